@@ -1,0 +1,22 @@
+#include <gtest/gtest.h>
+
+#include "platform/print.hpp"
+
+namespace tivaro::platform {
+
+TEST(Print, CaptureSeesExactLinesAndReleasesTheSink) {
+  {
+    PrintCapture capture;
+    print("Error on EVENT LOGGING: x");
+    print("second");
+    EXPECT_EQ(capture.lines(), (std::vector<std::string>{"Error on EVENT LOGGING: x", "second"}));
+  }
+  PrintCapture later;
+  EXPECT_TRUE(later.lines().empty());
+}
+
+TEST(PrintDeathTest, FatalStopPrintsThenTerminates) {
+  EXPECT_DEATH(fatalStop("Make sure InjectSettings.resolver is set!"), "Make sure InjectSettings.resolver is set!");
+}
+
+}  // namespace tivaro::platform
