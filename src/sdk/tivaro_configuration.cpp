@@ -1,6 +1,6 @@
 #include "sdk/tivaro_configuration.hpp"
 
-#include "sdk/text_case.hpp"
+#include "platform/text.hpp"
 
 namespace tivaro {
 
@@ -54,7 +54,8 @@ void TivaroConfiguration::setAccountFunding(bool value) {
 }
 
 void TivaroConfiguration::languageSelected(std::string_view locale) {
-  const std::string lowered = lowercased(locale);
+  // Full Unicode lower-casing with the language-neutral rules.
+  const std::string lowered = platform::lowercased(locale);
   setIsSpanish(lowered == "es_mx" || lowered == "es-mx");
 }
 
