@@ -1,0 +1,98 @@
+#pragma once
+// One screen of the module's navigation: every entry of the router's stack, the step the flow
+// state remembers and computes, and the step each view model asks for next. Nine cases carry the
+// data their screen needs; the others read it from the flow state.
+//
+// Two steps are equal exactly when their cases are equal, whatever they carry (a recipient list
+// for choosing equals one for browsing; two transfer steps for different transfers are equal),
+// and a step hashes as its case name. Code that needs the payload reads it explicitly.
+#include <array>
+#include <cstddef>
+#include <functional>
+#include <iosfwd>
+#include <string>
+#include <string_view>
+
+namespace tivaro {
+
+class StateStep {
+ public:
+  // Declaration order; also the order of the case names and of the JSON keys.
+  enum class Kind {
+    home,
+    recipientList,
+    transferHistory,
+    pendintTransferList,
+    startTransfer,
+    senderAccountList,
+    senderAccount,
+    recipientProfile,
+    recipient,
+    missing,
+    cash,
+    bank,
+    card,
+    mobileWallet,
+    visaBranding,
+    pany,
+    additionalInfo,
+    review,
+    transfer,
+    transferDetails,
+    receipt,
+    finish,
+    undefined,
+  };
+  static constexpr std::size_t kindCount = 23;
+
+  // `undefined`: no navigation asked for.
+  StateStep() = default;
+
+  static StateStep home() { return StateStep(Kind::home); }
+  // whoAreYouSendingTo: the list is opened to choose the recipient of a transfer.
+  static StateStep recipientList(bool whoAreYouSendingTo);
+  static StateStep startTransfer() { return StateStep(Kind::startTransfer); }
+  // preview: the list is opened for viewing only, not for choosing a funding card.
+  static StateStep senderAccountList(bool preview);
+  static StateStep senderAccount() { return StateStep(Kind::senderAccount); }
+  static StateStep recipientProfile() { return StateStep(Kind::recipientProfile); }
+  static StateStep recipient() { return StateStep(Kind::recipient); }
+  static StateStep cash() { return StateStep(Kind::cash); }
+  static StateStep bank() { return StateStep(Kind::bank); }
+  static StateStep card() { return StateStep(Kind::card); }
+  static StateStep mobileWallet() { return StateStep(Kind::mobileWallet); }
+  static StateStep pany() { return StateStep(Kind::pany); }
+  static StateStep additionalInfo() { return StateStep(Kind::additionalInfo); }
+  static StateStep review() { return StateStep(Kind::review); }
+  static StateStep finish() { return StateStep(Kind::finish); }
+  static StateStep undefined() { return StateStep(Kind::undefined); }
+
+  Kind kind() const { return kind_; }
+  // "recipientList", "pendintTransferList", "undefined", ...
+  std::string_view caseName() const { return caseName(kind_); }
+  static std::string_view caseName(Kind kind);
+
+  // The flag of `recipientList` and `senderAccountList`; false for every other case.
+  bool payloadFlag() const { return flag_; }
+
+  friend bool operator==(const StateStep& a, const StateStep& b) { return a.kind_ == b.kind_; }
+
+ private:
+  explicit StateStep(Kind kind) : kind_(kind) {}
+
+  Kind kind_ = Kind::undefined;
+  bool flag_ = false;
+};
+
+// The case name; used by the view layer's dumps and by test failure messages.
+std::string to_string(const StateStep& step);
+std::ostream& operator<<(std::ostream& out, const StateStep& step);
+
+}  // namespace tivaro
+
+template <>
+struct std::hash<tivaro::StateStep> {
+  std::size_t operator()(const tivaro::StateStep& step) const noexcept {
+    return std::hash<std::string_view>{}(step.caseName());
+  }
+};
