@@ -1,6 +1,8 @@
 #include "sdk/state_step.hpp"
 
+#include <optional>
 #include <ostream>
+#include <utility>
 
 namespace tivaro {
 
@@ -14,6 +16,23 @@ constexpr std::array<std::string_view, StateStep::kindCount> kCaseNames = {
     "receipt",        "finish",        "undefined",
 };
 static_assert(static_cast<std::size_t>(StateStep::Kind::undefined) + 1 == StateStep::kindCount);
+
+constexpr std::string_view kInvalidKeyCount = "Invalid number of keys found, expected one.";
+
+// The object under the case key: "_0" and "_1" hold the payload.
+struct PayloadObject {
+  const StateStep& step;
+
+  void encode(platform::JsonWriter& writer) const {
+    using K = StateStep::Kind;
+    switch (step.kind()) {
+      case K::recipientList:
+      case K::senderAccountList: writer.put("_0", step.payloadFlag()); break;
+      case K::missing: writer.put("_0", step.payloadFieldSets()); break;
+      default: break;
+    }
+  }
+};
 
 }  // namespace
 
@@ -29,7 +48,49 @@ StateStep StateStep::senderAccountList(bool preview) {
   return step;
 }
 
+StateStep StateStep::missing(std::vector<FieldSets> fieldSets) {
+  StateStep step(Kind::missing);
+  step.fieldSets_ = std::move(fieldSets);
+  return step;
+}
+
 std::string_view StateStep::caseName(Kind kind) { return kCaseNames[static_cast<std::size_t>(kind)]; }
+
+platform::JsonResult<StateStep> StateStep::decode(const platform::JsonReader& reader) {
+  if (!reader.isObject()) {
+    reader.fail(platform::json_detail::typeMismatch(reader.path(), {}, "Object", reader.json()));
+    return reader.finish(StateStep());
+  }
+  std::optional<Kind> found;
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < kindCount; ++i) {
+    if (reader.contains(kCaseNames[i])) {
+      found = static_cast<Kind>(i);
+      ++count;
+    }
+  }
+  if (count != 1) {
+    reader.fail(platform::JsonErrorKind::typeMismatch, std::string(kInvalidKeyCount));
+    return reader.finish(StateStep());
+  }
+
+  const std::string_view name = caseName(*found);
+  const platform::JsonReader payload = reader.child(name);
+  if (!payload.isObject()) {
+    reader.fail(platform::json_detail::typeMismatch(payload.path(), name, "Object", payload.json()));
+    return reader.finish(StateStep());
+  }
+  StateStep step(*found);
+  switch (step.kind_) {
+    case Kind::recipientList:
+    case Kind::senderAccountList: step.flag_ = payload.required<bool>("_0"); break;
+    case Kind::missing: step.fieldSets_ = payload.required<std::vector<FieldSets>>("_0"); break;
+    default: break;  // the content of a payload-less case is ignored
+  }
+  return reader.finish(std::move(step));
+}
+
+void StateStep::encode(platform::JsonWriter& writer) const { writer.put(caseName(), PayloadObject{*this}); }
 
 std::string to_string(const StateStep& step) { return std::string(step.caseName()); }
 

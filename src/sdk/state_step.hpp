@@ -12,6 +12,10 @@
 #include <iosfwd>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "model/field_sets.hpp"
+#include "platform/json.hpp"
 
 namespace tivaro {
 
@@ -57,6 +61,8 @@ class StateStep {
   static StateStep senderAccount() { return StateStep(Kind::senderAccount); }
   static StateStep recipientProfile() { return StateStep(Kind::recipientProfile); }
   static StateStep recipient() { return StateStep(Kind::recipient); }
+  // The field sets whose fields the recipient still lacks.
+  static StateStep missing(std::vector<FieldSets> fieldSets);
   static StateStep cash() { return StateStep(Kind::cash); }
   static StateStep bank() { return StateStep(Kind::bank); }
   static StateStep card() { return StateStep(Kind::card); }
@@ -74,6 +80,14 @@ class StateStep {
 
   // The flag of `recipientList` and `senderAccountList`; false for every other case.
   bool payloadFlag() const { return flag_; }
+  // The field sets of `missing`; empty for every other case.
+  const std::vector<FieldSets>& payloadFieldSets() const { return fieldSets_; }
+
+  // One member named after the case, holding an object with the payload under "_0" (and "_1"):
+  // {"startTransfer": {}}, {"recipientList": {"_0": true}}. Decoding counts only keys that are
+  // case names and needs exactly one of them.
+  static platform::JsonResult<StateStep> decode(const platform::JsonReader& reader);
+  void encode(platform::JsonWriter& writer) const;
 
   friend bool operator==(const StateStep& a, const StateStep& b) { return a.kind_ == b.kind_; }
 
@@ -82,6 +96,7 @@ class StateStep {
 
   Kind kind_ = Kind::undefined;
   bool flag_ = false;
+  std::vector<FieldSets> fieldSets_;
 };
 
 // The case name; used by the view layer's dumps and by test failure messages.

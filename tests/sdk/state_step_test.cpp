@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_set>
 
+#include "platform/json.hpp"
+
 namespace tivaro {
 namespace {
 
@@ -34,6 +36,106 @@ TEST(StateStep, EqualityAndHashingIgnoreThePayload) {
 
   std::unordered_set<StateStep> set{StateStep::recipientList(true), StateStep::recipientList(false), StateStep::review()};
   EXPECT_EQ(set.size(), 2u);
+}
+
+std::string encoded(const StateStep& step) {
+  auto text = platform::encodeJsonText(step);
+  return text ? *text : "encoding failed: " + text.error().message();
+}
+
+TEST(StateStepJson, RoundTripsEveryPayloadKind) {
+  FieldSets set;
+  set.fieldSetId = "RECIPIENT";
+  set.fields = std::vector<RecipientFields>{};
+  struct Case {
+    StateStep step;
+    const char* json;
+  };
+  const Case cases[] = {
+      {StateStep::startTransfer(), R"({"startTransfer":{}})"},
+      {StateStep::undefined(), R"({"undefined":{}})"},
+      {StateStep::recipientList(true), R"({"recipientList":{"_0":true}})"},
+      {StateStep::senderAccountList(false), R"({"senderAccountList":{"_0":false}})"},
+      {StateStep::missing({set}), R"({"missing":{"_0":[{"fieldSetId":"RECIPIENT","fields":[]}]}})"},
+      {StateStep::missing({}), R"({"missing":{"_0":[]}})"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(encoded(c.step), c.json);
+    auto decoded = platform::decodeJsonText<StateStep>(c.json);
+    ASSERT_TRUE(decoded) << c.json << ": " << decoded.error().message();
+    EXPECT_EQ(decoded->kind(), c.step.kind());
+    EXPECT_EQ(decoded->payloadFlag(), c.step.payloadFlag());
+    EXPECT_EQ(encoded(*decoded), c.json);
+  }
+  auto missing = platform::decodeJsonText<StateStep>(R"({"missing":{"_0":[{"fieldSetId":"RECIPIENT","fields":[]}]}})");
+  ASSERT_TRUE(missing);
+  ASSERT_EQ(missing->payloadFieldSets().size(), 1u);
+  EXPECT_EQ(missing->payloadFieldSets()[0].fieldSetId, "RECIPIENT");
+}
+
+TEST(StateStepJson, OnlyCaseNamesCountAsKeys) {
+  struct Case {
+    const char* json;
+    StateStep::Kind kind;
+    bool flag;
+  };
+  const Case cases[] = {
+      {R"({"home":{},"extra":1})", StateStep::Kind::home, false},
+      {R"({"pendintTransferList":{"_0":[]},"pendingTransferList":{}})", StateStep::Kind::pendintTransferList, false},
+      {R"({"review":{"_0":false,"unknown":[1]}})", StateStep::Kind::review, false},  // content ignored
+      {R"({"recipientList":{"_0":true,"_1":false,"x":null}})", StateStep::Kind::recipientList, true},
+  };
+  for (const auto& c : cases) {
+    auto decoded = platform::decodeJsonText<StateStep>(c.json);
+    ASSERT_TRUE(decoded) << c.json << ": " << decoded.error().message();
+    EXPECT_EQ(decoded->kind(), c.kind) << c.json;
+    EXPECT_EQ(decoded->payloadFlag(), c.flag) << c.json;
+  }
+}
+
+TEST(StateStepJson, DecodingFailures) {
+  using platform::JsonErrorKind;
+  struct Case {
+    const char* json;
+    JsonErrorKind kind;
+    const char* path;
+    const char* description;  // checked when not null
+  };
+  const char* keyCount = "Invalid number of keys found, expected one.";
+  const Case cases[] = {
+      {R"({})", JsonErrorKind::typeMismatch, "", keyCount},
+      {R"({"Home":{}})", JsonErrorKind::typeMismatch, "", keyCount},
+      {R"({"home":{},"review":{}})", JsonErrorKind::typeMismatch, "", keyCount},
+      {R"({"home":true})", JsonErrorKind::typeMismatch, "home", nullptr},
+      {R"({"home":null})", JsonErrorKind::typeMismatch, "home", nullptr},
+      {R"({"recipientList":{}})", JsonErrorKind::keyNotFound, "recipientList._0", nullptr},
+      {R"({"recipientList":{"_0":null}})", JsonErrorKind::valueNotFound, "recipientList._0", nullptr},
+      {R"({"senderAccountList":{"_0":1}})", JsonErrorKind::typeMismatch, "senderAccountList._0", nullptr},
+      {R"({"missing":{"_0":[{"fieldSetName":"x"}]}})", JsonErrorKind::keyNotFound, "missing._0[0].fieldSetId", nullptr},
+      {R"(["home"])", JsonErrorKind::typeMismatch, "", nullptr},
+  };
+  for (const auto& c : cases) {
+    auto decoded = platform::decodeJsonText<StateStep>(c.json);
+    ASSERT_FALSE(decoded) << c.json;
+    EXPECT_EQ(decoded.error().kind, c.kind) << c.json << ": " << decoded.error().message();
+    EXPECT_EQ(decoded.error().path, c.path) << c.json;
+    if (c.description) {
+      EXPECT_EQ(decoded.error().description, c.description) << c.json;
+    }
+  }
+  // Nested in a record, the error names the path of the step object.
+  struct Holder {
+    StateStep step;
+    static platform::JsonResult<Holder> decode(const platform::JsonReader& r) {
+      Holder h;
+      h.step = r.required<StateStep>("step");
+      return r.finish(std::move(h));
+    }
+  };
+  auto nested = platform::decodeJsonText<Holder>(R"({"step":{"nope":{}}})");
+  ASSERT_FALSE(nested);
+  EXPECT_EQ(nested.error().path, "step");
+  EXPECT_EQ(nested.error().description, keyCount);
 }
 
 }  // namespace
