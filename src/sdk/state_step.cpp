@@ -29,8 +29,25 @@ struct PayloadObject {
       case K::recipientList:
       case K::senderAccountList: writer.put("_0", step.payloadFlag()); break;
       case K::missing: writer.put("_0", step.payloadFieldSets()); break;
+      case K::transferHistory:
+      case K::pendintTransferList: writer.put("_0", step.payloadTransfers()); break;
+      case K::visaBranding:
+      case K::transfer:
+      case K::receipt: putTransfer(writer); break;
+      case K::transferDetails:
+        putTransfer(writer);
+        writer.put("_1", step.payloadSenderAccount());  // left out when absent
+        break;
       default: break;
     }
+  }
+
+  void putTransfer(platform::JsonWriter& writer) const {
+    if (!step.payloadTransfer()) {
+      writer.fail(platform::JsonErrorKind::invalidValue, "Null record.");
+      return;
+    }
+    writer.put("_0", step.payloadTransfer());
   }
 };
 
@@ -51,6 +68,43 @@ StateStep StateStep::senderAccountList(bool preview) {
 StateStep StateStep::missing(std::vector<FieldSets> fieldSets) {
   StateStep step(Kind::missing);
   step.fieldSets_ = std::move(fieldSets);
+  return step;
+}
+
+StateStep StateStep::transferHistory(std::vector<std::shared_ptr<Transfer>> transfers) {
+  StateStep step(Kind::transferHistory);
+  step.transfers_ = std::move(transfers);
+  return step;
+}
+
+StateStep StateStep::pendintTransferList(std::vector<std::shared_ptr<Transfer>> transfers) {
+  StateStep step(Kind::pendintTransferList);
+  step.transfers_ = std::move(transfers);
+  return step;
+}
+
+StateStep StateStep::visaBranding(std::shared_ptr<Transfer> transfer) {
+  StateStep step(Kind::visaBranding);
+  step.transfer_ = std::move(transfer);
+  return step;
+}
+
+StateStep StateStep::transfer(std::shared_ptr<Transfer> transfer) {
+  StateStep step(Kind::transfer);
+  step.transfer_ = std::move(transfer);
+  return step;
+}
+
+StateStep StateStep::transferDetails(std::shared_ptr<Transfer> transfer, std::optional<SenderAccount> senderAccount) {
+  StateStep step(Kind::transferDetails);
+  step.transfer_ = std::move(transfer);
+  step.senderAccount_ = std::move(senderAccount);
+  return step;
+}
+
+StateStep StateStep::receipt(std::shared_ptr<Transfer> transfer) {
+  StateStep step(Kind::receipt);
+  step.transfer_ = std::move(transfer);
   return step;
 }
 
@@ -85,6 +139,17 @@ platform::JsonResult<StateStep> StateStep::decode(const platform::JsonReader& re
     case Kind::recipientList:
     case Kind::senderAccountList: step.flag_ = payload.required<bool>("_0"); break;
     case Kind::missing: step.fieldSets_ = payload.required<std::vector<FieldSets>>("_0"); break;
+    case Kind::transferHistory:
+    case Kind::pendintTransferList:
+      step.transfers_ = payload.required<std::vector<std::shared_ptr<Transfer>>>("_0");
+      break;
+    case Kind::visaBranding:
+    case Kind::transfer:
+    case Kind::receipt: step.transfer_ = payload.required<std::shared_ptr<Transfer>>("_0"); break;
+    case Kind::transferDetails:
+      step.transfer_ = payload.required<std::shared_ptr<Transfer>>("_0");
+      step.senderAccount_ = payload.optional<SenderAccount>("_1");
+      break;
     default: break;  // the content of a payload-less case is ignored
   }
   return reader.finish(std::move(step));

@@ -10,11 +10,15 @@
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/field_sets.hpp"
+#include "model/sender_account.hpp"
+#include "model/transfer.hpp"
 #include "platform/json.hpp"
 
 namespace tivaro {
@@ -55,6 +59,8 @@ class StateStep {
   static StateStep home() { return StateStep(Kind::home); }
   // whoAreYouSendingTo: the list is opened to choose the recipient of a transfer.
   static StateStep recipientList(bool whoAreYouSendingTo);
+  static StateStep transferHistory(std::vector<std::shared_ptr<Transfer>> transfers);
+  static StateStep pendintTransferList(std::vector<std::shared_ptr<Transfer>> transfers);
   static StateStep startTransfer() { return StateStep(Kind::startTransfer); }
   // preview: the list is opened for viewing only, not for choosing a funding card.
   static StateStep senderAccountList(bool preview);
@@ -67,9 +73,13 @@ class StateStep {
   static StateStep bank() { return StateStep(Kind::bank); }
   static StateStep card() { return StateStep(Kind::card); }
   static StateStep mobileWallet() { return StateStep(Kind::mobileWallet); }
+  static StateStep visaBranding(std::shared_ptr<Transfer> transfer);
   static StateStep pany() { return StateStep(Kind::pany); }
   static StateStep additionalInfo() { return StateStep(Kind::additionalInfo); }
   static StateStep review() { return StateStep(Kind::review); }
+  static StateStep transfer(std::shared_ptr<Transfer> transfer);
+  static StateStep transferDetails(std::shared_ptr<Transfer> transfer, std::optional<SenderAccount> senderAccount);
+  static StateStep receipt(std::shared_ptr<Transfer> transfer);
   static StateStep finish() { return StateStep(Kind::finish); }
   static StateStep undefined() { return StateStep(Kind::undefined); }
 
@@ -82,6 +92,12 @@ class StateStep {
   bool payloadFlag() const { return flag_; }
   // The field sets of `missing`; empty for every other case.
   const std::vector<FieldSets>& payloadFieldSets() const { return fieldSets_; }
+  // The transfers of `transferHistory` and `pendintTransferList`; empty for every other case.
+  const std::vector<std::shared_ptr<Transfer>>& payloadTransfers() const { return transfers_; }
+  // The transfer of `visaBranding`, `transfer`, `transferDetails` and `receipt`; null otherwise.
+  const std::shared_ptr<Transfer>& payloadTransfer() const { return transfer_; }
+  // The funding card of `transferDetails`, when it has one.
+  const std::optional<SenderAccount>& payloadSenderAccount() const { return senderAccount_; }
 
   // One member named after the case, holding an object with the payload under "_0" (and "_1"):
   // {"startTransfer": {}}, {"recipientList": {"_0": true}}. Decoding counts only keys that are
@@ -97,6 +113,9 @@ class StateStep {
   Kind kind_ = Kind::undefined;
   bool flag_ = false;
   std::vector<FieldSets> fieldSets_;
+  std::vector<std::shared_ptr<Transfer>> transfers_;
+  std::shared_ptr<Transfer> transfer_;
+  std::optional<SenderAccount> senderAccount_;
 };
 
 // The case name; used by the view layer's dumps and by test failure messages.
