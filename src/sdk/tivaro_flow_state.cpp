@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "forms/any_value.hpp"
-
 namespace tivaro {
 
 namespace {

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "forms/any_value.hpp"
 #include "model/cash_pickup_fields.hpp"
 #include "model/corridor.hpp"
 #include "model/field_sets.hpp"
@@ -21,8 +22,6 @@
 #include "sdk/tivaro_configuration.hpp"
 
 namespace tivaro {
-
-class AnyValue;
 
 // A copy of the transfer being prepared, for screens that must not hold on to the flow state's
 // own values.

@@ -145,6 +145,9 @@ TEST_F(RouterTest, ResetClearsInOrderAndStartsANewFlow) {
   pushAll({StateStep::startTransfer(), StateStep::recipient(), StateStep::bank()});
   flow->isNewSenderFlow = true;
   flow->isOpenFromTransferList = true;
+  flow->method = TransferType(std::string_view("BANK_ACCOUNT"));
+  flow->recipient = RecipientData{};
+  flow->recipientList = std::vector<RecipientData>{RecipientData{}};
   const platform::Uuid before = router.flowIdentifier.get();
 
   std::vector<std::string> events;
@@ -157,6 +160,9 @@ TEST_F(RouterTest, ResetClearsInOrderAndStartsANewFlow) {
     EXPECT_EQ(flow->lastStep, StateStep::undefined());
     EXPECT_FALSE(flow->isNewSenderFlow);
     EXPECT_FALSE(flow->isOpenFromTransferList);
+    EXPECT_FALSE(flow->method);
+    EXPECT_FALSE(flow->recipient);
+    EXPECT_TRUE(flow->recipientList);  // the loaded recipients stay
     EXPECT_EQ(router.flowIdentifier.get(), before);
     events.push_back("path");
   });
