@@ -1,6 +1,8 @@
 #include "sdk/tivaro_configuration.hpp"
 
+#include "platform/font_registry.hpp"
 #include "platform/text.hpp"
+#include "tivaro/tivaro_appearance.hpp"
 
 namespace tivaro {
 
@@ -10,7 +12,8 @@ TivaroConfiguration& TivaroConfiguration::shared() {
 }
 
 TivaroConfiguration::TivaroConfiguration()
-    : snapshot_(std::make_shared<const ConfigurationSnapshot>()) {}
+    : snapshot_(std::make_shared<const ConfigurationSnapshot>()),
+      appearance_(std::make_shared<TivaroAppearance>()) {}
 
 TivaroConfiguration::~TivaroConfiguration() = default;
 
@@ -78,11 +81,16 @@ void TivaroConfiguration::applySenderDetails(std::string senderId,
 std::shared_ptr<TivaroAppearance> TivaroConfiguration::appearance() const { return appearance_; }
 
 void TivaroConfiguration::setAppearance(std::shared_ptr<TivaroAppearance> appearance) {
-  appearance_ = std::move(appearance);
+  // A null appearance would leave every screen without colours: keep the current one.
+  if (appearance) appearance_ = std::move(appearance);
 }
 
 void TivaroConfiguration::resetForTesting() {
   snapshot_.store(std::make_shared<const ConfigurationSnapshot>());
+  // As on first use: the fonts are not registered yet, so the new default appearance registers
+  // them without notices, and no colour of an earlier test stays resolved.
+  platform::FontRegistry::shared().reset();
+  appearance_ = std::make_shared<TivaroAppearance>();
 }
 
 }  // namespace tivaro

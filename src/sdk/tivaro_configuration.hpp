@@ -92,7 +92,8 @@ class TivaroConfiguration {
   std::shared_ptr<TivaroAppearance> appearance() const;
   void setAppearance(std::shared_ptr<TivaroAppearance> appearance);
 
-  // Tests only: every field back to its default and a new default appearance.
+  // Tests only: every field back to its default, font registrations forgotten and a new
+  // default appearance.
   void resetForTesting();
 
  private:

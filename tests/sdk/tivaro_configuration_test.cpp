@@ -4,6 +4,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/print.hpp"
 #include "sdk/tivaro_configuration.hpp"
 #include "support/configuration_scope.hpp"
 
@@ -11,7 +12,9 @@ namespace tivaro {
 namespace {
 
 TEST(TivaroConfiguration, FreshRecordHasTheDefaults) {
+  platform::PrintCapture fontNotices;  // its default appearance registers the fonts again
   TivaroConfiguration record;
+  EXPECT_NE(record.appearance(), nullptr);
   const auto s = record.snapshot();
   EXPECT_EQ(s->environment, TivaroEnvironment::production);
   EXPECT_FALSE(s->isSpanish);
