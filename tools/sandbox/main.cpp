@@ -6,6 +6,7 @@
 #include <cstring>
 #include <exception>
 
+#include "sandbox/events_routes.hpp"
 #include "sandbox/sandbox.hpp"
 
 int main(int argc, char** argv) {
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
 
   try {
     tivaro::sandbox::Sandbox sandbox(port);
+    tivaro::sandbox::addEventsRoutes(sandbox.routes());
     std::printf("tivaro-sandbox listening on %s\n", sandbox.baseUrl().c_str());
     std::fflush(stdout);
     int signal = 0;
