@@ -1,0 +1,46 @@
+#pragma once
+// Date texts through ICU: parsing and formatting with patterns ("yyyy-MM-dd'T'HH:mm:ss.SSSSSSZ",
+// "MMM yyyy", "MM-dd-yyyy"...) or date styles, in a given locale, time zone and calendar, plus
+// calendar day arithmetic. Parsing is strict: the pattern must cover the whole text, fields must
+// be in range ("02-30-2024" does not parse), and a text that does not parse gives nothing.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tivaro::platform {
+
+// An instant: milliseconds since 1970-01-01 00:00 UTC (the precision ICU dates carry; a
+// microsecond field in a text is read to the millisecond).
+using Instant = std::chrono::sys_time<std::chrono::milliseconds>;
+
+// The current instant from the system clock (code under test takes instants from its callers).
+Instant instantNow();
+
+// Date-only styles (no time part): en_US short "3/5/24", medium "Mar 5, 2024";
+// es_MX short "05/03/24", medium "5 mar 2024".
+enum class DateStyle { shortStyle, mediumStyle };
+
+enum class DateCalendar {
+  localeDefault,  // the locale's own calendar (Buddhist in th_TH...), as the device would use
+  gregorian,      // fixed Gregorian, for fixed-format server texts
+};
+
+struct DateOptions {
+  std::string locale{};    // ICU locale id ("en_US_POSIX" for fixed formats); empty: currentLocale()
+  std::string timeZone{};  // IANA zone id; empty: deviceTimeZone(). An unknown id acts as UTC.
+  DateCalendar calendar = DateCalendar::localeDefault;
+};
+
+std::optional<Instant> parseDate(std::string_view text, std::string_view pattern, const DateOptions& options = {});
+std::optional<Instant> parseDate(std::string_view text, DateStyle style, const DateOptions& options = {});
+
+// The empty text only when ICU cannot format at all.
+std::string formatDate(Instant instant, std::string_view pattern, const DateOptions& options = {});
+std::string formatDate(Instant instant, DateStyle style, const DateOptions& options = {});
+
+// Adds calendar days in the options' calendar and zone: the same wall-clock time `days` days
+// later (23 or 25 hours across a daylight-saving change). Nothing when the calendar fails.
+std::optional<Instant> addingDays(Instant instant, int days, const DateOptions& options = {});
+
+}  // namespace tivaro::platform
