@@ -1,0 +1,101 @@
+#pragma once
+// A value or an error, for operations that report failures to their caller instead of throwing.
+// GCC 12 has no std::expected; this is the small subset the module uses.
+#include <cassert>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+namespace tivaro::platform {
+
+// Wraps an error explicitly; needed only where the value type could be built from the error type.
+template <class E>
+struct Failure {
+  E error;
+};
+
+template <class E>
+Failure<std::decay_t<E>> failure(E&& error) {
+  return {std::forward<E>(error)};
+}
+
+template <class T, class E>
+class [[nodiscard]] Result {
+  static_assert(!std::is_same_v<T, E>, "value and error types must differ");
+
+ public:
+  using value_type = T;
+  using error_type = E;
+
+  Result(const T& value) : state_(std::in_place_index<0>, value) {}
+  Result(T&& value) : state_(std::in_place_index<0>, std::move(value)) {}
+  Result(const E& error) : state_(std::in_place_index<1>, error) {}
+  Result(E&& error) : state_(std::in_place_index<1>, std::move(error)) {}
+  Result(Failure<E> failure) : state_(std::in_place_index<1>, std::move(failure.error)) {}
+
+  bool hasValue() const { return state_.index() == 0; }
+  explicit operator bool() const { return hasValue(); }
+
+  T& value() & { return checkedValue(); }
+  const T& value() const& { return const_cast<Result*>(this)->checkedValue(); }
+  T&& value() && { return std::move(checkedValue()); }
+
+  T& operator*() & { return value(); }
+  const T& operator*() const& { return value(); }
+  T&& operator*() && { return std::move(*this).value(); }
+  T* operator->() { return &value(); }
+  const T* operator->() const { return &value(); }
+
+  E& error() & { return checkedError(); }
+  const E& error() const& { return const_cast<Result*>(this)->checkedError(); }
+  E&& error() && { return std::move(checkedError()); }
+
+  template <class U>
+  T valueOr(U&& fallback) const& {
+    return hasValue() ? std::get<0>(state_) : static_cast<T>(std::forward<U>(fallback));
+  }
+  template <class U>
+  T valueOr(U&& fallback) && {
+    return hasValue() ? std::move(std::get<0>(state_)) : static_cast<T>(std::forward<U>(fallback));
+  }
+
+  // Transforms the value; an error passes through unchanged.
+  template <class F>
+  auto map(F&& f) const& -> Result<std::invoke_result_t<F, const T&>, E> {
+    if (hasValue()) return std::forward<F>(f)(std::get<0>(state_));
+    return std::get<1>(state_);
+  }
+  template <class F>
+  auto map(F&& f) && -> Result<std::invoke_result_t<F, T&&>, E> {
+    if (hasValue()) return std::forward<F>(f)(std::move(std::get<0>(state_)));
+    return std::move(std::get<1>(state_));
+  }
+
+  // Chains an operation that may itself fail.
+  template <class F>
+  auto andThen(F&& f) const& -> std::invoke_result_t<F, const T&> {
+    if (hasValue()) return std::forward<F>(f)(std::get<0>(state_));
+    return std::get<1>(state_);
+  }
+  template <class F>
+  auto andThen(F&& f) && -> std::invoke_result_t<F, T&&> {
+    if (hasValue()) return std::forward<F>(f)(std::move(std::get<0>(state_)));
+    return std::move(std::get<1>(state_));
+  }
+
+ private:
+  // Reading the wrong side is a programming fault: it asserts in debug builds and throws
+  // std::bad_variant_access otherwise, never reads garbage.
+  T& checkedValue() {
+    assert(hasValue() && "Result::value() on an error");
+    return std::get<0>(state_);
+  }
+  E& checkedError() {
+    assert(!hasValue() && "Result::error() on a value");
+    return std::get<1>(state_);
+  }
+
+  std::variant<T, E> state_;
+};
+
+}  // namespace tivaro::platform
