@@ -935,7 +935,7 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
     return false;
   }
 
-  bool focusField(const std::shared_ptr<FieldRec>& rec) {
+  bool focusField(std::shared_ptr<FieldRec> rec) {
     auto& f = *rec->field;
     if (f.isFirstResponder()) return true;
     if (!f.enabled) return false;
@@ -949,7 +949,7 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
     return true;
   }
 
-  void blurField(const std::shared_ptr<FieldRec>& rec) {
+  void blurField(std::shared_ptr<FieldRec> rec) {  // by value: callers may pass `focused` itself
     auto& f = *rec->field;
     if (!f.isFirstResponder()) return;
     FieldAccess::setFocused(f, false);
