@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <exception>
 #include <mutex>
+#include <string>
+#include <utility>
 
 namespace tivaro::platform {
 namespace {
@@ -13,6 +15,19 @@ std::mutex& sinkMutex() {
 PrintSink& currentSink() {
   static PrintSink sink;
   return sink;
+}
+PrintSink exchangeSink(PrintSink sink) {
+  std::lock_guard lock(sinkMutex());
+  std::swap(currentSink(), sink);
+  return sink;
+}
+void writeLine(std::string_view line) {
+  // One write per line so lines from different threads do not interleave.
+  std::string out;
+  out.reserve(line.size() + 1);
+  out.append(line);
+  out.push_back('\n');
+  std::fwrite(out.data(), 1, out.size(), stderr);
 }
 }  // namespace
 
@@ -26,16 +41,14 @@ void print(std::string_view line) {
     sink(line);
     return;
   }
-  std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  writeLine(line);
 }
 
-void setPrintSink(PrintSink sink) {
-  std::lock_guard lock(sinkMutex());
-  currentSink() = std::move(sink);
-}
+void setPrintSink(PrintSink sink) { exchangeSink(std::move(sink)); }
 
 void fatalStop(std::string_view message) {
-  std::fprintf(stderr, "%.*s\n", static_cast<int>(message.size()), message.data());
+  // Straight to standard error (not the sink): the message must survive whatever a test installed.
+  writeLine(message);
   std::fflush(stderr);
   std::terminate();
 }
@@ -43,16 +56,18 @@ void fatalStop(std::string_view message) {
 struct PrintCapture::State {
   mutable std::mutex mutex;
   std::vector<std::string> lines;
+  PrintSink previous;
 };
 
 PrintCapture::PrintCapture() : state_(std::make_shared<State>()) {
-  setPrintSink([state = state_](std::string_view line) {
+  state_->previous = exchangeSink([state = state_](std::string_view line) {
     std::lock_guard lock(state->mutex);
     state->lines.emplace_back(line);
   });
 }
 
-PrintCapture::~PrintCapture() { setPrintSink({}); }
+// Restores the sink that was there before, so captures nest.
+PrintCapture::~PrintCapture() { setPrintSink(std::move(state_->previous)); }
 
 std::vector<std::string> PrintCapture::lines() const {
   std::lock_guard lock(state_->mutex);

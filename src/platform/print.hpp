@@ -19,7 +19,8 @@ void setPrintSink(PrintSink sink);
 
 [[noreturn]] void fatalStop(std::string_view message);
 
-// Captures printed lines for the lifetime of the object (tests assert the exact lines).
+// Captures printed lines for the lifetime of the object (tests assert the exact lines); the sink
+// in place before is restored on destruction.
 class PrintCapture {
  public:
   PrintCapture();

@@ -1,7 +1,9 @@
 #pragma once
-// A value or an error, for operations that report failures to their caller instead of throwing.
-// GCC 12 has no std::expected; this is the small subset the module uses.
+// A value or an error, for operations that report failures to their caller instead of throwing
+// (GCC 12 has no std::expected). Completion<E> is what a publisher's subscriber sees at the end:
+// finished, or the failure.
 #include <cassert>
+#include <optional>
 #include <type_traits>
 #include <utility>
 #include <variant>
@@ -32,6 +34,9 @@ class [[nodiscard]] Result {
   Result(const E& error) : state_(std::in_place_index<1>, error) {}
   Result(E&& error) : state_(std::in_place_index<1>, std::move(error)) {}
   Result(Failure<E> failure) : state_(std::in_place_index<1>, std::move(failure.error)) {}
+
+  static Result success(T value) { return Result(std::move(value)); }
+  static Result failure(E error) { return Result(Failure<E>{std::move(error)}); }
 
   bool hasValue() const { return state_.index() == 0; }
   explicit operator bool() const { return hasValue(); }
@@ -96,6 +101,25 @@ class [[nodiscard]] Result {
   }
 
   std::variant<T, E> state_;
+};
+
+template <class E>
+class Completion {
+ public:
+  static Completion finished() { return Completion(); }
+  static Completion failure(E error) {
+    Completion c;
+    c.error_.emplace(std::move(error));
+    return c;
+  }
+
+  bool isFinished() const noexcept { return !error_.has_value(); }
+  bool isFailure() const noexcept { return error_.has_value(); }
+  // Only for a failure.
+  const E& error() const { return *error_; }
+
+ private:
+  std::optional<E> error_;
 };
 
 }  // namespace tivaro::platform

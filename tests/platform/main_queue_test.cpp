@@ -75,6 +75,20 @@ TEST(MainQueue, StopFromAnotherThreadEndsRun) {
   EXPECT_TRUE(ran);
 }
 
+TEST(MainQueue, RepeatingTimerSkipsTicksTheLoopWasTooBusyForAndKeepsItsGrid) {
+  auto clock = std::make_shared<ManualClock>();
+  MainQueue queue(clock);
+  std::vector<double> fired;
+  auto timer = queue.scheduleRepeating(Duration(1), Duration(1), [&] { fired.push_back(queue.now().time_since_epoch().count()); });
+  clock->advance(Duration(5.5));  // the loop was blocked through five ticks
+  queue.runUntilIdle();
+  clock->set(TimePoint(Duration(5.9)));
+  queue.runUntilIdle();
+  clock->set(TimePoint(Duration(6)));
+  queue.runUntilIdle();
+  EXPECT_EQ(fired, (std::vector<double>{5.5, 6}));
+}
+
 TEST(MainQueue, RealTimeTimerFiresWhileRunning) {
   MainQueue queue;
   TimePoint firedAt{};

@@ -15,6 +15,18 @@ TEST(Print, CaptureSeesExactLinesAndReleasesTheSink) {
   EXPECT_TRUE(later.lines().empty());
 }
 
+TEST(Print, CapturesNestAndPassLinesThroughWhole) {
+  PrintCapture outer;
+  print("before");
+  {
+    PrintCapture inner;
+    print(std::string_view("with\0nul", 8));
+    EXPECT_EQ(inner.lines(), (std::vector<std::string>{std::string("with\0nul", 8)}));
+  }
+  print("after");
+  EXPECT_EQ(outer.lines(), (std::vector<std::string>{"before", "after"}));
+}
+
 TEST(PrintDeathTest, FatalStopPrintsThenTerminates) {
   EXPECT_DEATH(fatalStop("Make sure InjectSettings.resolver is set!"), "Make sure InjectSettings.resolver is set!");
 }

@@ -1,0 +1,43 @@
+#include "sdk/deployment_settings.hpp"
+
+#include <atomic>
+
+namespace tivaro {
+namespace {
+std::atomic<std::shared_ptr<const DeploymentSettings>>& current() {
+  static std::atomic<std::shared_ptr<const DeploymentSettings>> settings{
+      std::make_shared<const DeploymentSettings>()};
+  return settings;
+}
+}  // namespace
+
+const std::string& DeploymentSettings::apiBaseURL(TivaroEnvironment environment,
+                                                  bool isKnownCustomer) const {
+  if (environment == TivaroEnvironment::sandbox) return sandboxBaseURL;
+  return isKnownCustomer ? secondProductionBaseURL : productionBaseURL;
+}
+
+const std::string& DeploymentSettings::trackerTokenFor(TivaroEnvironment environment) const {
+  return environment == TivaroEnvironment::production ? trackerToken : devTrackerToken;
+}
+
+std::string DeploymentSettings::flagMobileKey(TivaroEnvironment environment) const {
+  return flagMobileKeyPrefix + (environment == TivaroEnvironment::sandbox
+                                    ? sandboxFlagMobileKeyId
+                                    : productionFlagMobileKeyId);
+}
+
+std::shared_ptr<const DeploymentSettings> deploymentSettings() { return current().load(); }
+
+void setDeploymentSettings(DeploymentSettings settings) {
+  current().store(std::make_shared<const DeploymentSettings>(std::move(settings)));
+}
+
+ScopedDeploymentSettings::ScopedDeploymentSettings(DeploymentSettings settings)
+    : previous_(current().load()) {
+  setDeploymentSettings(std::move(settings));
+}
+
+ScopedDeploymentSettings::~ScopedDeploymentSettings() { current().store(previous_); }
+
+}  // namespace tivaro

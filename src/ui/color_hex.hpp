@@ -1,0 +1,14 @@
+#pragma once
+// Colours written as hex text, as hosts and the colour scheme's defaults write them.
+#include <string_view>
+
+#include "platform/color.hpp"
+
+namespace tivaro {
+
+// "#RRGGBB" or "#RRGGBBAA" (blanks around it, letter case and the "#" are free). Never fails:
+// the digits are read from the start up to the first other character, and a text whose length
+// (after trimming and dropping one "#") is neither 6 nor 8 gives opaque black.
+platform::Color colorFromHex(std::string_view hex);
+
+}  // namespace tivaro
