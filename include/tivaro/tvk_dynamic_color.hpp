@@ -5,7 +5,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/color.hpp"
+#include "tivaro/color.hpp"
 
 namespace tivaro {
 

@@ -23,20 +23,19 @@ Failure<std::decay_t<E>> failure(E&& error) {
 
 template <class T, class E>
 class [[nodiscard]] Result {
-  static_assert(!std::is_same_v<T, E>, "value and error types must differ");
-
  public:
   using value_type = T;
   using error_type = E;
 
-  Result(const T& value) : state_(std::in_place_index<0>, value) {}
-  Result(T&& value) : state_(std::in_place_index<0>, std::move(value)) {}
-  Result(const E& error) : state_(std::in_place_index<1>, error) {}
-  Result(E&& error) : state_(std::in_place_index<1>, std::move(error)) {}
+  // Implicit from either side when the two types differ; with equal types use success()/failure().
+  Result(const T& value) requires(!std::is_same_v<T, E>) : state_(std::in_place_index<0>, value) {}
+  Result(T&& value) requires(!std::is_same_v<T, E>) : state_(std::in_place_index<0>, std::move(value)) {}
+  Result(const E& error) requires(!std::is_same_v<E, T>) : state_(std::in_place_index<1>, error) {}
+  Result(E&& error) requires(!std::is_same_v<E, T>) : state_(std::in_place_index<1>, std::move(error)) {}
   Result(Failure<E> failure) : state_(std::in_place_index<1>, std::move(failure.error)) {}
 
-  static Result success(T value) { return Result(std::move(value)); }
-  static Result failure(E error) { return Result(Failure<E>{std::move(error)}); }
+  static Result success(T value) { return Result(std::in_place_index<0>, std::move(value)); }
+  static Result failure(E error) { return Result(std::in_place_index<1>, std::move(error)); }
 
   bool hasValue() const { return state_.index() == 0; }
   explicit operator bool() const { return hasValue(); }
@@ -89,6 +88,9 @@ class [[nodiscard]] Result {
   }
 
  private:
+  template <std::size_t I, class V>
+  Result(std::in_place_index_t<I> index, V&& v) : state_(index, std::forward<V>(v)) {}
+
   // Reading the wrong side is a programming fault: it asserts in debug builds and throws
   // std::bad_variant_access otherwise, never reads garbage.
   T& checkedValue() {
