@@ -6,7 +6,9 @@
 #include <cstring>
 #include <exception>
 
+#include "sandbox/events_routes.hpp"
 #include "sandbox/sandbox.hpp"
+#include "sandbox/telemetry_routes.hpp"
 
 int main(int argc, char** argv) {
   int port = 0;
@@ -27,7 +29,11 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   try {
+    tivaro::sandbox::FlagStore flags;  // outlives the server that reads it
     tivaro::sandbox::Sandbox sandbox(port);
+    tivaro::sandbox::addEventsRoutes(sandbox.routes());
+    tivaro::sandbox::addAnalyticsRoutes(sandbox.routes());
+    tivaro::sandbox::addFlagRoutes(sandbox.routes(), flags);
     std::printf("tivaro-sandbox listening on %s\n", sandbox.baseUrl().c_str());
     std::fflush(stdout);
     int signal = 0;
