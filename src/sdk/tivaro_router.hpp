@@ -3,10 +3,13 @@
 // screen is never on it), the path the navigation stack shows, the close request and the identity
 // of the current flow. Every operation keeps the flow state's lastStep equal to the step on top
 // and the path equal to the stack. Main thread only.
+#include <cstddef>
 #include <memory>
 #include <vector>
 
+#include "platform/cancellable.hpp"
 #include "platform/published.hpp"
+#include "platform/ui/navigation_path.hpp"
 #include "platform/uuid.hpp"
 #include "sdk/state_step.hpp"
 
@@ -16,9 +19,6 @@ class TivaroFlowState;
 
 class TivaroRouter final {
  public:
-  // The path the navigation stack is bound to: the pushed steps, bottom first.
-  using NavigationPath = std::vector<StateStep>;
-
   // appState must not be null: it is the launch's one flow state.
   explicit TivaroRouter(std::shared_ptr<TivaroFlowState> appState);
   TivaroRouter(const TivaroRouter&) = delete;
@@ -28,7 +28,10 @@ class TivaroRouter final {
   platform::Published<platform::Uuid> flowIdentifier{platform::Uuid::random()};
   // Set by whoever wants the module closed; the router never sets or clears it.
   platform::Published<bool> forceClose{false};
-  platform::Published<NavigationPath> navPath;
+  // The pushed steps, bottom first, as the navigation stack shows them. The stack is bound to it
+  // both ways: when the view layer shortens it (a screen dismissing itself), the router drops the
+  // same steps, so the two never disagree.
+  platform::Published<platform::NavigationPath> navPath;
 
   // Shows the step on top; any step is pushed, also one equal to the top.
   void push(StateStep step);
@@ -45,13 +48,18 @@ class TivaroRouter final {
   TivaroFlowState& appState() const { return *appState_; }
 
  private:
+  // Drops the top n steps (n at most the stack's size) from the stack and the path. Observers
+  // of the path are told after the stack and lastStep have changed.
+  void removeLast(std::size_t n);
   void syncLastStep();
-  // The path becomes a copy of the stack. Observers are told after the stack and lastStep have
-  // changed, so they never see the two out of step.
-  void publishPath();
+  void setPath(platform::NavigationPath path);
+  // A path written by someone else: the stack takes its steps.
+  void adoptPath(const platform::NavigationPath& path);
 
   std::shared_ptr<TivaroFlowState> appState_;
   std::vector<StateStep> stepsStack_;
+  bool writingPath_ = false;
+  platform::Cancellable pathWatch_;
 };
 
 }  // namespace tivaro

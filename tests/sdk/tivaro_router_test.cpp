@@ -17,11 +17,20 @@ std::vector<std::string> names(const std::vector<StateStep>& steps) {
   return out;
 }
 
+std::vector<std::string> names(const platform::NavigationPath& path) {
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < path.count(); ++i) {
+    const StateStep* step = path.get<StateStep>(i);
+    out.push_back(step ? to_string(*step) : "<not a step>");
+  }
+  return out;
+}
+
 class RouterTest : public ::testing::Test {
  protected:
   RouterTest() {
     // Every published path must equal the stack at the moment observers are told.
-    pathWatch_ = router.navPath.publisher().sink([this](const TivaroRouter::NavigationPath& path) {
+    pathWatch_ = router.navPath.publisher().sink([this](const platform::NavigationPath& path) {
       pathChanges.push_back(names(path));
       EXPECT_EQ(names(path), names(router.stepsStack()));
     });
@@ -152,7 +161,7 @@ TEST_F(RouterTest, ResetClearsInOrderAndStartsANewFlow) {
 
   std::vector<std::string> events;
   bool armed = false;  // the current values arrive at once on subscription
-  auto pathWatch = router.navPath.publisher().sink([&](const TivaroRouter::NavigationPath& path) {
+  auto pathWatch = router.navPath.publisher().sink([&](const platform::NavigationPath& path) {
     if (!armed) return;
     // By the time the path empties, the stack, lastStep and the flow state are already cleared.
     EXPECT_TRUE(path.empty());
@@ -175,6 +184,25 @@ TEST_F(RouterTest, ResetClearsInOrderAndStartsANewFlow) {
   expectStack({}, "undefined");
   EXPECT_NE(router.flowIdentifier.get(), before);
   EXPECT_NE(router.flowIdentifier.get(), platform::Uuid());
+}
+
+TEST_F(RouterTest, PathCarriesTheStepsWithTheirPayloads) {
+  router.push(StateStep::recipientList(true));
+  const StateStep* bottom = router.navPath.get().get<StateStep>(0);
+  ASSERT_NE(bottom, nullptr);
+  EXPECT_TRUE(bottom->payloadFlag());
+}
+
+TEST_F(RouterTest, StackFollowsAPathTheViewLayerShortened) {
+  pushAll({StateStep::senderAccountList(false), StateStep::senderAccount()});
+  // A pushed screen dismissing itself writes the path through the navigation stack's binding.
+  platform::NavigationPath path = router.navPath.get();
+  path.removeLast();
+  router.navPath = path;
+  expectStack({"senderAccountList"}, "senderAccountList");
+  // The next back action then leaves the list, not a screen that is already gone.
+  router.pop();
+  expectStack({}, "undefined");
 }
 
 TEST_F(RouterTest, ForceCloseIsLeftToOthers) {
