@@ -4,6 +4,7 @@
 // views read what they need when they are built, and the screens write the fields directly.
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "forms/any_value.hpp"
@@ -117,5 +118,7 @@ class TivaroFlowState {
 
   const TivaroConfiguration* configuration_;
 };
+
+constexpr std::string_view injectionName(const TivaroFlowState*) { return "TivaroFlowState"; }
 
 }  // namespace tivaro

@@ -5,6 +5,7 @@
 // and the path equal to the stack. Main thread only.
 #include <cstddef>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/cancellable.hpp"
@@ -61,5 +62,7 @@ class TivaroRouter final {
   bool writingPath_ = false;
   platform::Cancellable pathWatch_;
 };
+
+constexpr std::string_view injectionName(const TivaroRouter*) { return "TivaroRouter"; }
 
 }  // namespace tivaro

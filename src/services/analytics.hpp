@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/cancellable.hpp"
 #include "sdk/logger.hpp"
@@ -37,5 +38,7 @@ class Analytics {
   std::shared_ptr<TrackerManager> tracker_;
   platform::CancellableBag cancellables_;
 };
+
+constexpr std::string_view injectionName(const Analytics*) { return "Analytics"; }
 
 }  // namespace tivaro

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "platform/result.hpp"
 #include "sdk/logger.hpp"
@@ -38,5 +39,7 @@ class AppInsightsRepository {
   std::shared_ptr<Logger> logginAPI_;
   std::string appInsightsKey_;
 };
+
+constexpr std::string_view injectionName(const AppInsightsRepository*) { return "AppInsightsRepository"; }
 
 }  // namespace tivaro

@@ -54,4 +54,6 @@ class FlagManager {
   std::shared_ptr<FeatureFlagClient> client_;
 };
 
+constexpr std::string_view injectionName(const FlagManager*) { return "FlagManager"; }
+
 }  // namespace tivaro

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/nothing.hpp"
 #include "platform/date_format.hpp"
@@ -32,5 +33,7 @@ class PostAppInsightEventUseCase {
   std::shared_ptr<AppInsightsRepository> repository_;
   Clock now_;
 };
+
+constexpr std::string_view injectionName(const PostAppInsightEventUseCase*) { return "PostAppInsightEventUseCase"; }
 
 }  // namespace tivaro

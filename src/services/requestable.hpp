@@ -82,4 +82,6 @@ class Requestable {
                                          std::optional<std::string> body, BodyDecoder decode) = 0;
 };
 
+constexpr std::string_view injectionName(const Requestable*) { return "Requestable"; }
+
 }  // namespace tivaro
