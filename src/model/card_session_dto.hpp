@@ -9,6 +9,8 @@
 namespace tivaro {
 
 struct CardSessionDTO {
+  static constexpr bool isLoggableModel = true;
+
   std::optional<std::string> requestId;
   // The session id. Optional on the wire; whoever opens the card page must refuse a session
   // without one.
@@ -20,6 +22,8 @@ struct CardSessionDTO {
 };
 
 struct CardStatus {
+  static constexpr bool isLoggableModel = true;
+
   std::optional<std::string> requestId;
   std::string id;  // the session id
   std::optional<std::string> status;  // "EXPIRED" ends the session

@@ -9,6 +9,8 @@
 namespace tivaro {
 
 struct Nothing {
+  static constexpr bool isLoggableModel = true;
+
   std::optional<std::string> requestId;
 
   static platform::JsonResult<Nothing> decode(const platform::JsonReader& reader);

@@ -10,6 +10,8 @@
 namespace tivaro {
 
 struct SenderTermsStatus {
+  static constexpr bool isLoggableModel = true;
+
   std::optional<std::string> requestId;
   // Never defaulted: a status without it is a failed request, not "not accepted".
   bool hasAcceptedAllPolicies = false;
@@ -18,6 +20,8 @@ struct SenderTermsStatus {
 };
 
 struct AcceptedSenderTerms {
+  static constexpr bool isLoggableModel = true;
+
   std::optional<std::string> requestId;
   std::vector<std::string> acceptedPolicies;
 

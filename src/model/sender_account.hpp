@@ -1,0 +1,44 @@
+#pragma once
+// The sender's saved funding cards.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/additional_field.hpp"
+#include "platform/json.hpp"
+
+namespace tivaro {
+
+struct SenderAccount {
+  static constexpr bool isLoggableModel = true;
+
+  std::optional<std::string> requestId;
+  std::string accountId;
+  std::optional<std::string> name;
+  std::optional<std::string> accountType;
+  std::optional<std::string> accountHolderId;
+  std::optional<std::string> currencyIso3Code;
+  std::optional<std::string> countryIso3Code;
+  std::vector<AdditionalField> fields;  // the card's details ("CARD_BRAND", "PAYMENT_ACCOUNT_NUMBER"...)
+
+  static platform::JsonResult<SenderAccount> decode(const platform::JsonReader& reader);
+  void encode(platform::JsonWriter& writer) const;
+
+  // The card's brand, " *" and the last four characters of its number ("Visa *4242").
+  std::string cardLabel() const;
+
+  // A card is the same card when its account id is the same, whatever else changed.
+  friend bool operator==(const SenderAccount& a, const SenderAccount& b) { return a.accountId == b.accountId; }
+};
+
+// The sender's account list.
+struct SenderAccountsDTO {
+  static constexpr bool isLoggableModel = true;
+
+  std::optional<std::string> requestId;
+  std::vector<SenderAccount> accounts;
+
+  static platform::JsonResult<SenderAccountsDTO> decode(const platform::JsonReader& reader);
+};
+
+}  // namespace tivaro
