@@ -99,4 +99,7 @@ class Logger {
   virtual void logAction(std::string body, std::string url, HeaderMap headers) = 0;
 };
 
+// The name the dependency container prints for this service.
+constexpr std::string_view injectionName(const Logger*) { return "Logger"; }
+
 }  // namespace tivaro

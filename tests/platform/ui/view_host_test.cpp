@@ -1,0 +1,260 @@
+#include <gtest/gtest.h>
+
+#include "platform/published.hpp"
+#include "platform/ui/node_data.hpp"
+#include "platform/ui/test_host.hpp"
+#include "sample_screens.hpp"
+
+namespace tivaro::platform {
+namespace {
+
+using namespace sample;
+
+TEST(ViewHost, OnChangeFiresOnlyWhenTheValueDiffersFromThePreviousRender) {
+  TestHost host;
+  auto vm = std::make_shared<SampleViewModel>();
+  host.show(std::make_shared<HomeScreen>(vm));
+  vm->name.set("");  // Published notifies on equal values too: a render, but no change
+  host.settle();
+  vm->name.set("A");
+  host.settle();
+  vm->name.set("A");
+  host.settle();
+  host.type(byId("nameField"), "b");
+  EXPECT_EQ(vm->nameChanges, (std::vector<std::pair<std::string, std::string>>{{"", "A"}, {"A", "Ab"}}));
+
+  // Two changes between renders are one change from the last rendered value.
+  vm->name.set("x");
+  vm->name.set("y");
+  host.settle();
+  EXPECT_EQ(vm->nameChanges.back(), (std::pair<std::string, std::string>{"Ab", "y"}));
+}
+
+TEST(ViewHost, HiddenKeepsItsPlaceRemovedLeavesTheTreeDisabledSubtreesIgnoreTaps) {
+  TestHost host;
+  int taps = 0;
+  auto tap = [&] { ++taps; };
+  host.show(VStack({
+      Button("Hidden", tap).hidden().accessibilityIdentifier("hidden"),
+      Button("Removed", tap).removed().accessibilityIdentifier("removed"),
+      VStack({HStack({Button("Deep", tap).accessibilityIdentifier("deep")})}).disabled(),
+      Button("Through", tap).allowsHitTesting(false).accessibilityIdentifier("noHit"),
+      Text("Tap me").onTapGesture(tap).accessibilityIdentifier("gesture"),
+  }));
+  EXPECT_TRUE(host.exists(byId("hidden")));
+  EXPECT_TRUE(host.find(byId("hidden")).hidden());
+  EXPECT_FALSE(host.exists(byId("removed")));
+  EXPECT_TRUE(host.find(byId("deep")).disabled());
+  EXPECT_TRUE(host.find(byText("Deep")).disabled());  // the label inherits it
+
+  EXPECT_FALSE(host.tap(byId("hidden")));
+  EXPECT_FALSE(host.tap(byText("Deep")));
+  EXPECT_FALSE(host.tap(byId("noHit")));
+  EXPECT_EQ(taps, 0);
+  EXPECT_TRUE(host.tap(byId("gesture")));
+  EXPECT_EQ(taps, 1);
+  EXPECT_THROW(host.tap(byId("removed")), std::runtime_error);
+}
+
+TEST(ViewHost, WindowObserversSeeTapsAndPansWithoutTakingThem) {
+  TestHost host;
+  int buttonTaps = 0;
+  int windowTaps = 0;
+  std::vector<PanState> pans;
+  host.show(Button("Go", [&] { ++buttonTaps; }).accessibilityIdentifier("go"));
+  auto* window = host.application().keyWindow();
+  ASSERT_NE(window, nullptr);
+  auto tapObserver = window->addTapObserver([&] { ++windowTaps; });
+  auto panObserver = window->addPanObserver([&](PanState s) { pans.push_back(s); });
+
+  EXPECT_TRUE(host.tap(byId("go")));
+  EXPECT_EQ(buttonTaps, 1);
+  EXPECT_EQ(windowTaps, 1);
+  host.pan();
+  EXPECT_EQ(pans, (std::vector<PanState>{PanState::began, PanState::changed, PanState::ended}));
+
+  // Without a key window taps still reach views; nobody observes them.
+  host.application().setHasKeyWindow(false);
+  EXPECT_TRUE(host.tap(byId("go")));
+  EXPECT_EQ(buttonTaps, 2);
+  EXPECT_EQ(windowTaps, 1);
+}
+
+TEST(ViewHost, DumpShowsKindsAndKeyAttributes) {
+  TestHost host;
+  host.show(VStack({.alignment = HAlign::leading, .spacing = 8},
+                   {
+                       Text("Title").style(titleStyle),
+                       HStack({SystemImage("chevron.right").foreground(Role::primary), Spacer()}).padding(16),
+                       Button("Send", [] {}).disabled().accessibilityIdentifier("send"),
+                       TextField(Binding<std::string>::variable("Ana"), "Name").hidden(),
+                   })
+                .background(Role::background));
+  EXPECT_EQ(host.dump(),
+            "VStack leading spacing=8 bg=background\n"
+            "  Text \"Title\" style=TitleScreenText\n"
+            "  HStack padding=16\n"
+            "    Image symbol:chevron.right fg=primary\n"
+            "    Spacer\n"
+            "  Button #send [disabled]\n"
+            "    Text \"Send\"\n"
+            "  TextField text=\"Ana\" placeholder=\"Name\" [hidden]\n");
+}
+
+// A component with view-local state, created anew by its parent on every render (like the kit's
+// debounced primary button): its state belongs to its place in the tree.
+class DebouncedButton final : public View {
+ public:
+  DebouncedButton(std::string title, std::function<void()> action) : title_(std::move(title)), action_(std::move(action)) {}
+  Node body() override {
+    return Button(title_, [this] {
+      const TimePoint now = environment().scheduler->now();
+      if (lastTap_.get() && now - *lastTap_.get() < Duration(1.0)) return;
+      lastTap_.set(now);
+      action_();
+    });
+  }
+
+ private:
+  std::string title_;
+  std::function<void()> action_;
+  State<std::optional<TimePoint>> lastTap_{this};
+};
+
+TEST(ViewHost, EmbeddedViewsKeepTheirStateAcrossParentRendersAndLoseItWhenRemoved) {
+  TestHost host;
+  Published<int> generation{0};
+  Published<bool> shown{true};
+  int runs = 0;
+  struct Parent final : public View {
+    Parent(Published<int>& g, Published<bool>& s, int& r) : generation(g), shown(s), runs(r) { watch(generation, shown); }
+    Node body() override {
+      return VStack({
+          Text("Gen " + std::to_string(generation.get())),
+          If(shown.get(), Embed<DebouncedButton>("Pay", [this] { ++runs; })),
+          Embed<DebouncedButton>("Other", [this] { ++runs; }),
+      });
+    }
+    Published<int>& generation;
+    Published<bool>& shown;
+    int& runs;
+  };
+  host.show(std::make_shared<Parent>(generation, shown, runs));
+  host.tap(byText("Pay"));
+  generation.set(1);  // the parent renders a new DebouncedButton object
+  host.advance(Duration(0.5));
+  host.tap(byText("Pay"));
+  EXPECT_EQ(runs, 1);  // the new object kept the last tap
+  host.tap(byText("Other"));  // a separate instance with its own window
+  EXPECT_EQ(runs, 2);
+
+  shown.set(false);
+  host.settle();
+  shown.set(true);
+  host.settle();
+  host.tap(byText("Pay"));  // back in the tree: starts with no previous tap
+  EXPECT_EQ(runs, 3);
+}
+
+class CountdownModel {
+ public:
+  Published<int> remaining{59};
+};
+
+class CountdownView final : public View {
+ public:
+  Node body() override {
+    watch(model_->remaining);  // the object the state holds, watched for this render
+    return Text(std::to_string(model_->remaining.get())).accessibilityIdentifier("count");
+  }
+  StateObject<CountdownModel> model_{this, [] { return std::make_shared<CountdownModel>(); }};
+};
+
+TEST(ViewHost, AStateObjectLivesWithItsViewAndIsWatchedFromBody) {
+  TestHost host;
+  Published<int> tick{0};
+  std::shared_ptr<CountdownModel> first;
+  struct Parent final : public View {
+    explicit Parent(Published<int>& t) : tick(t) { watch(tick); }
+    Node body() override { return VStack({Text(std::to_string(tick.get())), Embed<CountdownView>()}); }
+    Published<int>& tick;
+  };
+  host.show(std::make_shared<Parent>(tick));
+  first = host.find(byKind(NodeKind::view).nth(1)).viewAs<CountdownView>()->model_.get();
+  tick.set(1);
+  host.settle();
+  auto* second = host.find(byKind(NodeKind::view).nth(1)).viewAs<CountdownView>();
+  EXPECT_EQ(second->model_.get(), first);  // same model in the new view object
+  first->remaining.set(58);
+  host.settle();
+  EXPECT_EQ(host.find(byId("count")).text(), "58");
+}
+
+TEST(ViewHost, ColoursResolveThroughTheModuleResolverAndTheWindowStyle) {
+  TestHost host;
+  host.setColorResolver([](const ViewColor& c, ColorScheme scheme) -> std::optional<Color> {
+    auto role = c.role<Role>();
+    if (role != Role::text) return std::nullopt;
+    return scheme == ColorScheme::dark ? Color::rgba8(227, 227, 227) : Color::rgba8(14, 15, 12);
+  });
+  host.show(VStack({Text("A").accessibilityIdentifier("a")}).foreground(ViewColor(Role::text).opacity(0.3)));
+  auto fg = host.find(byId("a")).foreground();
+  ASSERT_TRUE(fg);
+  EXPECT_EQ(*fg, ViewColor(Role::text).opacity(0.3));
+  EXPECT_EQ(fg->describe(), "text@0.3");
+  EXPECT_EQ(host.resolve(*fg), Color::rgba8(14, 15, 12).withAlpha(0.3));
+  host.application().keyWindow()->setOverrideUserInterfaceStyle(InterfaceStyle::dark);
+  EXPECT_EQ(host.colorScheme(), ColorScheme::dark);
+  EXPECT_EQ(host.resolve(Role::text), Color::rgba8(227, 227, 227));
+  EXPECT_EQ(host.resolve(SystemColor::background), Color::black());
+  EXPECT_EQ(host.resolve(Role::danger), Color::clear());  // unknown to the resolver
+  EXPECT_EQ(host.resolve(Color::rgba8(1, 2, 3)), Color::rgba8(1, 2, 3));
+}
+
+TEST(ViewHost, JoinedTextsKeepTheirLookAndLinksActOnTapAndLongPress) {
+  TestHost host;
+  int longPresses = 0;
+  const std::string emoji = "\xF0\x9F\x98\x80";
+  Node sentence = Text("Send to ").font(Font::named("SFProText-Regular", 16)).foreground(Role::textSecondary) +
+                  Text("a new recipient").font(Font::named("SFProText-Bold", 16)).underline().foreground(Role::primary);
+  TextSpan link;
+  link.range = Utf16Range{3, 11};  // after the emoji (2 units) and a blank
+  link.link = TextLink{"https://example.com", nullptr, [&] { ++longPresses; }};
+  host.show(VStack({sentence.accessibilityIdentifier("sentence"),
+                    Text(emoji + " example.com", {link}).accessibilityIdentifier("link")}));
+  auto spans = host.find(byId("sentence")).spans();
+  ASSERT_EQ(spans.size(), 2u);
+  EXPECT_EQ(spans[1].range, (Utf16Range{8, 15}));
+  EXPECT_TRUE(spans[1].underline);
+  EXPECT_EQ(spans[1].color, ViewColor(Role::primary));
+  EXPECT_EQ(host.find(byId("sentence")).text(), "Send to a new recipient");
+
+  EXPECT_TRUE(host.tapLink(byId("link")));
+  EXPECT_EQ(host.recording().urlOpener->opened(), std::vector<std::string>{"https://example.com"});
+  EXPECT_TRUE(host.find(byId("link")).longPressLink());
+  EXPECT_EQ(longPresses, 1);
+  EXPECT_FALSE(host.tapLink(byId("link"), 1));
+}
+
+TEST(ViewHost, ChangesOutsideActionsRenderOnTheMainSchedulerAndTheBarAndStatusStyleAreRead) {
+  TestHost host;
+  auto vm = std::make_shared<SampleViewModel>();
+  host.show(std::make_shared<HomeScreen>(vm));
+  const auto renders = host.renderCount();
+  auto later = host.scheduler().schedule(Duration(2), [vm] { vm->name.set("Late"); });
+  host.scheduler().advance(Duration(2));  // the scheduler alone runs the render it asked for
+  EXPECT_EQ(host.renderCount(), renders + 1);
+  EXPECT_EQ(host.find(byId("nameField")).text(), "Late");
+
+  host.show(Text("Branding").statusBarStyle(StatusBarStyle::lightContent));
+  EXPECT_EQ(host.statusBarStyle(), StatusBarStyle::lightContent);
+  NavigationBarAppearance bar;
+  bar.transparentBackground = true;
+  bar.titleFont = Font::named("SFProText-Bold", 18);
+  bar.titleColor = Role::text;
+  host.application().setNavigationBarAppearance(bar);
+  EXPECT_EQ(host.application().navigationBarAppearance(), bar);
+}
+
+}  // namespace
+}  // namespace tivaro::platform
