@@ -1,11 +1,13 @@
 // The fake platform as a standalone server on 127.0.0.1: `tivaro_sandbox [--port N]`.
-// Without a port it picks a free one; the first line printed gives the base URL.
+// Without a port it picks a free one; the first line printed gives the base URL. It answers
+// from the default seeded world.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 
+#include "sandbox/platform.hpp"
 #include "sandbox/sandbox.hpp"
 
 int main(int argc, char** argv) {
@@ -28,6 +30,7 @@ int main(int argc, char** argv) {
 
   try {
     tivaro::sandbox::Sandbox sandbox(port);
+    tivaro::sandbox::installPlatform(sandbox);
     std::printf("tivaro-sandbox listening on %s\n", sandbox.baseUrl().c_str());
     std::fflush(stdout);
     int signal = 0;
