@@ -11,7 +11,11 @@
 //   auto& tivaro = tivaro::Tivaro::shared();
 //   tivaro.setEnvironment(tivaro::TivaroEnvironment::sandbox);
 //   tivaro.languageSelected("es_MX");
-//   tivaro.launch([](tivaro::AnyView root) { show(root); }, delegate, {}, [] { closed(); });
+//   tivaro.launch([&](tivaro::platform::Node root) { viewHost.show(root); }, delegate, {},
+//                 [] { closed(); });
+//
+// The root view is a platform::Node and the host's navigation a platform::HostNavigation (a
+// platform::ViewHost is one); "tivaro/host_navigation.hpp" brings in both.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,7 +25,6 @@
 #include <string_view>
 #include <vector>
 
-#include "tivaro/host_navigation.hpp"
 #include "tivaro/rsp.hpp"
 #include "tivaro/tivaro_appearance.hpp"
 #include "tivaro/tivaro_date_formats.hpp"
@@ -29,6 +32,11 @@
 #include "tivaro/transfer_method.hpp"
 
 namespace tivaro {
+
+namespace platform {
+class HostNavigation;
+class Node;
+}  // namespace platform
 
 class TivaroDelegate;
 
@@ -38,7 +46,8 @@ class Tivaro {
   class RequestField;
 
   using Action = std::function<void()>;
-  using OnLoad = std::function<void(AnyView)>;
+  // Receives the root view, type-erased.
+  using OnLoad = std::function<void(platform::Node)>;
 
   // The one instance the module works with (created on first use). Launch through it: the
   // session timer and transfer submission only work for launches made through it.
@@ -78,7 +87,7 @@ class Tivaro {
   // `onLaunch` is kept but never called. `rsp` pins the remittance service provider and
   // `singleMethod` the one delivery method offered; absent values clear earlier ones.
 
-  void launch(std::shared_ptr<HostNavigation> navigation, std::shared_ptr<TivaroDelegate> delegate,
+  void launch(std::shared_ptr<platform::HostNavigation> navigation, std::shared_ptr<TivaroDelegate> delegate,
               Action onLaunch = {}, Action onDismiss = {}, std::optional<RSP> rsp = std::nullopt,
               std::optional<TransferMethod> singleMethod = std::nullopt);
   void launch(OnLoad onLoad, std::shared_ptr<TivaroDelegate> delegate, Action onLaunch = {},
@@ -87,16 +96,16 @@ class Tivaro {
 
   // The raw-value forms: blocks may be empty; `rsp` and `singleMethod` are raw values (0 to 3),
   // and a value outside 0 to 3 counts as absent.
-  void launchObjc(std::shared_ptr<HostNavigation> navigation, std::shared_ptr<TivaroDelegate> delegate,
+  void launchObjc(std::shared_ptr<platform::HostNavigation> navigation, std::shared_ptr<TivaroDelegate> delegate,
                   Action onLaunch, Action onDismiss, int rsp, int singleMethod);
-  void launchObjc(std::shared_ptr<HostNavigation> navigation, std::shared_ptr<TivaroDelegate> delegate,
+  void launchObjc(std::shared_ptr<platform::HostNavigation> navigation, std::shared_ptr<TivaroDelegate> delegate,
                   Action onLaunch, Action onDismiss);
 
   // Straight into the details of one transfer; clears any pinned provider and method.
-  void launchTransferDetails(std::shared_ptr<HostNavigation> navigation,
+  void launchTransferDetails(std::shared_ptr<platform::HostNavigation> navigation,
                              std::shared_ptr<TivaroDelegate> delegate, std::string transferId,
                              Action onLaunch = {}, Action onDismiss = {});
-  void launchTransferDetailsObjc(std::shared_ptr<HostNavigation> navigation,
+  void launchTransferDetailsObjc(std::shared_ptr<platform::HostNavigation> navigation,
                                  std::shared_ptr<TivaroDelegate> delegate, std::string transferId,
                                  Action onLaunch, Action onDismiss);
 

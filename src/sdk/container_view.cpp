@@ -2,9 +2,15 @@
 
 #include <utility>
 
+#include "platform/ui/node.hpp"
+
 namespace tivaro {
 
 ContainerView::ContainerView(Options options) : options_(std::move(options)) {}
+
+platform::Node ContainerView::body() {
+  return platform::ProgressView().accessibilityIdentifier("containerView");
+}
 
 void ContainerView::requestClose() {
   forceClose_ = true;

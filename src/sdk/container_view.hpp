@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/ui/view.hpp"
+
 namespace tivaro {
 
-class ContainerView {
+class ContainerView final : public platform::View {
  public:
   struct Options {
     // Present for a launch into one transfer's details (that mode ignores close requests).
@@ -20,8 +22,9 @@ class ContainerView {
   };
 
   explicit ContainerView(Options options);
-  ContainerView(const ContainerView&) = delete;
-  ContainerView& operator=(const ContainerView&) = delete;
+
+  // Loading until the container's screens exist.
+  platform::Node body() override;
 
   // Sets the force-close flag; the container then calls the host's dismiss action, once. In
   // details mode nothing reacts to the flag.

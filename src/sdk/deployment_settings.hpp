@@ -28,6 +28,12 @@ struct DeploymentSettings {
   std::string sandboxFlagMobileKeyId = "7f3b0c92-d58a-4e16-9a0d-62c8f1e4b357";
   std::string productionFlagMobileKeyId = "0a5d8e21-3c7f-49b2-8e64-f19b7d0c2a58";
 
+  // The analytics client posts its event batches here (JSON, the project token in the body).
+  std::string analyticsEndpointURL = "https://analytics.tivaro.example/batch";
+  // The feature-flag client fetches the flag values of a context here (the mobile key in
+  // "Authorization").
+  std::string flagEndpointURL = "https://flags.tivaro.example/evaluate";
+
   // SHA-256 (lower-case hex) of the client id whose production traffic goes to the second
   // production host.
   std::string knownCustomerDigest = "12b1e32333a240a4921f0309cdf5bd83f5a8f50e932ecf9aa91517a8ee0bad91";

@@ -1,20 +1,10 @@
 #include "sdk/service_registrations.hpp"
 
+#include "services/logging_api.hpp"
+
 namespace tivaro {
 
-namespace {
-
-// Stands in for the service layer's event logger until it is part of the build: the records are
-// dropped, which is what a failed post amounts to.
-class DroppingLogger final : public Logger {
- public:
-  void logEvent(EventOperation, const EventOutcome&, const std::optional<std::string>&) override {}
-  void logAction(std::string, std::string, HeaderMap) override {}
-};
-
-}  // namespace
-
-std::shared_ptr<Logger> makeEventLogger() { return std::make_shared<DroppingLogger>(); }
+std::shared_ptr<Logger> makeEventLogger() { return std::make_shared<LoggingAPI>(); }
 
 void registerCoreServices(Container& container) {
   // One of each per launch.

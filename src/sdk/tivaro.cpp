@@ -8,6 +8,8 @@
 #include "platform/cancellable.hpp"
 #include "platform/main_queue.hpp"
 #include "platform/number_format.hpp"
+#include "platform/ui/node.hpp"
+#include "platform/ui/view_host.hpp"
 #include "sdk/sdk_version.hpp"
 #include "sdk/service_registrations.hpp"
 #include "sdk/tivaro_configuration.hpp"
@@ -29,7 +31,7 @@ TivaroDependencies completed(TivaroDependencies dependencies) {
 }
 
 // Where a launch hands its root view: the host's navigation controller or its callback.
-using HandOver = std::variant<std::shared_ptr<HostNavigation>, Tivaro::OnLoad>;
+using HandOver = std::variant<std::shared_ptr<platform::HostNavigation>, Tivaro::OnLoad>;
 
 // What the token success block of one launch captured.
 struct LaunchValues {
@@ -94,10 +96,10 @@ struct Tivaro::Impl : std::enable_shared_from_this<Tivaro::Impl> {
               },
       });
       self->reference = root;
-      if (const auto* navigation = std::get_if<std::shared_ptr<HostNavigation>>(&values.handOver)) {
-        if (*navigation) (*navigation)->push(AnyView(root), true);
+      if (const auto* navigation = std::get_if<std::shared_ptr<platform::HostNavigation>>(&values.handOver)) {
+        if (*navigation) (*navigation)->push(platform::AnyView(root), true);
       } else if (const auto& onLoad = std::get<Tivaro::OnLoad>(values.handOver)) {
-        onLoad(AnyView(root));
+        onLoad(platform::AnyView(root));
       }
     });
   }
@@ -160,7 +162,7 @@ void Tivaro::dateFormatSelected(std::string_view pattern) {
 
 std::string Tivaro::sdkVersion() { return tivaro::sdkVersion(); }
 
-void Tivaro::launch(std::shared_ptr<HostNavigation> navigation, std::shared_ptr<TivaroDelegate> delegate,
+void Tivaro::launch(std::shared_ptr<platform::HostNavigation> navigation, std::shared_ptr<TivaroDelegate> delegate,
                     Action onLaunch, Action onDismiss, std::optional<RSP> rsp,
                     std::optional<TransferMethod> singleMethod) {
   impl_->launch(std::move(delegate), LaunchValues{std::move(navigation), std::nullopt, std::move(onLaunch),
@@ -173,25 +175,25 @@ void Tivaro::launch(OnLoad onLoad, std::shared_ptr<TivaroDelegate> delegate, Act
                                                   std::move(onDismiss), rsp, singleMethod});
 }
 
-void Tivaro::launchObjc(std::shared_ptr<HostNavigation> navigation, std::shared_ptr<TivaroDelegate> delegate,
+void Tivaro::launchObjc(std::shared_ptr<platform::HostNavigation> navigation, std::shared_ptr<TivaroDelegate> delegate,
                         Action onLaunch, Action onDismiss, int rsp, int singleMethod) {
   launch(std::move(navigation), std::move(delegate), std::move(onLaunch), std::move(onDismiss),
          rspFromRawValue(rsp), transferMethodFromRawValue(singleMethod));
 }
 
-void Tivaro::launchObjc(std::shared_ptr<HostNavigation> navigation, std::shared_ptr<TivaroDelegate> delegate,
+void Tivaro::launchObjc(std::shared_ptr<platform::HostNavigation> navigation, std::shared_ptr<TivaroDelegate> delegate,
                         Action onLaunch, Action onDismiss) {
   launch(std::move(navigation), std::move(delegate), std::move(onLaunch), std::move(onDismiss));
 }
 
-void Tivaro::launchTransferDetails(std::shared_ptr<HostNavigation> navigation,
+void Tivaro::launchTransferDetails(std::shared_ptr<platform::HostNavigation> navigation,
                                    std::shared_ptr<TivaroDelegate> delegate, std::string transferId,
                                    Action onLaunch, Action onDismiss) {
   impl_->launch(std::move(delegate), LaunchValues{std::move(navigation), std::move(transferId), std::move(onLaunch),
                                                   std::move(onDismiss), std::nullopt, std::nullopt});
 }
 
-void Tivaro::launchTransferDetailsObjc(std::shared_ptr<HostNavigation> navigation,
+void Tivaro::launchTransferDetailsObjc(std::shared_ptr<platform::HostNavigation> navigation,
                                        std::shared_ptr<TivaroDelegate> delegate, std::string transferId,
                                        Action onLaunch, Action onDismiss) {
   launchTransferDetails(std::move(navigation), std::move(delegate), std::move(transferId), std::move(onLaunch),

@@ -12,6 +12,7 @@
 #include "sdk/dependency_container.hpp"
 #include "sdk/logger.hpp"
 #include "services/api_error.hpp"
+#include "tivaro/host_navigation.hpp"
 #include "tivaro/tivaro.hpp"
 
 namespace tivaro {

@@ -14,6 +14,8 @@
 #include <type_traits>
 #include <utility>
 
+#include "model/loggable_model.hpp"
+#include "model/nothing.hpp"
 #include "platform/json.hpp"
 #include "platform/publisher.hpp"
 #include "sdk/logger.hpp"
@@ -32,15 +34,12 @@ using APIPublisher = platform::Publisher<T, APIFailure>;
 // version. Any thread.
 HeaderMap defaultHeaders();
 
-// Records that carry the platform's request id: the core replaces what the body held with the
-// response's request id (the empty text when the response named none).
-template <class T>
-concept CarriesRequestId = requires(T& record) { record.requestId = std::optional<std::string>(std::string()); };
-
 // Records that also stand for an answer without content: a successful response with an empty body
-// reads as the empty JSON object. Specialised by such records (the empty response record).
+// reads as the empty JSON object.
 template <class T>
 struct DecodesEmptyBody : std::false_type {};
+template <>
+struct DecodesEmptyBody<Nothing> : std::true_type {};
 
 // What a successful response body became: the record, or why it could not be read.
 struct DecodedBody {
@@ -51,16 +50,16 @@ struct DecodedBody {
 // Reads a successful response body as the expected record; `requestId` is the response's.
 using BodyDecoder = std::function<DecodedBody(std::string_view body, const std::string& requestId)>;
 
+// Strict decoding of T; a loggable record (not a list) takes the response's request id in place of
+// whatever its body held.
 template <class T>
 DecodedBody decodeResponseBody(std::string_view body, const std::string& requestId) {
   if constexpr (DecodesEmptyBody<T>::value) {
     if (body.empty()) body = "{}";
   }
-  auto decoded = platform::decodeJsonText<T>(body);
+  auto decoded = decodeResponse<T>(body, requestId);
   if (!decoded.hasValue()) return {std::any(), decoded.error().message()};
-  T record = std::move(decoded).value();
-  if constexpr (CarriesRequestId<T>) record.requestId = requestId;
-  return {std::any(std::move(record)), std::string()};
+  return {std::any(std::move(decoded).value()), std::string()};
 }
 
 class Requestable {

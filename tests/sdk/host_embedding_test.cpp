@@ -1,45 +1,70 @@
-// A host's view of the module: only the public header and the main queue it drives.
+// A host's view of the module: the public headers, a view host and the main queue it drives.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "platform/main_queue.hpp"
+#include "sdk/tivaro_internals.hpp"
 #include "support/configuration_scope.hpp"
+#include "support/recording_logger.hpp"
 #include "support/resolver_scope.hpp"
+#include "tivaro/host_navigation.hpp"
 #include "tivaro/tivaro.hpp"
 
+namespace tivaro {
 namespace {
 
-class HostDelegate final : public tivaro::TivaroDelegate {
+class HostDelegate final : public TivaroDelegate {
  public:
   void onAuthTokenRequestWithSuccess(std::function<void(std::string)> success, std::function<void()>) override {
     success("header.e30.signature");  // claims without the two ids: launches with empty ids
   }
-  void onSubmitTransferWithTransferRequest(std::shared_ptr<tivaro::Tivaro::TransferRequest>,
+  void onSubmitTransferWithTransferRequest(std::shared_ptr<Tivaro::TransferRequest>,
                                            std::function<void(std::string)> success,
                                            std::function<void(std::string, std::string)>) override {
     success("T-1");
   }
 };
 
-TEST(HostEmbedding, LaunchThroughSharedDeliversTheRootViewOnTheMainQueue) {
-  tivaro::testing::ConfigurationScope config;
-  tivaro::testing::ResolverScope resolver;
-  auto& queue = tivaro::platform::mainQueue();
-  queue.runUntilIdle();  // this thread drives the main queue
+class HostEmbedding : public ::testing::Test {
+ protected:
+  HostEmbedding() {
+    // Events are recorded instead of posted; everything else is as a host gets it.
+    TivaroInternals::setDependencies(Tivaro::shared(), {.logger = logger});
+    queue.runUntilIdle();  // this thread drives the main queue
+  }
+  ~HostEmbedding() override { TivaroInternals::setDependencies(Tivaro::shared(), {}); }
 
-  tivaro::AnyView root;
+  testing::ConfigurationScope config;
+  testing::ResolverScope resolver;
+  std::shared_ptr<testing::RecordingLogger> logger = std::make_shared<testing::RecordingLogger>();
+  platform::MainQueue& queue = platform::mainQueue();
+  std::shared_ptr<platform::ViewHost> host = std::make_shared<platform::ViewHost>(platform::mainScheduler());
+};
+
+TEST_F(HostEmbedding, NavigationLaunchPushesTheRootOntoTheHost) {
   int dismissed = 0;
-  tivaro::Tivaro::shared().launch([&](tivaro::AnyView view) { root = view; }, std::make_shared<HostDelegate>(), {},
-                                  [&] { ++dismissed; });
-  EXPECT_FALSE(root);
+  Tivaro::shared().launch(host, std::make_shared<HostDelegate>(), {}, [&] { ++dismissed; });
+  EXPECT_EQ(host->hostStackDepth(), 0u);
   queue.runUntilIdle();
-  EXPECT_TRUE(root);
+  EXPECT_EQ(host->hostStackDepth(), 1u);
+  EXPECT_TRUE(host->lastPushAnimated());
+  EXPECT_TRUE(host->exists(platform::byId("containerView")));
 
-  tivaro::Tivaro::shared().close();
+  Tivaro::shared().close();
   queue.runUntilIdle();
   EXPECT_EQ(dismissed, 1);
+  EXPECT_EQ(logger->operationNames(),
+            (std::vector<std::string>{"Start Auth", "Start SDK", "SDK Close - External"}));
+}
+
+TEST_F(HostEmbedding, OnLoadLaunchHandsTheRootToTheHost) {
+  Tivaro::shared().launch([this](platform::Node root) { host->show(root); }, std::make_shared<HostDelegate>());
+  EXPECT_FALSE(host->exists(platform::byId("containerView")));
+  queue.runUntilIdle();
+  EXPECT_TRUE(host->exists(platform::byId("containerView")));
 }
 
 }  // namespace
+}  // namespace tivaro

@@ -41,7 +41,7 @@ class TivaroLaunchTest : public ::testing::Test {
 
   // Launches with `onLoad` and answers the token request with the token.
   void launchAndDeliverToken() {
-    tivaro->launch([this](AnyView view) { loaded.push_back(std::move(view)); }, delegate, {},
+    tivaro->launch([this](platform::Node view) { loaded.push_back(std::move(view)); }, delegate, {},
                    [this] { ++dismissed; });
     delegate->tokenRequests.back().success(kToken);
   }
@@ -56,7 +56,7 @@ class TivaroLaunchTest : public ::testing::Test {
   std::unique_ptr<Tivaro> tivaro = TivaroInternals::make({.logger = logger, .mainScheduler = &scheduler});
   std::shared_ptr<testing::FakeDelegate> delegate = std::make_shared<testing::FakeDelegate>();
   std::shared_ptr<testing::FakeNavigation> navigation = std::make_shared<testing::FakeNavigation>();
-  std::vector<AnyView> loaded;
+  std::vector<platform::Node> loaded;
   int dismissed = 0;
 };
 
@@ -85,7 +85,7 @@ TEST_F(TivaroLaunchTest, StoresDelegateAndInstallsAFreshContainerBeforeAskingFor
 }
 
 TEST_F(TivaroLaunchTest, TokenSuccessConfiguresAtOnceAndHandsOverTheRootAfterOneMainQueueTurn) {
-  tivaro->launch([this](AnyView view) { loaded.push_back(std::move(view)); }, delegate, {}, {}, RSP::convera,
+  tivaro->launch([this](platform::Node view) { loaded.push_back(std::move(view)); }, delegate, {}, {}, RSP::convera,
                  TransferMethod::mobileWallet);
   delegate->tokenRequests.back().success(kToken);
 
@@ -103,7 +103,7 @@ TEST_F(TivaroLaunchTest, TokenSuccessConfiguresAtOnceAndHandsOverTheRootAfterOne
   EXPECT_EQ(logger->events(), (std::vector<Event>{kStartAuth, kStartSDK}));
   ASSERT_EQ(loaded.size(), 1u);
   ASSERT_NE(reference(), nullptr);
-  EXPECT_EQ(loaded[0].as<ContainerView>(), reference());  // the very view the host shows
+  EXPECT_EQ(testing::viewIn<ContainerView>(loaded[0]), reference());  // the very view the host shows
   EXPECT_EQ(reference()->transferId(), std::nullopt);
 }
 
@@ -115,8 +115,8 @@ TEST_F(TivaroLaunchTest, NavigationLaunchPushesAnimatedOncePerSuccessCall) {
   ASSERT_EQ(navigation->pushes.size(), 2u);
   EXPECT_TRUE(navigation->pushes[0].animated);
   EXPECT_TRUE(navigation->pushes[1].animated);
-  EXPECT_NE(navigation->pushes[0].view.as<ContainerView>(), navigation->pushes[1].view.as<ContainerView>());
-  EXPECT_EQ(navigation->pushes[1].view.as<ContainerView>(), reference());
+  EXPECT_NE(testing::viewIn<ContainerView>(navigation->pushes[0].view), testing::viewIn<ContainerView>(navigation->pushes[1].view));
+  EXPECT_EQ(testing::viewIn<ContainerView>(navigation->pushes[1].view), reference());
   EXPECT_EQ(logger->operationNames(),
             (std::vector<std::string>{"Start Auth", "Start Auth", "Start SDK", "Start SDK"}));
 }
@@ -219,7 +219,7 @@ TEST_F(TivaroLaunchTest, CloseBeforeAnyLaunchOnlyLogs) {
 TEST_F(TivaroLaunchTest, CloseAfterLaunchClosesTheShownRootOnTheNextTurn) {
   launchAndDeliverToken();
   scheduler.runUntilIdle();
-  const auto shown = loaded.at(0).as<ContainerView>();
+  const auto shown = testing::viewIn<ContainerView>(loaded.at(0));
 
   tivaro->close();
   EXPECT_EQ(logger->operationNames().back(), "SDK Close - External");
@@ -272,7 +272,7 @@ TEST_F(TivaroLaunchTest, InactivityCloseWithARootLogsAndStartsTheTimerTwoSeconds
 }
 
 TEST_F(TivaroLaunchTest, InactivityCloseArmedBeforeTheTokenStartsAtTheFirstCheckAfterTheRootExists) {
-  tivaro->launch([this](AnyView view) { loaded.push_back(std::move(view)); }, delegate);
+  tivaro->launch([this](platform::Node view) { loaded.push_back(std::move(view)); }, delegate);
   tivaro->close(90.5, {});
   scheduler.advance(Duration(3));  // one empty check at 2 s
   EXPECT_EQ(logger->events().size(), 0u);

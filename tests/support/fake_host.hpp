@@ -4,8 +4,11 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "platform/ui/node_data.hpp"
+#include "tivaro/host_navigation.hpp"
 #include "tivaro/tivaro.hpp"
 
 namespace tivaro::testing {
@@ -39,14 +42,23 @@ class FakeDelegate final : public TivaroDelegate {
   std::vector<Submission> submissions;
 };
 
-class FakeNavigation final : public HostNavigation {
+class FakeNavigation final : public platform::HostNavigation {
  public:
   struct Push {
-    AnyView view;
+    platform::Node view;
     bool animated;
   };
-  void push(AnyView view, bool animated) override { pushes.push_back({std::move(view), animated}); }
+  void push(platform::Node view, bool animated) override { pushes.push_back({std::move(view), animated}); }
+  void pop(bool) override { ++pops; }
   std::vector<Push> pushes;
+  int pops = 0;
 };
+
+// The view object a type-erased view node stands for, when it is a V.
+template <class V>
+std::shared_ptr<V> viewIn(const platform::Node& node) {
+  const auto* props = std::get_if<platform::detail::ViewProps>(&node.data().props);
+  return props ? std::dynamic_pointer_cast<V>(props->view) : nullptr;
+}
 
 }  // namespace tivaro::testing

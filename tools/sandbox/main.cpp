@@ -9,6 +9,7 @@
 
 #include "sandbox/platform.hpp"
 #include "sandbox/sandbox.hpp"
+#include "sandbox/telemetry_routes.hpp"
 
 int main(int argc, char** argv) {
   int port = 0;
@@ -29,8 +30,11 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   try {
+    tivaro::sandbox::FlagStore flags;  // outlives the server that reads it
     tivaro::sandbox::Sandbox sandbox(port);
-    tivaro::sandbox::installPlatform(sandbox);
+    tivaro::sandbox::installPlatform(sandbox);  // the REST routes and "/events"
+    tivaro::sandbox::addAnalyticsRoutes(sandbox.routes());
+    tivaro::sandbox::addFlagRoutes(sandbox.routes(), flags);
     std::printf("tivaro-sandbox listening on %s\n", sandbox.baseUrl().c_str());
     std::fflush(stdout);
     int signal = 0;

@@ -128,6 +128,10 @@ Node Node::destinationSpec(std::shared_ptr<const DestinationSpec> spec) && {
   return std::move(*this).with({DestinationMod{std::move(spec)}});
 }
 
+Node Node::receiveSpec(std::shared_ptr<const ReceiveSpec> spec) && {
+  return std::move(*this).with({OnReceiveMod{std::move(spec)}});
+}
+
 // layout
 Node Node::padding() && { return std::move(*this).with({PaddingMod{{16, 16, 16, 16}, true}}); }
 Node Node::padding(double all) && { return std::move(*this).with({PaddingMod{{all, all, all, all}}}); }

@@ -36,6 +36,7 @@
 
 #include "platform/ui/binding.hpp"
 #include "platform/ui/view_color.hpp"
+#include "platform/cancellable.hpp"
 #include "platform/text.hpp"
 #include "platform/ui/geometry.hpp"
 
@@ -279,6 +280,20 @@ struct DestinationSpec {
   std::function<Node(const void* element)> build{};
 };
 
+// Type-erased `onReceive`: how to subscribe to the source and what to do with each event.
+struct ReceiveSpec {
+  const void* source = nullptr;  // a different source starts a new subscription
+  std::function<Cancellable(std::function<void(const void* value)> deliver)> subscribe{};
+  std::function<void(const void* value)> action{};
+};
+
+template <class Observer>
+struct ObserverArgument;
+template <class R, class A>
+struct ObserverArgument<std::function<R(A)>> {
+  using type = std::decay_t<A>;
+};
+
 template <class K>
 std::string identityKey(const K& key);
 }  // namespace detail
@@ -384,6 +399,27 @@ class Node {
   Node onChange(const T& value, F action) const& {
     return Node(*this).onChangeSpec(makeOnChange(value, std::move(action)));
   }
+  // Runs `action` on every event of `source` for as long as this node is in the tree (also while
+  // its screen is covered): after each assignment of a Published (with the new value or none),
+  // on each notify of a change signal, or on each value of a stream.
+  template <class S, class F>
+  Node onReceive(S& source, F action) && {
+    return std::move(*this).receiveSpec(makeReceive(source, std::move(action)));
+  }
+  template <class S, class F>
+  Node onReceive(S& source, F action) const& {
+    return Node(*this).receiveSpec(makeReceive(source, std::move(action)));
+  }
+  // Named notifications of a notification centre (`.onReceive(center, "INTERACTION", ...)`);
+  // the action takes the notification or nothing.
+  template <class Center, class F>
+  Node onReceive(Center& center, std::string name, F action) && {
+    return std::move(*this).receiveSpec(makeNotificationReceive(center, std::move(name), std::move(action)));
+  }
+  template <class Center, class F>
+  Node onReceive(Center& center, std::string name, F action) const& {
+    return Node(*this).receiveSpec(makeNotificationReceive(center, std::move(name), std::move(action)));
+  }
   // Called with the measured size when it changes (the layout pass reports it; tests can too).
   TIVARO_NODE_MODIFIER(onSizeChange, (std::function<void(Size)> action), (std::move(action)))
 
@@ -438,6 +474,7 @@ class Node {
   Node identityKey(std::string key) &&;
   Node onChangeSpec(std::shared_ptr<const detail::OnChangeSpec> spec) &&;
   Node destinationSpec(std::shared_ptr<const detail::DestinationSpec> spec) &&;
+  Node receiveSpec(std::shared_ptr<const detail::ReceiveSpec> spec) &&;
   Node with(detail::Modifier m) &&;
   detail::NodeData& mut();
 
@@ -458,6 +495,54 @@ class Node {
         action(*static_cast<const T*>(n));
       };
     }
+    return spec;
+  }
+
+  template <class T, class F>
+  static std::function<void(const void*)> receiveAction(F action) {
+    return [action = std::move(action)](const void* v) mutable {
+      if constexpr (std::is_invocable_v<F&, const T&>) {
+        action(*static_cast<const T*>(v));
+      } else {
+        action();
+      }
+    };
+  }
+
+  template <class S, class F>
+  static std::shared_ptr<const detail::ReceiveSpec> makeReceive(S& source, F action) {
+    auto spec = std::make_shared<detail::ReceiveSpec>();
+    spec->source = &source;
+    if constexpr (requires { source.didChange().observe(std::function<void()>()); }) {
+      using T = std::decay_t<decltype(source.get())>;
+      spec->subscribe = [&source](std::function<void(const void*)> deliver) {
+        return source.didChange().observe([&source, deliver] { deliver(&source.get()); });
+      };
+      spec->action = receiveAction<T>(std::move(action));
+    } else if constexpr (requires { source.observe(std::function<void()>()); }) {
+      spec->subscribe = [&source](std::function<void(const void*)> deliver) {
+        return source.observe([deliver] { deliver(nullptr); });
+      };
+      spec->action = [action = std::move(action)](const void*) mutable { action(); };
+    } else {
+      using T = typename S::Output;
+      spec->subscribe = [&source](std::function<void(const void*)> deliver) {
+        return source.sink([deliver](const T& v) { deliver(&v); });
+      };
+      spec->action = receiveAction<T>(std::move(action));
+    }
+    return spec;
+  }
+
+  template <class Center, class F>
+  static std::shared_ptr<const detail::ReceiveSpec> makeNotificationReceive(Center& center, std::string name, F action) {
+    using N = typename detail::ObserverArgument<typename Center::Observer>::type;
+    auto spec = std::make_shared<detail::ReceiveSpec>();
+    spec->source = &center;
+    spec->subscribe = [&center, name](std::function<void(const void*)> deliver) {
+      return center.observe(name, [deliver](const N& notification) { deliver(&notification); });
+    };
+    spec->action = receiveAction<N>(std::move(action));
     return spec;
   }
 

@@ -141,6 +141,7 @@ struct OnAppearMod { std::function<void()> action; bool isTask = false; };
 struct OnDisappearMod { std::function<void()> action; };
 struct OnChangeMod { std::shared_ptr<const OnChangeSpec> spec; };
 struct OnSizeChangeMod { std::function<void(Size)> action; };
+struct OnReceiveMod { std::shared_ptr<const ReceiveSpec> spec; };
 struct SheetMod { Binding<bool> isPresented; std::function<Node()> content; SheetOptions options; };
 struct CoverMod { Binding<bool> isPresented; std::function<Node()> content; CoverOptions options; };
 struct AlertMod {
@@ -177,7 +178,7 @@ using ModifierVariant =
                  UnderlineMod, TrackingMod, LineSpacingMod, LineLimitMod, MultilineAlignmentMod, DisabledMod,
                  HiddenMod, RemovedMod, HitTestingMod, ContentShapeMod, ButtonStyleMod, AccessibilityIdMod,
                  IdentityMod, TapGestureMod, LongPressMod, OnAppearMod, OnDisappearMod, OnChangeMod,
-                 OnSizeChangeMod, SheetMod, CoverMod, AlertMod, DetentsMod, InteractiveDismissMod,
+                 OnSizeChangeMod, OnReceiveMod, SheetMod, CoverMod, AlertMod, DetentsMod, InteractiveDismissMod,
                  PresentationBackgroundMod, AnimationMod, TransitionMod, TransactionMod, NavTitleMod,
                  TitleDisplayModeMod, BackButtonHiddenMod, NavBarHiddenMod, ToolbarItemMod, StatusBarMod,
                  DestinationMod, KeyboardMod, SubmitLabelMod, FocusedMod, OnSubmitMod, OnFocusChangeMod,

@@ -175,6 +175,12 @@ struct Lifecycle {
   std::vector<std::function<void()>> disappear;
 };
 
+struct Receiver {
+  const void* source = nullptr;
+  Cancellable subscription;
+  std::function<void(const void*)> action;
+};
+
 struct PresentRecord {
   PresentationKind kind = PresentationKind::sheet;
   std::function<void()> onDismiss;
@@ -218,6 +224,7 @@ struct Persistent {
   std::unordered_map<std::string, Lifecycle> lifecycle;
   std::unordered_map<std::string, PresentRecord> presented;
   std::unordered_map<std::string, Size> sizes;
+  std::unordered_map<std::string, std::shared_ptr<Receiver>> receivers;
 };
 
 struct Build {
@@ -228,6 +235,7 @@ struct Build {
   std::vector<std::function<void()>> appears;
   std::vector<std::pair<std::shared_ptr<FieldRec>, bool>> focusRequests;
   std::vector<Pending> pending;
+  std::vector<std::pair<std::shared_ptr<Receiver>, std::shared_ptr<const ReceiveSpec>>> subscriptions;
 };
 
 }  // namespace render_tree
@@ -359,6 +367,16 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
     for (auto& fn : dismissed) fn();
     for (auto& fn : b.changes) fn();
     for (auto& fn : b.appears) fn();
+    // New subscriptions start after the commit, so a source that answers at once does not act
+    // in the middle of building the tree.
+    for (auto& [receiver, spec] : b.subscriptions) {
+      receiver->subscription = spec->subscribe([weak = std::weak_ptr<Receiver>(receiver)](const void* value) {
+        if (auto r = weak.lock()) {
+          auto action = r->action;
+          action(value);
+        }
+      });
+    }
     for (auto& [rec, on] : b.focusRequests) {
       if (on) {
         focusField(rec);
@@ -581,6 +599,19 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
         if (a->action) appear.push_back(a->action);
       } else if (const auto* dis = std::get_if<OnDisappearMod>(&m.value)) {
         if (dis->action) disappear.push_back(dis->action);
+      } else if (const auto* r = std::get_if<OnReceiveMod>(&m.value)) {
+        const std::string key = e.path + "#r" + std::to_string(k);
+        auto it = cur.receivers.find(key);
+        if (it != cur.receivers.end() && it->second->source == r->spec->source) {
+          it->second->action = r->spec->action;  // the latest closure, same subscription
+          b.next.receivers[key] = it->second;
+        } else {
+          auto receiver = std::make_shared<Receiver>();
+          receiver->source = r->spec->source;
+          receiver->action = r->spec->action;
+          b.next.receivers[key] = receiver;
+          b.subscriptions.emplace_back(receiver, r->spec);
+        }
       }
     }
     if (!ctx.onscreen || (appear.empty() && disappear.empty())) return;

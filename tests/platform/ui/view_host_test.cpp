@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/notification_center.hpp"
 #include "platform/published.hpp"
 #include "platform/ui/node_data.hpp"
 #include "platform/ui/test_host.hpp"
@@ -254,6 +255,84 @@ TEST(ViewHost, ChangesOutsideActionsRenderOnTheMainSchedulerAndTheBarAndStatusSt
   bar.titleColor = Role::text;
   host.application().setNavigationBarAppearance(bar);
   EXPECT_EQ(host.application().navigationBarAppearance(), bar);
+}
+
+TEST(ViewHost, ButtonStylesListsAndReadersBuildFromWhatTheHostKnows) {
+  TestHost host;
+  host.recording().screen->setScreenSize({320, 568});
+  struct Row {
+    std::string id;
+    std::string name;
+  };
+  std::vector<Row> rows{{"r1", "Ana"}, {"r2", "Luis"}};
+  std::optional<ScrollProxy> proxy;
+  int taps = 0;
+  const ButtonStyle capsule = [](Node label, bool pressed) {
+    return std::move(label)
+        .font(Font::named("SFProText-Bold", 18))
+        .padding(Edge::vertical, 14)
+        .background(Capsule().fill(ViewColor(Role::primary).opacity(pressed ? 0.9 : 1.0)));
+  };
+  host.show(VStack({
+      Button("Pay", [&] { ++taps; }).buttonStyle(capsule).accessibilityIdentifier("pay"),
+      ScrollReader([&](ScrollProxy p) {
+        proxy = p;
+        return ScrollView(LazyVStack({}, {ForEach(rows, [](const Row& r) { return r.id; },
+                                                  [](const Row& r) { return Text(r.name).accessibilityIdentifier(r.id); })}));
+      }).accessibilityIdentifier("reader"),
+      GeometryReader([](GeometryProxy g) { return Text(std::to_string(static_cast<int>(g.size.width))); }),
+      EnvironmentReader([](const Environment& env) {
+        return Text(env.colorScheme == ColorScheme::dark ? "dark" : "light").accessibilityIdentifier("scheme");
+      }),
+  }));
+  EXPECT_EQ(host.find(byText("Pay")).font(), Font::named("SFProText-Bold", 18));  // styled label
+  EXPECT_TRUE(host.tap(byText("Pay")));
+  EXPECT_EQ(taps, 1);
+  EXPECT_EQ(host.count(byKind(NodeKind::shape)), 1u);  // the capsule behind the label
+  EXPECT_TRUE(host.exists(byText("320")));
+  EXPECT_EQ(host.find(byId("scheme")).text(), "light");
+  EXPECT_EQ(host.find(byId("r2")).text(), "Luis");
+  ASSERT_TRUE(proxy);
+  proxy->scrollTo("r2", Alignment::top);
+  EXPECT_EQ(host.find(byId("reader")).scrollTarget()->id, "r2");
+}
+
+TEST(ViewHost, OnReceiveReactsWhileTheNodeIsInTheTree) {
+  TestHost host;
+  NotificationCenter center;
+  Published<int> step{0};
+  Published<bool> mainMode{true};
+  std::vector<std::string> log;
+  struct Root final : public View {
+    Root(NotificationCenter& c, Published<int>& s, Published<bool>& m, std::vector<std::string>& l)
+        : center(c), step(s), mainMode(m), log(l) {
+      watch(mainMode);
+    }
+    Node body() override {
+      if (!mainMode.get()) return ProgressView();
+      return Text("Main")
+          .onReceive(center, "INTERACTION", [this] { log.push_back("interaction"); })
+          .onReceive(step, [this](const int& v) { log.push_back("step " + std::to_string(v)); })
+          .onReceive(environment().application->didBecomeActive(), [this] { log.push_back("active"); });
+    }
+    NotificationCenter& center;
+    Published<int>& step;
+    Published<bool>& mainMode;
+    std::vector<std::string>& log;
+  };
+  host.show(std::make_shared<Root>(center, step, mainMode, log));
+  center.post("INTERACTION");
+  step.set(3);
+  host.application().becomeActive();
+  center.post("OTHER");
+  EXPECT_EQ(log, (std::vector<std::string>{"interaction", "step 3", "active"}));
+
+  mainMode.set(false);  // the reactions leave with their node
+  host.settle();
+  center.post("INTERACTION");
+  host.application().becomeActive();
+  EXPECT_EQ(log.size(), 3u);
+  EXPECT_EQ(center.observerCount("INTERACTION"), 0u);
 }
 
 }  // namespace

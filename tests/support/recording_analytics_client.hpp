@@ -1,0 +1,62 @@
+#pragma once
+// An AnalyticsClient that records every call in order instead of sending anything.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "services/analytics_client.hpp"
+
+namespace tivaro::testing {
+
+class RecordingAnalyticsClient : public AnalyticsClient {
+ public:
+  struct Call {
+    std::string operation;  // "initialize", "identify", "setPeopleOnce", "registerSuperProperties",
+                            // "track", "flush", "reset"
+    std::string text;       // the distinct id, or the event name
+    AnalyticsProperties properties;
+    friend bool operator==(const Call&, const Call&) = default;
+  };
+
+  void initialize(AnalyticsClientConfiguration configuration) override {
+    configurations.push_back(configuration);
+    record({"initialize", configuration.token, configuration.superProperties});
+  }
+  void identify(std::string distinctId) override { record({"identify", std::move(distinctId), {}}); }
+  void setPeopleOnce(AnalyticsProperties properties) override { record({"setPeopleOnce", "", std::move(properties)}); }
+  void registerSuperProperties(AnalyticsProperties properties) override {
+    record({"registerSuperProperties", "", std::move(properties)});
+  }
+  void track(std::string event, AnalyticsProperties properties) override {
+    record({"track", std::move(event), std::move(properties)});
+  }
+  void flush() override { record({"flush", "", {}}); }
+  void reset() override { record({"reset", "", {}}); }
+
+  // The operation names, in order.
+  std::vector<std::string> operations() const {
+    std::vector<std::string> names;
+    for (const auto& call : calls) names.push_back(call.operation);
+    return names;
+  }
+  // The track calls only.
+  std::vector<Call> tracked() const {
+    std::vector<Call> result;
+    for (const auto& call : calls) {
+      if (call.operation == "track") result.push_back(call);
+    }
+    return result;
+  }
+
+  std::vector<Call> calls;
+  std::vector<AnalyticsClientConfiguration> configurations;
+  std::function<void(const Call&)> onCall;  // sees each call as it happens (ordering checks)
+
+ private:
+  void record(Call call) {
+    if (onCall) onCall(call);
+    calls.push_back(std::move(call));
+  }
+};
+
+}  // namespace tivaro::testing

@@ -1,0 +1,22 @@
+#pragma once
+// Points the module at a local fake platform: every API host of the deployment settings becomes
+// the sandbox's loopback base URL for the lifetime of the scope.
+#include "sandbox/sandbox.hpp"
+#include "sdk/deployment_settings.hpp"
+
+namespace tivaro::testing {
+
+inline DeploymentSettings sandboxSettings(const sandbox::Sandbox& server) {
+  DeploymentSettings settings;
+  settings.sandboxBaseURL = server.baseUrl();
+  settings.productionBaseURL = server.baseUrl();
+  settings.secondProductionBaseURL = server.baseUrl();
+  return settings;
+}
+
+class SandboxSettingsScope : public ScopedDeploymentSettings {
+ public:
+  explicit SandboxSettingsScope(const sandbox::Sandbox& server) : ScopedDeploymentSettings(sandboxSettings(server)) {}
+};
+
+}  // namespace tivaro::testing
