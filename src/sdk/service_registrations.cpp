@@ -1,5 +1,6 @@
 #include "sdk/service_registrations.hpp"
 
+#include "sdk/container_view_model.hpp"
 #include "sdk/deployment_settings.hpp"
 #include "sdk/inject.hpp"
 #include "sdk/tivaro_flow_state.hpp"
@@ -7,11 +8,23 @@
 #include "services/analytics.hpp"
 #include "services/api_request.hpp"
 #include "services/app_insights_repository.hpp"
+#include "services/card_repository.hpp"
+#include "services/card_session_poller.hpp"
+#include "services/country_repository.hpp"
+#include "services/create_transfer_use_case.hpp"
+#include "services/fetch_option_source_use_case.hpp"
 #include "services/flag_manager.hpp"
+#include "services/generic_repository.hpp"
 #include "services/logging_api.hpp"
 #include "services/post_app_insight_event_use_case.hpp"
+#include "services/quote_repository.hpp"
+#include "services/recipient_repository.hpp"
+#include "services/recipient_use_cases.hpp"
 #include "services/requestable.hpp"
+#include "services/sender_repository.hpp"
+#include "services/sender_use_cases.hpp"
 #include "services/tracker_manager.hpp"
+#include "services/transfer_repository.hpp"
 
 namespace tivaro {
 
@@ -24,6 +37,21 @@ std::shared_ptr<T> required(Resolver& resolver) {
   auto service = resolver.resolve<T>();
   if (!service) inject_detail::stopUnresolved(injectionTypeName<T>());
   return service;
+}
+
+// A repository, one per launch, over the launch's HTTP service.
+template <class Service, class Repository>
+void registerRepository(Container& container) {
+  container.registerService<Service>([](Resolver& r) { return std::make_shared<Repository>(required<Requestable>(r)); })
+      .inObjectScope(ObjectScope::container);
+}
+
+// A use case over its repository, made anew at each resolution.
+template <class UseCase, class Repository>
+Container::Registration& registerUseCase(Container& container) {
+  return container
+      .registerService<UseCase>([](Resolver& r) { return std::make_shared<UseCase>(required<Repository>(r)); })
+      .inObjectScope(ObjectScope::transient);
 }
 
 }  // namespace
@@ -56,6 +84,13 @@ void registerCoreServices(Container& container) {
 }
 
 void registerRepositories(Container& container) {
+  registerRepository<CardRepository, CardRepository>(container);
+  registerRepository<SenderRepositoryProtocol, SenderRepository>(container);
+  registerRepository<GenericRepository, GenericRepository>(container);
+  registerRepository<QuoteRepositoryProtocol, QuoteRepository>(container);
+  registerRepository<CountryRepository, CountryRepository>(container);
+  registerRepository<RecipientRepositoryProtocol, RecipientRepository>(container);
+  registerRepository<TransferRepositoryProtocol, TransferRepository>(container);
   container
       .registerService<AppInsightsRepository>([](Resolver& r) {
         return std::make_shared<AppInsightsRepository>(required<Requestable>(r), required<Logger>(r),
@@ -65,13 +100,36 @@ void registerRepositories(Container& container) {
 }
 
 void registerUseCases(Container& container) {
-  container
-      .registerService<PostAppInsightEventUseCase>(
-          [](Resolver& r) { return std::make_shared<PostAppInsightEventUseCase>(required<AppInsightsRepository>(r)); })
-      .inObjectScope(ObjectScope::transient);
+  registerUseCase<FetchCardListUseCase, SenderRepositoryProtocol>(container);
+  registerUseCase<FetchSenderDetailsUseCase, SenderRepositoryProtocol>(container);
+  registerUseCase<FetchRecipientListUseCase, RecipientRepositoryProtocol>(container);
+  registerUseCase<FetchSenderTermsStatusUseCase, SenderRepositoryProtocol>(container);
+  registerUseCase<SetSenderTermsUseCase, SenderRepositoryProtocol>(container);
+  // Keeps the container's default scope (one per top-level resolution).
+  container.registerService<FetchOptionSourceUseCase>(
+      [](Resolver& r) { return std::make_shared<FetchOptionSourceUseCase>(required<GenericRepository>(r)); });
+  registerUseCase<FetchRecipientFieldsUseCase, RecipientRepositoryProtocol>(container);
+  registerUseCase<CreateRecipientAccountUseCase, RecipientRepositoryProtocol>(container);
+  registerUseCase<PollCardSessionUseCase, CardRepository>(container);
+  registerUseCase<CreateCardSessionUseCase, CardRepository>(container);
+  registerUseCase<DeleteCardUseCase, SenderRepositoryProtocol>(container);
+  registerUseCase<CreateSederAccountUseCase, SenderRepositoryProtocol>(container);
+  registerUseCase<FetchRecipientAccountFieldsUseCase, RecipientRepositoryProtocol>(container);
+  registerUseCase<UpdateRecipientAccountUseCase, RecipientRepositoryProtocol>(container);
+  registerUseCase<FetchMobileWalletProvidersUseCase, RecipientRepositoryProtocol>(container);
+  registerUseCase<PostAppInsightEventUseCase, AppInsightsRepository>(container);
+  registerUseCase<DeleteRecipientUseCase, RecipientRepositoryProtocol>(container);
+  registerUseCase<DeleteRecipientAccountUseCase, RecipientRepositoryProtocol>(container);
+  registerUseCase<CreateTransferUseCase, TransferRepositoryProtocol>(container);
+  registerUseCase<UpdateRecipientUseCase, RecipientRepositoryProtocol>(container);
+  registerUseCase<CreateRecipientUseCase, RecipientRepositoryProtocol>(container);
 }
 
-void registerViewModels(Container&) {}
+void registerViewModels(Container& container) {
+  // Only the root container's model is resolved from the container; the screens make their own.
+  container.registerService<ContainerViewModel>([](Resolver&) { return std::make_shared<ContainerViewModel>(); })
+      .inObjectScope(ObjectScope::transient);
+}
 
 void registerServiceGroups(Container& container) {
   registerCoreServices(container);
