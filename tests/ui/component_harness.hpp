@@ -10,7 +10,11 @@ namespace tivaro::testing {
 
 class ComponentHarness final : public platform::View {
  public:
-  explicit ComponentHarness(std::function<platform::Node()> build) : build_(std::move(build)) {}
+  // Renders again when any of `sources` (the screen's published values) change.
+  template <class... Sources>
+  explicit ComponentHarness(std::function<platform::Node()> build, Sources&... sources) : build_(std::move(build)) {
+    watch(sources...);
+  }
   platform::Node body() override { return build_(); }
 
  private:
