@@ -31,7 +31,10 @@ SecondaryButton::SecondaryButton(ConnectionObserver& connection, std::function<v
     : connection(connection), action(std::move(action)), title(std::move(title)) {}
 
 Node SecondaryButton::body() const {
-  return Button(action, Embed<tivaro::detail::ButtonTitle>(connection, title))
+  auto tap = [action = action] {
+    if (action) action();
+  };
+  return Button(std::move(tap), Embed<tivaro::detail::ButtonTitle>(connection, title))
       .buttonStyle(SecondaryButtonStyle{Binding<bool>::constant(false)})
       .disabled(!connection.isConnected().get());
 }
