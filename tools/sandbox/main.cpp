@@ -1,12 +1,13 @@
 // The fake platform as a standalone server on 127.0.0.1: `tivaro_sandbox [--port N]`.
-// Without a port it picks a free one; the first line printed gives the base URL.
+// Without a port it picks a free one; the first line printed gives the base URL. It answers
+// from the default seeded world.
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
 
-#include "sandbox/events_routes.hpp"
+#include "sandbox/platform.hpp"
 #include "sandbox/sandbox.hpp"
 #include "sandbox/telemetry_routes.hpp"
 
@@ -31,7 +32,7 @@ int main(int argc, char** argv) {
   try {
     tivaro::sandbox::FlagStore flags;  // outlives the server that reads it
     tivaro::sandbox::Sandbox sandbox(port);
-    tivaro::sandbox::addEventsRoutes(sandbox.routes());
+    tivaro::sandbox::installPlatform(sandbox);  // the REST routes and "/events"
     tivaro::sandbox::addAnalyticsRoutes(sandbox.routes());
     tivaro::sandbox::addFlagRoutes(sandbox.routes(), flags);
     std::printf("tivaro-sandbox listening on %s\n", sandbox.baseUrl().c_str());

@@ -80,6 +80,23 @@ bool isContentType(std::string_view name) {
          });
 }
 
+// Whether a request head announces a body ("Content-Length" or "Transfer-Encoding"). Without
+// either, an HTTP/1.1 request has none; httplib would otherwise wait for the peer to close.
+bool declaresBody(std::string_view head) {
+  while (!head.empty()) {
+    auto end = head.find('\n');
+    if (end == std::string_view::npos) end = head.size();
+    auto line = head.substr(0, end);
+    head.remove_prefix(std::min(end + 1, head.size()));
+    const auto colon = line.find(':');
+    if (colon == std::string_view::npos) continue;
+    std::string name(line.substr(0, colon));
+    for (auto& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name == "content-length" || name == "transfer-encoding") return true;
+  }
+  return false;
+}
+
 // The connection side of httplib's request processing: a socket whose waits also end when the
 // server stops, so neither an idle keep-alive connection nor a slow client holds up stop().
 class ConnectionStream final : public httplib::Stream {
@@ -91,6 +108,7 @@ class ConnectionStream final : public httplib::Stream {
   void beginRequest() {
     head_.clear();
     capturingHead_ = true;
+    bodyless_ = false;
   }
   const std::string& head() const { return head_; }
 
@@ -98,6 +116,7 @@ class ConnectionStream final : public httplib::Stream {
   bool is_writable() const override { return waitFor(POLLOUT); }
 
   ssize_t read(char* ptr, size_t size) override {
+    if (bodyless_) return 0;  // the end of this request's (empty) body
     if (begin_ == end_) {
       if (!waitFor(POLLIN)) return -1;
       ssize_t n;
@@ -114,7 +133,10 @@ class ConnectionStream final : public httplib::Stream {
     if (capturingHead_) {
       // httplib reads the head a byte at a time, so the capture ends exactly where the body starts.
       head_.append(ptr, n);
-      if (head_.ends_with("\r\n\r\n") || head_.ends_with("\n\n")) capturingHead_ = false;
+      if (head_.ends_with("\r\n\r\n") || head_.ends_with("\n\n")) {
+        capturingHead_ = false;
+        bodyless_ = !declaresBody(head_);
+      }
     }
     return static_cast<ssize_t>(n);
   }
@@ -161,6 +183,7 @@ class ConnectionStream final : public httplib::Stream {
   std::size_t end_ = 0;
   std::string head_;
   bool capturingHead_ = false;
+  bool bodyless_ = false;
 };
 
 // The connection whose request the current thread is handling (one thread per connection).

@@ -1,0 +1,101 @@
+#pragma once
+// The seeded fake platform on loopback with the module pointed at it: a request core over real
+// HTTP, a token in the configuration, and helpers to read what reached the platform.
+//
+//   testing::SeededPlatform platform;
+//   RecipientRepository repository(platform.service);
+//   auto result = platform.await(repository.fetchRecipientList());
+//   EXPECT_EQ(platform.server.requests().at(0).target, "/v1/recipients-with-accounts");
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/background_scheduler.hpp"
+#include "platform/curl_transport.hpp"
+#include "sandbox/platform.hpp"
+#include "sandbox/sandbox.hpp"
+#include "sdk/sdk_version.hpp"
+#include "services/api_request.hpp"
+#include "support/await_result.hpp"
+#include "support/configuration_scope.hpp"
+#include "support/fake_reachability.hpp"
+#include "support/recording_logger.hpp"
+#include "support/sandbox_settings.hpp"
+
+namespace tivaro::testing {
+
+// A token made up for the tests.
+inline constexpr const char* kPlatformToken = "seeded-token-91c2";
+
+class SeededPlatform {
+ public:
+  SeededPlatform() { configuration->setToken(kPlatformToken); }
+
+  // The outcome of a publisher that completes on the transport's thread; throws when none comes.
+  template <class T>
+  platform::Result<T, APIFailure> await(const APIPublisher<T>& publisher) {
+    auto result = awaitResult(publisher);
+    if (!result) throw std::runtime_error("the platform did not answer in time");
+    return std::move(*result);
+  }
+
+  ConfigurationScope configuration;
+  sandbox::Sandbox server;
+  std::shared_ptr<sandbox::World> world = sandbox::installPlatform(server);
+  SandboxSettingsScope settings{server};
+  FakeConnection connection;
+  std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
+  platform::CurlTransport transport;
+  std::shared_ptr<APIRequest> service =
+      std::make_shared<APIRequest>(transport, connection.observer, logger, platform::backgroundScheduler());
+};
+
+// What one request should look like when it reaches the platform: method, raw path and query,
+// and the JSON body (nothing: no body at all).
+struct ExpectedRequest {
+  std::string method;
+  std::string target;
+  std::optional<nlohmann::json> body;
+};
+
+// The request carries exactly the module's four default headers with the test token and English.
+inline ::testing::AssertionResult hasDefaultHeaders(const sandbox::RecordedRequest& request) {
+  const std::vector<std::pair<std::string, std::string>> expected = {
+      {"Authorization", std::string("Bearer ") + kPlatformToken},
+      {"Accept-Language", "en-US"},
+      {"Content-Type", "application/json"},
+      {"SDK-Version", sdkVersion()},
+  };
+  for (const auto& [name, value] : expected) {
+    const auto sent = request.header(name);
+    if (sent != value) {
+      return ::testing::AssertionFailure() << name << " was \"" << sent.value_or("<absent>") << "\", not \"" << value
+                                           << "\"";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult matches(const sandbox::RecordedRequest& request, const ExpectedRequest& expected) {
+  if (request.method != expected.method || request.target != expected.target) {
+    return ::testing::AssertionFailure() << request.method << " " << request.target << " reached the platform, not "
+                                         << expected.method << " " << expected.target;
+  }
+  if (!expected.body) {
+    if (!request.body.empty()) return ::testing::AssertionFailure() << "unexpected body " << request.body;
+  } else {
+    const auto body = nlohmann::json::parse(request.body, nullptr, false);
+    if (body != *expected.body) {
+      return ::testing::AssertionFailure() << "body " << request.body << " is not " << expected.body->dump();
+    }
+  }
+  return hasDefaultHeaders(request);
+}
+
+}  // namespace tivaro::testing

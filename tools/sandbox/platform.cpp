@@ -1,0 +1,24 @@
+#include "sandbox/platform.hpp"
+
+#include <utility>
+
+#include "sandbox/events_routes.hpp"
+
+namespace tivaro::sandbox {
+
+std::shared_ptr<World> installPlatform(Sandbox& server, std::shared_ptr<World> world) {
+  world->setBaseUrl(server.baseUrl());
+  auto& routes = server.routes();
+  addEventsRoutes(routes);
+  addCountryRoutes(routes, world);
+  addQuoteRoutes(routes, world);
+  addRecipientRoutes(routes, world);
+  addSenderRoutes(routes, world);
+  addCardRoutes(routes, world);
+  addKycRoutes(routes, world);
+  addTransferRoutes(routes, world);
+  addOptionRoutes(routes, world);
+  return world;
+}
+
+}  // namespace tivaro::sandbox

@@ -1,0 +1,44 @@
+#pragma once
+// The whole fake platform: every REST route the module calls, the events endpoint, and the
+// option-source lists its field schemas point at, all answering from one World.
+//
+//   Sandbox server;                               // 127.0.0.1, a free port
+//   auto world = installPlatform(server);         // the default seed
+//   ... point the module's API base URL at server.baseUrl() ...
+//
+// Every answer carries a "Request-Id"; refusals are the platform's error records (one record, or
+// a list of them with status 422 for invalid input).
+#include <memory>
+
+#include "sandbox/route_table.hpp"
+#include "sandbox/sandbox.hpp"
+#include "sandbox/world.hpp"
+
+namespace tivaro::sandbox {
+
+// Adds every area's routes to `server` and tells `world` the server's base URL. Returns the world.
+std::shared_ptr<World> installPlatform(Sandbox& server, std::shared_ptr<World> world = World::seeded());
+
+// The areas, one file each.
+// GET /v1/countries
+void addCountryRoutes(RouteTable& routes, std::shared_ptr<World> world);
+// GET /v1/corridors, GET /v1/quote
+void addQuoteRoutes(RouteTable& routes, std::shared_ptr<World> world);
+// Recipients and their accounts, and the recipient and account field schemas.
+void addRecipientRoutes(RouteTable& routes, std::shared_ptr<World> world);
+// The authenticated sender, the policies and the sender's saved cards.
+void addSenderRoutes(RouteTable& routes, std::shared_ptr<World> world);
+// Card-onboarding sessions.
+void addCardRoutes(RouteTable& routes, std::shared_ptr<World> world);
+// The identity-verification link.
+void addKycRoutes(RouteTable& routes, std::shared_ptr<World> world);
+// Transfers, cancellation and the transfer field schema.
+void addTransferRoutes(RouteTable& routes, std::shared_ptr<World> world);
+// GET /v1/options/{list}: the choices behind the schemas' options-source URLs.
+void addOptionRoutes(RouteTable& routes, std::shared_ptr<World> world);
+
+// Option-source URLs are written with a leading "/" in the schemas and answered with the world's
+// base URL in front.
+inline constexpr const char* kOptionsPath = "/v1/options/";
+
+}  // namespace tivaro::sandbox

@@ -1,0 +1,91 @@
+#pragma once
+// The seeded world of the fake platform as plain data: destination countries with their corridors
+// (currency, delivery method, rate, fee, delivery time), the sender with terms and saved cards,
+// recipients with accounts, transfers in several statuses, and the option lists behind the field
+// schemas. Handlers compute their answers from it (quotes from amount, rate and fee; schemas per
+// corridor), so tests and the demo change the data, not the handlers.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace tivaro::sandbox {
+
+using Json = nlohmann::json;
+
+struct SeedCurrency {
+  std::string name;
+  std::string iso3Code;
+  std::string symbol;
+  int decimalPlaces = 2;
+};
+
+// One destination country in its platform spelling (equal to the module's English country list).
+struct SeedCountry {
+  std::string name;
+  std::string iso3Code;
+};
+
+// One delivery method to one country in one currency, priced from the source currency.
+struct SeedCorridor {
+  std::string countryIso3Code;
+  std::string currencyIso3Code;
+  std::string transferMethod;  // "BANK_ACCOUNT", "CASH_PICKUP", "PUSH_TO_CARD", "MOBILE_WALLET"
+  double rate = 1;             // destination major units per source major unit
+  std::int64_t feeMinor = 0;   // transfer fee in minor units of the source currency
+  std::string deliverySLA;     // "INSTANT", "SAME_BUSINESS_DAY", ...
+};
+
+// One choice of a dropdown.
+struct SeedOption {
+  std::string id;
+  std::string name;
+};
+
+// A state or province where cash can be picked up, with its cities.
+struct SeedPickupRegion {
+  std::string countryIso3Code;
+  SeedOption region;
+  std::vector<SeedOption> cities;
+};
+
+struct SeedData {
+  std::string sourceCurrencyIso3Code = "USD";
+  std::int64_t minimumSendMinor = 100;     // 1.00 in the source currency
+  std::int64_t maximumSendMinor = 299999;  // 2,999.99
+
+  std::vector<SeedCountry> countries;
+  std::vector<SeedCurrency> currencies;  // the source currency and every destination currency
+  std::vector<SeedCorridor> corridors;
+
+  // The authenticated sender (a sender-details record) and the platform's policies.
+  Json sender;
+  bool termsAccepted = true;
+  std::vector<std::string> policies;
+  // Saved funding cards (sender-account records).
+  std::vector<Json> senderAccounts;
+
+  // Recipient records, each with its "recipientAccounts".
+  std::vector<Json> recipients;
+  // Transfer records, newest first.
+  std::vector<Json> transfers;
+
+  // Dropdown data: banks per country code, pickup regions with cities, cash-pickup payers per
+  // country code, and the transfer's own dropdowns.
+  std::map<std::string, std::vector<SeedOption>> banks;
+  std::vector<SeedPickupRegion> pickupRegions;
+  std::map<std::string, std::vector<SeedOption>> payers;
+  std::vector<SeedOption> sourcesOfFunds;
+  std::vector<SeedOption> remittancePurposes;
+  std::vector<SeedOption> walletProviders;  // Philippine wallets, by provider code
+
+  // A card-onboarding session gives its card after this many status polls.
+  int cardSessionPollsBeforeCard = 3;
+};
+
+// The default world: Mexico, Guatemala, Colombia, the Philippines and India.
+SeedData defaultSeed();
+
+}  // namespace tivaro::sandbox

@@ -1,0 +1,67 @@
+#include "sandbox/field_schemas.hpp"
+#include "sandbox/platform.hpp"
+
+namespace tivaro::sandbox {
+namespace {
+
+Reply transferNotFound() { return errorReply(404, "Transfer not found", "TRANSFER_NOT_FOUND", "transferId"); }
+
+}  // namespace
+
+void addTransferRoutes(RouteTable& routes, std::shared_ptr<World> world) {
+  routes.add("GET", "/v1/transfer-fields", platformHandler(world, [](World& w, const RecordedRequest& request, const PathParams&) {
+               const auto country = request.param("dstCountryIso3Code").value_or("");
+               const auto currency = request.param("dstCurrencyIso3Code").value_or("");
+               const auto method = request.param("transferMethod").value_or("");
+               if (request.param("recipientType").value_or("") != "PERSON") {
+                 return validationReply(
+                     {errorRecord("Only PERSON recipients are supported", "INVALID_RECIPIENT_TYPE", "recipientType")});
+               }
+               const auto base = w.baseUrl();
+               return w.access([&](const SeedData& data) {
+                 if (findCorridor(data, country, currency, method) == nullptr) {
+                   return validationReply({errorRecord("This delivery method is not available for the selected country",
+                                                       "CORRIDOR_NOT_AVAILABLE", "transferMethod")});
+                 }
+                 return jsonReply(transferFieldsSchema(data, country, method, base));
+               });
+             }));
+
+  routes.add("GET", "/v1/transfers", platformHandler(world, [](World& w, const RecordedRequest&, const PathParams&) {
+               return w.access([](const SeedData& data) {
+                 const auto count = data.transfers.size();
+                 return jsonReply({{"transfers", data.transfers},
+                                   {"pagination", {{"offset", 0}, {"limit", 50}, {"count", count}, {"total", count}}}});
+               });
+             }));
+
+  routes.add("GET", "/v1/transfers/{transferId}", platformHandler(world, [](World& w, const RecordedRequest&, const PathParams& params) {
+               return w.access([&](const SeedData& data) {
+                 const Json* transfer = findRecord(data.transfers, "transferId", params.at("transferId"));
+                 return transfer ? jsonReply(*transfer) : transferNotFound();
+               });
+             }));
+
+  routes.add("POST", "/v1/transfers/{transferId}/cancel",
+             platformHandler(world, [](World& w, const RecordedRequest& request, const PathParams& params) {
+               const auto body = requestBody(request);
+               return w.access([&](SeedData& data) {
+                 Json* transfer = findRecord(data.transfers, "transferId", params.at("transferId"));
+                 if (transfer == nullptr) return transferNotFound();
+                 if (!body.is_object() || body.value("cancellationReason", "").empty()) {
+                   return validationReply({errorRecord("A cancellation reason is required", "REQUIRED_FIELD", "cancellationReason")});
+                 }
+                 if (body.value("senderId", "") != data.sender["senderId"]) {
+                   return errorReply(403, "This transfer belongs to another sender", "SENDER_MISMATCH", "senderId");
+                 }
+                 if (!transfer->value("canCancel", false)) {
+                   return validationReply({errorRecord("This transfer can no longer be canceled", "TRANSFER_NOT_CANCELABLE")});
+                 }
+                 (*transfer)["status"] = "Canceled";
+                 (*transfer)["canCancel"] = false;
+                 return jsonReply(*transfer);
+               });
+             }));
+}
+
+}  // namespace tivaro::sandbox

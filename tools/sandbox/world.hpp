@@ -1,0 +1,127 @@
+#pragma once
+// The fake platform's state: the seed data, as changed by the requests it has answered, and the
+// runtime records the seed has no place for (open card-onboarding sessions). Thread-safe: the
+// server answers on its own threads while tests read and change the world.
+//
+//   auto world = World::seeded();
+//   installPlatform(sandbox, world);                         // every route, answering from `world`
+//   world->access([](SeedData& d) { d.termsAccepted = false; });
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "sandbox/route_table.hpp"
+#include "sandbox/seed_data.hpp"
+
+namespace tivaro::sandbox {
+
+class World {
+ public:
+  explicit World(SeedData seed = defaultSeed());
+  // A new world with the default seed.
+  static std::shared_ptr<World> seeded();
+
+  // Where clients reach the platform ("http://127.0.0.1:port"); option-source URLs and the
+  // verification link start with it. Set by installPlatform().
+  void setBaseUrl(std::string url);
+  std::string baseUrl() const;
+
+  // Runs `f` on the data under the world's lock.
+  template <class F>
+  decltype(auto) access(F&& f) {
+    std::lock_guard lock(mutex_);
+    return std::forward<F>(f)(data_);
+  }
+  template <class F>
+  decltype(auto) access(F&& f) const {
+    std::lock_guard lock(mutex_);
+    return std::forward<F>(f)(static_cast<const SeedData&>(data_));
+  }
+
+  // A fresh identifier: the prefix and a number no other identifier of this world has ("r-9001").
+  std::string nextId(std::string_view prefix);
+  // A fresh platform request id, sent as "Request-Id" with every answer.
+  std::string nextRequestId();
+
+  // Card onboarding. A session gives a card id after the seed's number of polls; status "PENDING"
+  // until then, "COMPLETED" after. Unknown ids give nothing.
+  Json openCardSession(const std::string& entityMode);
+  std::optional<Json> pollCardSession(const std::string& sessionId);
+  // Ends a session as "EXPIRED" (tests and the demo); false for an unknown id.
+  bool expireCardSession(const std::string& sessionId);
+  // The card a finished session saved: brand and full number; nothing for an unknown card id.
+  std::optional<std::pair<std::string, std::string>> savedCard(const std::string& cardId) const;
+
+ private:
+  struct CardSession {
+    std::string entityMode;
+    int polls = 0;
+    std::string status = "PENDING";
+    std::optional<std::string> cardId;
+  };
+
+  mutable std::mutex mutex_;
+  SeedData data_;
+  std::string baseUrl_;
+  std::map<std::string, CardSession, std::less<>> cardSessions_;
+  std::map<std::string, std::pair<std::string, std::string>, std::less<>> savedCards_;
+  std::atomic<std::uint64_t> nextNumber_{9001};
+  std::atomic<std::uint64_t> nextRequestNumber_{1};
+};
+
+// ---- lookups over the data (call inside access())
+
+const SeedCurrency* findCurrency(const SeedData& data, std::string_view iso3Code);
+const SeedCountry* findCountry(const SeedData& data, std::string_view iso3Code);
+const SeedCorridor* findCorridor(const SeedData& data, std::string_view countryIso3Code,
+                                 std::string_view currencyIso3Code, std::string_view transferMethod);
+// The record in `list` whose `key` holds `id`; null when none does.
+Json* findRecord(std::vector<Json>& list, std::string_view key, std::string_view id);
+const Json* findRecord(const std::vector<Json>& list, std::string_view key, std::string_view id);
+
+// ---- record builders shared by the seed and the handlers
+
+Json currencyJson(const SeedCurrency& currency);
+Json amountJson(double valueMinor, const SeedCurrency& currency);
+// The platform's wording of a delivery time code.
+std::string deliverySLAName(std::string_view id);
+
+// A quote over `corridor` for `amount` in minor units of the side `quoteBy` names ("SEND_AMOUNT":
+// the source currency, "RECEIVE_AMOUNT": the destination currency). The other side follows from
+// the rate (received amounts rounded to the nearest minor unit, sent amounts rounded up); the fee
+// is the corridor's and the total cost is the sent amount plus the fee.
+Json priceQuote(const SeedCorridor& corridor, const SeedCurrency& source, const SeedCurrency& destination,
+                std::string_view quoteBy, std::int64_t amount, const std::string& quoteHistoryId);
+
+// ---- answers
+
+// A JSON answer (a "Request-Id" is added by platformHandler()).
+Reply jsonReply(const Json& body, int status = 200);
+// The platform's error record: {"message", "code", "fieldId"?}.
+Json errorRecord(std::string message, std::string code, std::optional<std::string> fieldId = std::nullopt);
+// One error record as the body.
+Reply errorReply(int status, std::string message, std::string code, std::optional<std::string> fieldId = std::nullopt);
+// A list of error records with status 422, as the platform reports invalid input.
+Reply validationReply(std::vector<Json> errors);
+
+using WorldHandler = std::function<Reply(World& world, const RecordedRequest& request, const PathParams& params)>;
+// A route of the platform: answers from the world, adds "Request-Id" to every answer, and turns a
+// body that cannot be read or any other fault of the handler into an error record.
+Handler platformHandler(std::shared_ptr<World> world, WorldHandler handler);
+
+// The request's JSON body; throws BadRequest (answered as 400) when it is not JSON.
+Json requestBody(const RecordedRequest& request);
+struct BadRequest {
+  std::string message;
+  std::optional<std::string> fieldId;
+};
+
+}  // namespace tivaro::sandbox
