@@ -7,7 +7,7 @@
 
 namespace tivaro {
 
-struct ColorRole {
+struct ColorRoleEntry {
   std::string_view name;  // the role's key in a styles dictionary
   TVKDynamicColor TivaroColorScheme::*member;
   std::string_view defaultLight;
@@ -15,9 +15,9 @@ struct ColorRole {
 };
 
 // In the scheme's order: background ... primaryLight.
-const std::array<ColorRole, 14>& colorRoles();
+const std::array<ColorRoleEntry, 14>& colorRoles();
 
 // The role's default pair (parsed once per process, never resolved).
-const TVKDynamicColor& defaultPair(const ColorRole& role);
+const TVKDynamicColor& defaultPair(const ColorRoleEntry& role);
 
 }  // namespace tivaro

@@ -15,6 +15,7 @@
 #include "sdk/tivaro_configuration.hpp"
 #include "sdk/tivaro_internals.hpp"
 #include "sdk/token_success.hpp"
+#include "ui/module_view_environment.hpp"
 
 namespace tivaro {
 
@@ -97,7 +98,11 @@ struct Tivaro::Impl : std::enable_shared_from_this<Tivaro::Impl> {
       });
       self->reference = root;
       if (const auto* navigation = std::get_if<std::shared_ptr<platform::HostNavigation>>(&values.handOver)) {
-        if (*navigation) (*navigation)->push(platform::AnyView(root), true);
+        if (*navigation) {
+          // A view host of ours draws the module's colour roles once it knows the resolver.
+          if (auto* host = dynamic_cast<platform::ViewHost*>(navigation->get())) installModuleViewEnvironment(*host);
+          (*navigation)->push(platform::AnyView(root), true);
+        }
       } else if (const auto& onLoad = std::get<Tivaro::OnLoad>(values.handOver)) {
         onLoad(platform::AnyView(root));
       }

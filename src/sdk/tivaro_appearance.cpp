@@ -15,7 +15,7 @@ void registerModuleFonts() {
   registerSFFont("SF-Pro-Text-Regular.otf");
 }
 
-const ColorRole& roleNamed(std::string_view name) {
+const ColorRoleEntry& roleNamed(std::string_view name) {
   for (const auto& role : colorRoles()) {
     if (role.name == name) return role;
   }

@@ -16,8 +16,8 @@ platform::Color TVKDynamicColor::color() {
   return *resolved_;
 }
 
-const std::array<ColorRole, 14>& colorRoles() {
-  static const std::array<ColorRole, 14> roles{{
+const std::array<ColorRoleEntry, 14>& colorRoles() {
+  static const std::array<ColorRoleEntry, 14> roles{{
       {"background", &TivaroColorScheme::background, "#F3F4F6", "#111111"},
       {"foreground", &TivaroColorScheme::foreground, "#FFFFFF", "#1F1F1F"},
       {"danger", &TivaroColorScheme::danger, "#AA220F", "#ED7083"},
@@ -36,7 +36,7 @@ const std::array<ColorRole, 14>& colorRoles() {
   return roles;
 }
 
-const TVKDynamicColor& defaultPair(const ColorRole& role) {
+const TVKDynamicColor& defaultPair(const ColorRoleEntry& role) {
   // Parsed once per process; schemes copy them, so each starts unresolved.
   static const std::array<TVKDynamicColor, 14> pairs = [] {
     const auto& roles = colorRoles();

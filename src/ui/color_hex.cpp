@@ -1,6 +1,8 @@
 #include "ui/color_hex.hpp"
 
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/text.hpp"
@@ -36,7 +38,22 @@ std::uint64_t scanHex(std::string_view text) {
 
 double channel(std::uint64_t value, int shift) { return static_cast<double>((value >> shift) & 0xFF) / 255.0; }
 
+// The product is taken in double precision and rounded in single precision, halves away from
+// zero; the clamp keeps NaN and out-of-range values from reaching the conversion.
+unsigned long byteOf(double component) {
+  const double scaled = component * 255.0;
+  if (!(scaled > 0.0)) return 0;  // also NaN
+  if (scaled >= 255.0) return 255;
+  return static_cast<unsigned long>(std::lround(static_cast<float>(scaled)));
+}
+
 }  // namespace
+
+std::string hexString(const platform::Color& color) {
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02lX%02lX%02lX", byteOf(color.red), byteOf(color.green), byteOf(color.blue));
+  return text;
+}
 
 platform::Color colorFromHex(std::string_view hex) {
   std::string text = platform::uppercased(platform::trimmedWhitespace(hex));

@@ -23,4 +23,16 @@ void registerSFFont(std::string_view fileName) {
   }
 }
 
+// The module's fonts say their weight and slant in their names ("SFProText-RegularItalic").
+platform::Font moduleFont(std::string_view name, double size) {
+  const bool bold = name.find("Bold") != std::string_view::npos;
+  const bool italic = name.find("Italic") != std::string_view::npos;
+  platform::Font font = platform::FontRegistry::shared().isRegistered(name)
+                            ? platform::Font::named(std::string(name), size)
+                            : platform::Font::system(size);
+  font.weight = bold ? platform::FontWeight::bold : platform::FontWeight::regular;
+  font.italic = italic;
+  return font;
+}
+
 }  // namespace tivaro

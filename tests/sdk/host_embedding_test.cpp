@@ -11,6 +11,7 @@
 #include "support/resolver_scope.hpp"
 #include "tivaro/host_navigation.hpp"
 #include "tivaro/tivaro.hpp"
+#include "ui/color_role.hpp"
 
 namespace tivaro {
 namespace {
@@ -51,6 +52,7 @@ TEST_F(HostEmbedding, NavigationLaunchPushesTheRootOntoTheHost) {
   EXPECT_EQ(host->hostStackDepth(), 1u);
   EXPECT_TRUE(host->lastPushAnimated());
   EXPECT_TRUE(host->exists(platform::byId("containerView")));
+  EXPECT_NE(host->resolve(ColorRole::primary), platform::Color::clear());  // the module's colours resolve
 
   Tivaro::shared().close();
   queue.runUntilIdle();

@@ -7,10 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/background_scheduler.hpp"
 #include "platform/test_scheduler.hpp"
 #include "services/api_base_url.hpp"
+#include "services/sender_use_cases.hpp"
+#include "support/await_result.hpp"
 #include "support/configuration_scope.hpp"
 #include "support/scripted_service.hpp"
+#include "support/seeded_platform.hpp"
 #include "ui/localization.hpp"
 
 namespace tivaro {
@@ -209,6 +213,33 @@ TEST_F(CardSessionPoll, ExecuteStartsAtOnceAndKeepsTheOutcomeForALateSubscriber)
   auto second = stopped.subscribe([&](Outcome o) { never = std::move(o); });
   scheduler.advance(Duration(5));
   EXPECT_FALSE(never);
+}
+
+// On real threads: the timer and the answers on a background pool, the session on the fake platform.
+TEST(CardSessionPollOnTheFakePlatform, OpensASessionAndFindsItsCard) {
+  testing::SeededPlatform fake;
+  fake.world->access([](sandbox::SeedData& data) { data.cardSessionPollsBeforeCard = 1; });
+  auto cards = std::make_shared<CardRepository>(fake.service);
+  CreateCardSessionRequest request;
+  request.entityMode = "SENDER";
+  const auto session = fake.await(CreateCardSessionUseCase(cards).execute(request));
+  ASSERT_TRUE(session.hasValue()) << session.error().error.message;
+
+  platform::BackgroundScheduler pool(2);
+  PollCardSessionUseCase poller(cards, pool);
+  const auto outcome = testing::awaitResult(poller.execute(session.value().operation));
+  ASSERT_TRUE(outcome);
+  ASSERT_TRUE(outcome->hasValue()) << outcome->error().error.message;
+  EXPECT_TRUE(outcome->value().starts_with("card-"));
+
+  // The card came with the second poll (a slow answer may have let one more tick out meanwhile).
+  std::size_t polls = 0;
+  for (const auto& sent : fake.server.requests()) {
+    if (sent.method != "GET") continue;
+    ++polls;
+    EXPECT_EQ(sent.target, "/v1/card-onboarding-sessions/" + session.value().operation);
+  }
+  EXPECT_GE(polls, 2u);
 }
 
 }  // namespace

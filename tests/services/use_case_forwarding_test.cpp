@@ -8,9 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/immediate_scheduler.hpp"
 #include "services/api_base_url.hpp"
+#include "services/quote_use_cases.hpp"
 #include "services/recipient_use_cases.hpp"
 #include "services/sender_use_cases.hpp"
+#include "services/transfer_use_cases.hpp"
 #include "support/configuration_scope.hpp"
 #include "support/scripted_service.hpp"
 
@@ -39,6 +42,9 @@ class ForwardingUseCases : public ::testing::Test {
   std::shared_ptr<RecipientRepositoryProtocol> recipients = std::make_shared<RecipientRepository>(service);
   std::shared_ptr<SenderRepositoryProtocol> sender = std::make_shared<SenderRepository>(service);
   std::shared_ptr<CardRepository> cards = std::make_shared<CardRepository>(service);
+  std::shared_ptr<TransferRepositoryProtocol> transfers = std::make_shared<TransferRepository>(service);
+  std::shared_ptr<QuoteRepositoryProtocol> quotes = std::make_shared<QuoteRepository>(service);
+  std::shared_ptr<CountryRepository> countries = std::make_shared<CountryRepository>(service);
 };
 
 TEST_F(ForwardingUseCases, CallTheirEndpointAndPassTheFailureOnUnchanged) {
@@ -100,6 +106,30 @@ TEST_F(ForwardingUseCases, CallTheirEndpointAndPassTheFailureOnUnchanged) {
        HTTPMethod::DELETE, "/v1/accounts/sa-1"},
       {"CreateCardSessionUseCase", [&] { return failureOf(CreateCardSessionUseCase(cards).execute({})); },
        HTTPMethod::POST, "/v1/card-onboarding-sessions"},
+      {"FetchTransferFieldsUseCase",
+       [&] { return failureOf(FetchTransferFieldsUseCase(transfers).execute("MEX", "MXN", "BANK_ACCOUNT")); },
+       HTTPMethod::GET, "/v1/transfer-fields" + fieldQuery},
+      {"FetchTransferUseCase.fetchTransfer",
+       [&] { return failureOf(FetchTransferUseCase(transfers).fetchTransfer("t-9")); }, HTTPMethod::GET,
+       "/v1/transfers/t-9"},
+      {"FetchTransferUseCase.fetchTransfers", [&] { return failureOf(FetchTransferUseCase(transfers).fetchTransfers()); },
+       HTTPMethod::GET, "/v1/transfers"},
+      {"CancelTransferUseCase", [&] { return failureOf(CancelTransferUseCase(transfers).execute("t-9")); },
+       HTTPMethod::POST, "/v1/transfers/t-9/cancel"},
+      {"FetchCountriesUseCase", [&] { return failureOf(FetchCountriesUseCase(countries).execute()); },
+       HTTPMethod::GET, "/v1/countries"},
+      {"FetchCorridorsUseCase.fetchCorridors",
+       [&] { return failureOf(FetchCorridorsUseCase(quotes).fetchCorridors("GTM")); }, HTTPMethod::GET,
+       "/v1/corridors?dstCountryIso3Code=GTM"},
+      {"FetchCorridorsUseCase.fetchAllCorridors",
+       [&] { return failureOf(FetchCorridorsUseCase(quotes).fetchAllCorridors()); }, HTTPMethod::GET,
+       "/v1/corridors"},
+      {"FetchQuotesUseCase (corridors)",
+       [&] {
+         FetchQuotesUseCase useCase(quotes, platform::immediateScheduler());
+         return failureOf(useCase.execute(Quote::QuoteType::sendAmount, "100", "GTM"));
+       },
+       HTTPMethod::GET, "/v1/corridors?dstCountryIso3Code=GTM"},
   };
 
   configuration->setSenderId("snd-1");

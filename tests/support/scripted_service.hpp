@@ -1,9 +1,9 @@
 #pragma once
 // A Requestable without a network for unit tests of what sits on the repositories: it records
 // every request when it is subscribed to (that is when the real core sends it) and answers it
-// with a JSON body, decoded as the real core decodes, or with a failure. With an answer function
-// set, each request is answered at once; without one, requests wait until the test answers them
-// with respond(index, ...), in any order.
+// with a JSON body, decoded as the real core decodes, or with a failure. The answer function
+// answers a request at once; without one, or when it gives nothing, the request waits until the
+// test answers it with respond(index, ...), in any order.
 //
 //   auto service = std::make_shared<testing::ScriptedService>();
 //   service->answer = [](const auto&) { return testing::ScriptedService::Answer(R"({"recipients": []})"); };
@@ -33,14 +33,14 @@ class ScriptedService final : public Requestable {
   // A successful JSON body, or a failure.
   using Answer = std::variant<std::string, APIFailure>;
 
-  std::function<Answer(const Sent&)> answer;
+  std::function<std::optional<Answer>(const Sent&)> answer;
   std::string requestId = "req-scripted";
 
   APIPublisher<std::any> perform(std::string url, HTTPMethod method, std::optional<HeaderMap> headers,
                                  std::optional<std::string> body, BodyDecoder decode) override {
     Sent sent{std::move(url), method, std::move(headers), std::move(body)};
     return APIPublisher<std::any>([this, sent, decode](platform::Subscriber<std::any, APIFailure> subscriber) {
-      std::function<Answer(const Sent&)> now;
+      std::function<std::optional<Answer>(const Sent&)> now;
       std::size_t index;
       {
         std::lock_guard lock(mutex_);
@@ -48,7 +48,9 @@ class ScriptedService final : public Requestable {
         requests_.push_back({sent, decode, subscriber, false});
         now = answer;
       }
-      if (now) respond(index, now(sent));
+      if (now) {
+        if (auto reply = now(sent)) respond(index, *reply);
+      }
       return platform::Cancellable([this, index] {
         std::lock_guard lock(mutex_);
         requests_[index].cancelled = true;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "ui/color_hex.hpp"
 
 namespace tivaro {
@@ -39,6 +41,22 @@ TEST(ColorFromHex, ReadsSixAndEightDigitFormsAndFallsBackToBlack) {
     EXPECT_DOUBLE_EQ(got.blue, c.color.blue) << "'" << c.hex << "'";
     EXPECT_DOUBLE_EQ(got.alpha, c.color.alpha) << "'" << c.hex << "'";
   }
+}
+
+TEST(HexString, WritesUpperCaseDigitsRoundedAndClamped) {
+  struct Case {
+    Color color;
+    const char* hex;
+  };
+  const Case cases[] = {
+      {colorFromHex("#274BAF"), "#274BAF"},
+      {colorFromHex("#934ae0"), "#934AE0"},
+      {colorFromHex("934AE080"), "#934AE0"},  // alpha is not written
+      {Color::rgba(0.5, 0, 1), "#8000FF"},    // 127.5 rounds away from zero
+      {Color::rgba(1.5, -0.2, 2), "#FF00FF"},  // out of range: clamped, never more digits
+      {Color::rgba(1e300, -1e300, std::nan("")), "#FF0000"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(hexString(c.color), c.hex);
 }
 
 }  // namespace

@@ -14,9 +14,9 @@ Json optionsJson(const std::vector<SeedOption>& options) {
 }
 
 // One field description, required and shown unless told otherwise.
-class FieldSpec {
+class SchemaField {
  public:
-  FieldSpec(std::string fieldId, std::string name, std::string fieldType = "TEXT")
+  SchemaField(std::string fieldId, std::string name, std::string fieldType = "TEXT")
       : json_({{"fieldId", std::move(fieldId)},
                 {"name", std::move(name)},
                 {"fieldType", std::move(fieldType)},
@@ -24,33 +24,33 @@ class FieldSpec {
                 {"visibility", "SHOW_AND_OPTIONAL"},
                 {"isDependency", false}}) {}
 
-  FieldSpec& optional(std::string visibility = "SHOW_AND_OPTIONAL") {
+  SchemaField& optional(std::string visibility = "SHOW_AND_OPTIONAL") {
     json_["isRequired"] = false;
     json_["visibility"] = std::move(visibility);
     return *this;
   }
-  FieldSpec& required(bool isRequired) {
+  SchemaField& required(bool isRequired) {
     json_["isRequired"] = isRequired;
     return *this;
   }
-  FieldSpec& length(int minLength, int maxLength) {
+  SchemaField& length(int minLength, int maxLength) {
     if (minLength > 0) json_["minLength"] = minLength;
     json_["maxLength"] = maxLength;
     return *this;
   }
-  FieldSpec& regex(std::string pattern) {
+  SchemaField& regex(std::string pattern) {
     json_["regex"] = std::move(pattern);
     return *this;
   }
-  FieldSpec& placeholder(std::string text) {
+  SchemaField& placeholder(std::string text) {
     json_["placeholderText"] = std::move(text);
     return *this;
   }
-  FieldSpec& options(const std::vector<SeedOption>& options) {
+  SchemaField& options(const std::vector<SeedOption>& options) {
     json_["options"] = optionsJson(options);
     return *this;
   }
-  FieldSpec& source(std::string url) {
+  SchemaField& source(std::string url) {
     json_["optionsSource"] = std::move(url);
     return *this;
   }
@@ -65,11 +65,11 @@ class FieldSpec {
   Json json_;
 };
 
-Json fieldSet(std::string id, std::string name, const std::vector<FieldSpec>& specs) {
-  Json fields = Json::array();
+Json fieldSet(std::string id, std::string name, const std::vector<SchemaField>& fields) {
+  Json out = Json::array();
   int order = 0;
-  for (const auto& spec : specs) fields.push_back(spec.json(order++));
-  return {{"fieldSetId", std::move(id)}, {"fieldSetName", std::move(name)}, {"fields", std::move(fields)}};
+  for (const auto& field : fields) out.push_back(field.json(order++));
+  return {{"fieldSetId", std::move(id)}, {"fieldSetName", std::move(name)}, {"fields", std::move(out)}};
 }
 
 bool usesSecondLastName(std::string_view country) { return country == "MEX" || country == "GTM" || country == "COL"; }
@@ -93,19 +93,19 @@ BankAccountRule bankAccountRule(std::string_view country) {
 }  // namespace
 
 Json recipientFieldsSchema(const SeedData& data, std::string_view country, std::string_view method) {
-  std::vector<FieldSpec> personal = {
-      FieldSpec("FIRST_NAME", "First name").length(1, 40),
-      FieldSpec("MIDDLE_NAME", "Middle name").optional().length(0, 40),
-      FieldSpec("LAST_NAME", "Last name").length(1, 40),
+  std::vector<SchemaField> personal = {
+      SchemaField("FIRST_NAME", "First name").length(1, 40),
+      SchemaField("MIDDLE_NAME", "Middle name").optional().length(0, 40),
+      SchemaField("LAST_NAME", "Last name").length(1, 40),
   };
-  if (usesSecondLastName(country)) personal.push_back(FieldSpec("SECOND_LAST_NAME", "Second last name").optional().length(0, 40));
+  if (usesSecondLastName(country)) personal.push_back(SchemaField("SECOND_LAST_NAME", "Second last name").optional().length(0, 40));
   std::vector<SeedOption> countryOption;
   if (const auto* found = findCountry(data, country)) countryOption.push_back({found->iso3Code, found->name});
-  const std::vector<FieldSpec> contact = {
-      FieldSpec("PHONE_NUMBER", "Phone number", "PHONE_NUMBER").required(method == "MOBILE_WALLET").length(7, 15),
-      FieldSpec("ADDRESS_LINE_1", "Address").optional("HIDE_AND_OPTIONAL").length(0, 80),
-      FieldSpec("ADDRESS_CITY", "City").optional().length(0, 40),
-      FieldSpec("ADDRESS_COUNTRY", "Country", "DROPDOWN").options(countryOption),
+  const std::vector<SchemaField> contact = {
+      SchemaField("PHONE_NUMBER", "Phone number", "PHONE_NUMBER").required(method == "MOBILE_WALLET").length(7, 15),
+      SchemaField("ADDRESS_LINE_1", "Address").optional("HIDE_AND_OPTIONAL").length(0, 80),
+      SchemaField("ADDRESS_CITY", "City").optional().length(0, 40),
+      SchemaField("ADDRESS_COUNTRY", "Country", "DROPDOWN").options(countryOption),
   };
   return {{"fieldSets", Json::array({fieldSet("PERSONAL_DETAILS", "Personal details", personal),
                                      fieldSet("CONTACT_DETAILS", "Contact details", contact)})}};
@@ -116,21 +116,21 @@ Json recipientAccountFieldsSchema(const SeedData& data, std::string_view country
   Json sets = Json::array();
   if (method == "BANK_ACCOUNT") {
     const auto rule = bankAccountRule(country);
-    std::vector<FieldSpec> fields = {
-        FieldSpec("BANK", "Bank", "DROPDOWN").source(baseUrl + kOptionsPath + "banks?dstCountryIso3Code=" + std::string(country)),
-        FieldSpec("BANK_ACCOUNT_NUMBER", rule.label).length(rule.minLength, rule.maxLength).regex(rule.regex),
+    std::vector<SchemaField> fields = {
+        SchemaField("BANK", "Bank", "DROPDOWN").source(baseUrl + kOptionsPath + "banks?dstCountryIso3Code=" + std::string(country)),
+        SchemaField("BANK_ACCOUNT_NUMBER", rule.label).length(rule.minLength, rule.maxLength).regex(rule.regex),
     };
     if (rule.hasAccountType) {
-      fields.push_back(FieldSpec("BANK_ACCOUNT_TYPE", "Account type", "DROPDOWN").options({{"C", "Checking"}, {"P", "Savings"}}));
+      fields.push_back(SchemaField("BANK_ACCOUNT_TYPE", "Account type", "DROPDOWN").options({{"C", "Checking"}, {"P", "Savings"}}));
     }
     if (country == "IND") {
-      fields.push_back(FieldSpec("IFSC", "IFSC").length(11, 11).regex("^[A-Z]{4}0[A-Z0-9]{6}$").placeholder("HDFC0001234"));
+      fields.push_back(SchemaField("IFSC", "IFSC").length(11, 11).regex("^[A-Z]{4}0[A-Z0-9]{6}$").placeholder("HDFC0001234"));
     }
     sets.push_back(fieldSet("BANK_ACCOUNT_DETAILS", "Bank account", fields));
   } else if (method == "MOBILE_WALLET") {
     sets.push_back(fieldSet("MOBILE_WALLET_DETAILS", "Mobile wallet",
-                            {FieldSpec("MOBILE_WALLET_PROVIDER", "Wallet provider", "DROPDOWN").options(data.walletProviders),
-                             FieldSpec("PHONE_NUMBER", "Phone number", "PHONE_NUMBER").length(7, 15)}));
+                            {SchemaField("MOBILE_WALLET_PROVIDER", "Wallet provider", "DROPDOWN").options(data.walletProviders),
+                             SchemaField("PHONE_NUMBER", "Phone number", "PHONE_NUMBER").length(7, 15)}));
   } else if (method == "PUSH_TO_CARD") {
     // The card itself is entered on the hosted card page.
     sets.push_back(fieldSet("CARD_DETAILS", "Debit card", {}));
@@ -141,8 +141,8 @@ Json recipientAccountFieldsSchema(const SeedData& data, std::string_view country
 Json transferFieldsSchema(const SeedData& data, std::string_view country, std::string_view method,
                           const std::string& baseUrl) {
   Json sets = Json::array({fieldSet("TRANSFER_FIELDS", "About this transfer",
-                                    {FieldSpec("SOURCE_OF_FUNDS", "Source of funds", "DROPDOWN").options(data.sourcesOfFunds),
-                                     FieldSpec("REMITTANCE_PURPOSE", "Purpose of the transfer", "DROPDOWN")
+                                    {SchemaField("SOURCE_OF_FUNDS", "Source of funds", "DROPDOWN").options(data.sourcesOfFunds),
+                                     SchemaField("REMITTANCE_PURPOSE", "Purpose of the transfer", "DROPDOWN")
                                          .options(data.remittancePurposes)})});
   if (method == "CASH_PICKUP") {
     std::vector<SeedOption> regions;
@@ -153,12 +153,12 @@ Json transferFieldsSchema(const SeedData& data, std::string_view country, std::s
     const std::string countryText(country);
     sets.push_back(fieldSet(
         "CASH_PICKUP_FIELDS", "Pickup location",
-        {FieldSpec("PAYER_STATE_PROVINCE", "State or province", "DROPDOWN").options(regions),
-         FieldSpec("PAYER_CITY", "City", "DROPDOWN")
+        {SchemaField("PAYER_STATE_PROVINCE", "State or province", "DROPDOWN").options(regions),
+         SchemaField("PAYER_CITY", "City", "DROPDOWN")
              .source(options + "payer-cities?dstCountryIso3Code=" + countryText + "&region={PAYER_STATE_PROVINCE}"),
-         FieldSpec("PAYER", "Pickup network", "DROPDOWN")
+         SchemaField("PAYER", "Pickup network", "DROPDOWN")
              .source(options + "payers?dstCountryIso3Code=" + countryText + "&city={PAYER_CITY}"),
-         FieldSpec("PAYER_LOCATION", "Pickup location", "DROPDOWN")
+         SchemaField("PAYER_LOCATION", "Pickup location", "DROPDOWN")
              .source(options + "payer-locations?payer={PAYER}&city={PAYER_CITY}")}));
   }
   return {{"fieldSets", std::move(sets)}};

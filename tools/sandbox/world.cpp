@@ -36,7 +36,9 @@ std::string World::nextRequestId() {
 Json World::openCardSession(const std::string& entityMode) {
   const auto id = nextId("cos");
   std::lock_guard lock(mutex_);
-  cardSessions_[id] = CardSession{entityMode};
+  CardSession session;
+  session.entityMode = entityMode;
+  cardSessions_[id] = std::move(session);
   // The hosted page asks recipients' cards for no security code.
   return Json{{"id", id}, {"cvv2Required", entityMode == "SENDER"}};
 }

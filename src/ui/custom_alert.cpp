@@ -1,0 +1,98 @@
+#include "ui/custom_alert.hpp"
+
+#include <limits>
+#include <utility>
+
+#include "platform/scheduler.hpp"
+#include "platform/text.hpp"
+#include "ui/card_view.hpp"
+#include "ui/text_styles.hpp"
+
+namespace tivaro {
+
+using namespace platform;
+
+Node TransparentBackground::body() { return EmptyView().presentationBackground(ViewColor::clear()); }
+
+CustomAlert::CustomAlert(Binding<bool> isPresented, std::string titleKey, ViewColor titleColor,
+                         std::function<Node()> message, std::optional<std::vector<CustomAlertAction>> actions)
+    : isPresented_(std::move(isPresented)),
+      titleKey_(this, std::move(titleKey)),
+      titleColor_(std::move(titleColor)),
+      message_(std::move(message)),
+      actions_(std::move(actions)) {}
+
+std::string customAlertButtonIdentifier(const std::string& title, const std::string& actionText) {
+  const std::string first = firstCharacter(actionText);
+  const std::string rest = actionText.substr(first.size());
+  return title + uppercased(first) + lowercased(rest) + "Button";
+}
+
+Node CustomAlert::body() {
+  Scheduler* scheduler = environment().scheduler;
+  const std::string& title = titleKey_.get();
+
+  std::vector<CustomAlertAction> actions = actions_.value_or(std::vector<CustomAlertAction>{});
+  Node buttons =
+      VStack({.spacing = 16},
+             {ForEach(
+                 actions, [](const CustomAlertAction& a) { return a.text; },
+                 [&](const CustomAlertAction& a) {
+                   auto tap = [scheduler, isPresented = isPresented_, taken = bind(actionTaken_), action = a.action] {
+                     if (taken.get()) return;
+                     taken.set(true);
+                     if (action) action();
+                     scheduler->schedule(Duration(0.5), [isPresented] { isPresented.set(false); }).release();
+                   };
+                   return Button(std::move(tap), BodyImportantText(a.text))
+                       .foreground(a.color)
+                       .padding(Edge::bottom, 16)
+                       .accessibilityIdentifier(customAlertButtonIdentifier(title, a.text));
+                 })})
+          .padding()
+          .frame({.maxWidth = infinity});
+
+  Node card = VStack({
+                         TitleSectionText(title).foreground(titleColor_).padding(16),
+                         Group({message_ ? message_() : EmptyView()})
+                             .multilineTextAlignment(TextAlignment::center)
+                             .padding(Edge::horizontal, 16)
+                             .padding(Edge::bottom, 16),
+                         CustomDivider(),
+                         std::move(buttons),
+                     })
+                  .transition(Transition::slide)
+                  .frame({.maxWidth = infinity})
+                  .background(SystemColor::background, {.ignoresSafeAreaEdges = Edge::all})
+                  .cornerRadius(15);
+
+  return ZStack({
+                    ColorView(SystemColor::gray)
+                        .ignoresSafeArea()
+                        .opacity(isPresented_.get() ? 0.6 : 0)
+                        .zIndex(1),
+                    HStack({std::move(card)}).padding(Edge::horizontal, 38).zIndex(2),
+                })
+      .ignoresSafeArea()
+      .zIndex(std::numeric_limits<double>::max());
+}
+
+Transaction modalAlertTransaction(bool isPresented) {
+  if (!isPresented) return {};
+  return {.disablesAnimations = true, .animation = Animation::linear(0.1)};
+}
+
+Node customAlert(Node content, Binding<bool> isPresented, std::string titleKey, ViewColor titleColor,
+                 std::function<Node()> message, std::optional<std::vector<CustomAlertAction>> actions) {
+  const bool presented = isPresented.get();
+  auto makeAlert = [isPresented, titleKey = std::move(titleKey), titleColor = std::move(titleColor),
+                    message = std::move(message), actions = std::move(actions)] {
+    return Node(std::make_shared<CustomAlert>(isPresented, titleKey, titleColor, message, actions))
+        .background(Node(std::make_shared<TransparentBackground>()));
+  };
+  return std::move(content)
+      .fullScreenCover(std::move(isPresented), std::move(makeAlert))
+      .transaction(modalAlertTransaction(presented));
+}
+
+}  // namespace tivaro
