@@ -17,6 +17,7 @@
 #include "services/generic_repository.hpp"
 #include "services/logging_api.hpp"
 #include "services/post_app_insight_event_use_case.hpp"
+#include "services/quote_use_cases.hpp"
 #include "services/quote_repository.hpp"
 #include "services/recipient_repository.hpp"
 #include "services/recipient_use_cases.hpp"
@@ -25,6 +26,7 @@
 #include "services/sender_use_cases.hpp"
 #include "services/tracker_manager.hpp"
 #include "services/transfer_repository.hpp"
+#include "services/transfer_use_cases.hpp"
 
 namespace tivaro {
 
@@ -108,7 +110,10 @@ void registerUseCases(Container& container) {
   // Keeps the container's default scope (one per top-level resolution).
   container.registerService<FetchOptionSourceUseCase>(
       [](Resolver& r) { return std::make_shared<FetchOptionSourceUseCase>(required<GenericRepository>(r)); });
+  registerUseCase<FetchQuotesUseCase, QuoteRepositoryProtocol>(container);  // its own corridor list
+  registerUseCase<FetchCountriesUseCase, CountryRepository>(container);
   registerUseCase<FetchRecipientFieldsUseCase, RecipientRepositoryProtocol>(container);
+  registerUseCase<FetchTransferFieldsUseCase, TransferRepositoryProtocol>(container);
   registerUseCase<CreateRecipientAccountUseCase, RecipientRepositoryProtocol>(container);
   registerUseCase<PollCardSessionUseCase, CardRepository>(container);
   registerUseCase<CreateCardSessionUseCase, CardRepository>(container);
@@ -117,10 +122,13 @@ void registerUseCases(Container& container) {
   registerUseCase<FetchRecipientAccountFieldsUseCase, RecipientRepositoryProtocol>(container);
   registerUseCase<UpdateRecipientAccountUseCase, RecipientRepositoryProtocol>(container);
   registerUseCase<FetchMobileWalletProvidersUseCase, RecipientRepositoryProtocol>(container);
+  registerUseCase<CancelTransferUseCase, TransferRepositoryProtocol>(container);
   registerUseCase<PostAppInsightEventUseCase, AppInsightsRepository>(container);
+  registerUseCase<FetchTransferUseCase, TransferRepositoryProtocol>(container);
   registerUseCase<DeleteRecipientUseCase, RecipientRepositoryProtocol>(container);
   registerUseCase<DeleteRecipientAccountUseCase, RecipientRepositoryProtocol>(container);
   registerUseCase<CreateTransferUseCase, TransferRepositoryProtocol>(container);
+  registerUseCase<FetchCorridorsUseCase, QuoteRepositoryProtocol>(container);
   registerUseCase<UpdateRecipientUseCase, RecipientRepositoryProtocol>(container);
   registerUseCase<CreateRecipientUseCase, RecipientRepositoryProtocol>(container);
 }

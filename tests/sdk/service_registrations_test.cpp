@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/main_queue.hpp"
 #include "platform/test_scheduler.hpp"
 #include "sdk/container_view_model.hpp"
 #include "sdk/deployment_settings.hpp"
@@ -25,13 +26,16 @@
 #include "services/generic_repository.hpp"
 #include "services/post_app_insight_event_use_case.hpp"
 #include "services/quote_repository.hpp"
+#include "services/quote_use_cases.hpp"
 #include "services/recipient_use_cases.hpp"
 #include "services/sender_use_cases.hpp"
 #include "services/tracker_manager.hpp"
 #include "services/transfer_repository.hpp"
+#include "services/transfer_use_cases.hpp"
 #include "support/configuration_scope.hpp"
 #include "support/fake_host.hpp"
 #include "support/recording_logger.hpp"
+#include "support/scripted_requestable.hpp"
 #include "support/view_model_scope.hpp"
 
 namespace tivaro {
@@ -67,7 +71,10 @@ std::vector<Service> perResolutionServices() {
           service<FetchSenderTermsStatusUseCase>(),
           service<SetSenderTermsUseCase>(),
           service<FetchOptionSourceUseCase>(),
+          service<FetchQuotesUseCase>(),
+          service<FetchCountriesUseCase>(),
           service<FetchRecipientFieldsUseCase>(),
+          service<FetchTransferFieldsUseCase>(),
           service<CreateRecipientAccountUseCase>(),
           service<PollCardSessionUseCase>(),
           service<CreateCardSessionUseCase>(),
@@ -76,10 +83,13 @@ std::vector<Service> perResolutionServices() {
           service<FetchRecipientAccountFieldsUseCase>(),
           service<UpdateRecipientAccountUseCase>(),
           service<FetchMobileWalletProvidersUseCase>(),
+          service<CancelTransferUseCase>(),
           service<PostAppInsightEventUseCase>(),
+          service<FetchTransferUseCase>(),
           service<DeleteRecipientUseCase>(),
           service<DeleteRecipientAccountUseCase>(),
           service<CreateTransferUseCase>(),
+          service<FetchCorridorsUseCase>(),
           service<UpdateRecipientUseCase>(),
           service<CreateRecipientUseCase>(),
           service<ContainerViewModel>()};
@@ -118,6 +128,24 @@ TEST_F(ServiceRegistrationsTest, UseCasesAndTheContainerModelAreNewAtEveryResolu
   // The optional form resolves through the wrapped type.
   Inject<std::optional<FetchRecipientAccountFieldsUseCase>> optional;
   EXPECT_NE(optional.wrappedValue(), nullptr);
+}
+
+TEST_F(ServiceRegistrationsTest, QuoteUseCasesKeepTheirOwnCorridorLists) {
+  auto requests = std::make_shared<testing::ScriptedRequestable>();
+  launch.registerService<Requestable>([requests](Resolver&) { return requests; }).inObjectScope(ObjectScope::container);
+  auto first = launch.resolve<FetchQuotesUseCase>();
+  auto second = launch.resolve<FetchQuotesUseCase>();
+
+  auto run = first->execute(Quote::QuoteType::sendAmount, "100", "MEX").sink({}, {});
+  requests->answer(HTTPMethod::GET, "/v1/corridors?dstCountryIso3Code=MEX", R"([{
+      "destinationCountry": {"name": "Mexico", "iso3Code": "MEX"},
+      "sourceCurrency": [{"name": "US Dollar", "iso3Code": "USD", "symbol": "$", "decimalPlaces": 2}],
+      "destinationCurrency": [{"name": "Mexican Peso", "iso3Code": "MXN", "symbol": "$", "decimalPlaces": 2}],
+      "transferMethod": "BANK_ACCOUNT"}])");
+  platform::mainQueue().runUntilIdle();  // the module keeps the list on the main queue
+
+  EXPECT_EQ(first->corridors().size(), 1u);
+  EXPECT_TRUE(second->corridors().empty());
 }
 
 TEST_F(ServiceRegistrationsTest, ServicesAreBuiltFromTheLaunchsOwnServices) {
