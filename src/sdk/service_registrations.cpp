@@ -50,8 +50,8 @@ void registerRepository(Container& container) {
 
 // A use case over its repository, made anew at each resolution.
 template <class UseCase, class Repository>
-Container::Registration& registerUseCase(Container& container) {
-  return container
+void registerUseCase(Container& container) {
+  container
       .registerService<UseCase>([](Resolver& r) { return std::make_shared<UseCase>(required<Repository>(r)); })
       .inObjectScope(ObjectScope::transient);
 }

@@ -1,6 +1,16 @@
 #pragma once
-// What every launch puts into its new container, in this order: core services, repositories,
-// use cases, view models. Each group registers the services that exist so far.
+// What every launch puts into its new container, in this order:
+// - core services, one per launch: TivaroFlowState, Analytics (over PostAppInsightEventUseCase and
+//   TrackerManager::shared()), Logger, Requestable (an APIRequest with its own logger), TivaroRouter
+//   (over the launch's flow state), FlagManager;
+// - repositories, one per launch, each over the launch's Requestable: CardRepository,
+//   SenderRepositoryProtocol, GenericRepository, QuoteRepositoryProtocol, CountryRepository,
+//   RecipientRepositoryProtocol, TransferRepositoryProtocol, and AppInsightsRepository (with the
+//   launch's Logger and the events key of the deployment settings);
+// - use cases, new at every resolution over their repository, except FetchOptionSourceUseCase,
+//   which keeps the container's default scope;
+// - view models: ContainerViewModel, new at every resolution. The screens make their own view
+//   models and register none.
 #include <memory>
 
 #include "sdk/dependency_container.hpp"
