@@ -458,6 +458,7 @@ class Pass {
       struct Entry {
         std::size_t index;
         double priority;
+        bool spacer;
         double flexibility;
         double minimum;
       };
@@ -467,10 +468,13 @@ class Pass {
         const double mx = mainOf(measure(*children[i], propose(infinity)));
         double priority = 0;
         if (const auto* lp = children[i]->node.data().first<LayoutPriorityMod>()) priority = lp->priority;
-        entries.push_back({i, priority, mx - mn, mn});
+        entries.push_back({i, priority, children[i]->node.kind() == NodeKind::spacer, mx - mn, mn});
       }
+      // Higher priority first; within a priority the least flexible first, and spacers last: they
+      // keep their minimum until the views beside them have taken what they need.
       std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.priority != b.priority) return a.priority > b.priority;
+        if (a.spacer != b.spacer) return !a.spacer;
         return a.flexibility < b.flexibility;
       });
       double remaining = *main - totalSpacing;
@@ -480,10 +484,24 @@ class Pass {
         while (end < entries.size() && entries[end].priority == entries[start].priority) ++end;
         double reserved = 0;
         for (std::size_t j = end; j < entries.size(); ++j) reserved += entries[j].minimum;
+        double spacerMinimum = 0;
+        std::size_t views = 0;
+        for (std::size_t j = start; j < end; ++j) {
+          if (entries[j].spacer) {
+            spacerMinimum += entries[j].minimum;
+          } else {
+            ++views;
+          }
+        }
         double space = remaining - reserved;
-        std::size_t left = end - start;
-        for (std::size_t j = start; j < end; ++j, --left) {
-          const double offer = std::max(0.0, space / static_cast<double>(left));
+        std::size_t spacers = end - start - views;
+        for (std::size_t j = start; j < end; ++j) {
+          double offer = 0;
+          if (!entries[j].spacer) {
+            offer = std::max(0.0, (space - spacerMinimum) / static_cast<double>(views--));
+          } else {
+            offer = std::max(0.0, space / static_cast<double>(spacers--));
+          }
           proposals[entries[j].index] = propose(offer);
           sizes[entries[j].index] = measure(*children[entries[j].index], propose(offer));
           space -= mainOf(sizes[entries[j].index]);

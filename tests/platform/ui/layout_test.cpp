@@ -184,6 +184,20 @@ TEST_F(TextLayoutTest, FixedSizeKeepsOneLineWhereWrappedTextBreaks) {
   EXPECT_LT(fixed.frame().height, wrapped.frame().height);
 }
 
+TEST_F(TextLayoutTest, TextBesideASpacerTakesWhatItNeedsFirst) {
+  TestHost host;
+  host.show(HStack({box(32, 24), Text("United Kingdom").font(body()).accessibilityIdentifier("name"), Spacer(),
+                    box(12, 20)})
+                .frame({.width = 260}));
+  EXPECT_EQ(host.find(byId("name")).lineCount(), 1);
+  // When even the spacer's minimum does not leave room, the text wraps.
+  TestHost narrow;
+  narrow.show(HStack({box(32, 24), Text("United Kingdom").font(body()).accessibilityIdentifier("name"), Spacer(),
+                      box(12, 20)})
+                  .frame({.width = 120}));
+  EXPECT_GT(narrow.find(byId("name")).lineCount(), 1);
+}
+
 TEST_F(TextLayoutTest, LineLimitTruncates) {
   TextLook look;
   look.font = body();
