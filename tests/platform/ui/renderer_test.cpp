@@ -63,6 +63,24 @@ TEST(Renderer, PngOfASmallTreeHasTheSizeAndInkWhereTheTextIs) {
   }
 }
 
+TEST(Renderer, TextRunsKeepTheirOwnColours) {
+  registerModuleFonts();
+  TextSpan red;
+  red.range = Utf16Range{0, 5};
+  red.color = Color::rgba8(255, 0, 0);
+  red.bold = true;
+  TestHost host;
+  host.show(Text("Hello world", {red}).font(Font::named("SFProText-Regular", 30)).foreground(Color::black())
+                .accessibilityIdentifier("text"));
+  const auto image = host.find(byId("text")).snapshot();
+  ASSERT_TRUE(image);
+  const int half = image->width / 2;
+  EXPECT_GT(count(*image, 0, 0, half, image->height, isReddish), 30);
+  EXPECT_EQ(count(*image, 0, 0, half / 2, image->height, isDark), 0);
+  EXPECT_GT(count(*image, half, 0, image->width, image->height, isDark), 30);
+  EXPECT_EQ(count(*image, half + half / 2, 0, image->width, image->height, isReddish), 0);
+}
+
 TEST(Renderer, ShapesCornersBordersAndOpacity) {
   TestHost host;
   host.show(VStack({.spacing = 0},
