@@ -1,5 +1,5 @@
 # Build step of tivaro_embed_resources: writes OUTPUT, a C++ source that embeds each file named
-# in LIST_FILE (paths relative to RESOURCE_DIR). Run with cmake -P.
+# in LIST_FILE (one "name<TAB>file" line per resource). Run with cmake -P.
 file(STRINGS "${LIST_FILE}" _files ENCODING UTF-8)
 
 set(_asm "")
@@ -10,7 +10,10 @@ foreach(_f IN LISTS _files)
   if(_f STREQUAL "")
     continue()
   endif()
-  set(_path "${RESOURCE_DIR}/${_f}")
+  string(FIND "${_f}" "\t" _tab)
+  string(SUBSTRING "${_f}" 0 ${_tab} _rel)
+  math(EXPR _from "${_tab} + 1")
+  string(SUBSTRING "${_f}" ${_from} -1 _path)
   file(SIZE "${_path}" _size)
   # The digest makes the generated text change with the content, so no compiler cache can
   # hand back an object built from an older version of the file.
@@ -18,7 +21,7 @@ foreach(_f IN LISTS _files)
   set(_sym "tivaro_resource_${_index}")
   string(REPLACE "\\" "\\\\" _asm_path "${_path}")
   string(REPLACE "\"" "\\\"" _asm_path "${_asm_path}")
-  string(REPLACE "\\" "\\\\" _name "${_f}")
+  string(REPLACE "\\" "\\\\" _name "${_rel}")
   string(REPLACE "\"" "\\\"" _name "${_name}")
   string(APPEND _asm
     "  .globl ${_sym}\n"

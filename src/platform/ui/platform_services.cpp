@@ -3,6 +3,8 @@
 #include <cctype>
 #include <fstream>
 
+#include "platform/ui/image_set.hpp"
+
 namespace tivaro::platform {
 
 namespace {
@@ -129,7 +131,7 @@ PlatformServices PlatformServices::linuxDefaults(std::filesystem::path photoFold
   s.camera = std::make_shared<HostCameraPermission>(std::move(cameraRequest));
   s.haptics = std::make_shared<SilentHaptics>();
   s.sound = std::make_shared<SilentSoundPlayer>();
-  s.images = std::make_shared<NamedImageRegistry>();
+  s.images = std::make_shared<BundleImageRegistry>();
   s.screen = std::make_shared<FixedScreenMetrics>();
   return s;
 }

@@ -252,7 +252,8 @@ struct PlatformServices {
   std::shared_ptr<ScreenMetrics> screen;
 
   // The Linux host's defaults; photos go to `photoFolder`, URLs and camera requests to the
-  // host's callbacks (none: nothing opens, access is denied).
+  // host's callbacks (none: nothing opens, access is denied); images are the module's own
+  // (BundleImageRegistry).
   static PlatformServices linuxDefaults(std::filesystem::path photoFolder,
                                         std::function<bool(const std::string&)> openUrl = nullptr,
                                         HostCameraPermission::Handler cameraRequest = nullptr);

@@ -5,6 +5,8 @@ namespace tivaro::platform {
 TestHost::TestHost()
     : ViewHost(testScheduler, ViewHost::Options{recordingServices.services(), std::make_shared<Application>()}) {
   setSettleHook([this] { testScheduler.runUntilIdle(); });
+  // Sizes reach listeners from reportSize(...) unless a test turns measuring on.
+  setReportsMeasuredSizes(false);
 }
 
 void TestHost::show(Node root) {

@@ -11,6 +11,10 @@
 //   host.advance(Duration(1.0));
 //   EXPECT_EQ(host.recording().urlOpener->opened(), ...);
 //   ADD_FAILURE() << host.dump();
+//   host.saveSnapshot("out/greeting.png");   // the screen as a picture
+//   EXPECT_EQ(host.find(byId("title")).frame().height, ...);
+// Measured sizes reach `.onSizeChange` only from `reportSize(...)` here, unless the test calls
+// `setReportsMeasuredSizes(true)`.
 #include "platform/test_scheduler.hpp"
 #include "platform/ui/view_host.hpp"
 

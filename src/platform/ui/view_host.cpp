@@ -12,7 +12,10 @@
 #include <unordered_set>
 #include <utility>
 
+#include "platform/immediate_scheduler.hpp"
+#include "platform/ui/layout.hpp"
 #include "platform/ui/node_data.hpp"
+#include "platform/ui/renderer.hpp"
 #include "platform/ui/text_field.hpp"
 #include "platform/ui/view_access.hpp"
 
@@ -137,7 +140,11 @@ struct Element {
   std::function<void()> tapGesture;
   std::function<void()> longPress;
   std::function<void(Size)> onSize;
+  std::size_t onSizeLevel = 0;      // how many of its modifiers the reported size includes
+  std::size_t decorationIndex = 0;  // background/overlay content: the index of its modifier
+  std::optional<Size> geometryGiven;  // geometry readers: the size their content was built for
   std::shared_ptr<const Environment> env;
+  LayoutItem* layout = nullptr;  // in the host's current layout, once made
 };
 
 struct Layer {
@@ -224,6 +231,7 @@ struct Persistent {
   std::unordered_map<std::string, Lifecycle> lifecycle;
   std::unordered_map<std::string, PresentRecord> presented;
   std::unordered_map<std::string, Size> sizes;
+  std::unordered_map<std::string, Size> geometry;  // measured sizes of geometry readers
   std::unordered_map<std::string, std::shared_ptr<Receiver>> receivers;
 };
 
@@ -268,6 +276,11 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
   bool rendering = false;
   std::size_t renderCount = 0;
   std::unique_ptr<RenderedFrame> frame = std::make_unique<RenderedFrame>();
+  // The layout of `frame`, made when something asks for it (or after each render when measured
+  // sizes feed listeners); dropped with the frame.
+  std::unique_ptr<LayoutTree> layoutTree;
+  std::vector<RenderLayer> layoutLayers;
+  bool reportsMeasuredSizes = true;
   Persistent cur;
   std::shared_ptr<FieldRec> focused;
 
@@ -305,6 +318,7 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
     while (dirty) {
       dirty = false;
       renderPass();
+      if (!dirty && reportsMeasuredSizes) reportMeasuredSizes();
       if (++passes > 100) throw std::runtime_error("ViewHost: every render changes state again (a render loop)");
     }
   }
@@ -361,6 +375,8 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
     Persistent previous = std::exchange(cur, std::move(b.next));
     std::unique_ptr<RenderedFrame> previousFrame = std::exchange(frame, std::move(b.frame));
     ++renderCount;
+    layoutTree.reset();
+    layoutLayers.clear();
 
     if (lostFocus && lostFocus->field->delegate) lostFocus->field->delegate->didEndEditing(*lostFocus->field);
     for (auto& fn : disappeared) fn();
@@ -528,10 +544,15 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
       case NodeKind::environmentReader:
         expand(b, d.propsAs<ReaderProps>()->environment(*ctx.env), &e, e.path, 0, Role::content, ctx);
         break;
-      case NodeKind::geometryReader:
-        expand(b, d.propsAs<ReaderProps>()->geometry(GeometryProxy{ctx.env->screenSize}), &e, e.path, 0, Role::content,
-               ctx);
+      case NodeKind::geometryReader: {
+        // The size the last layout gave the reader (the screen's until one has).
+        Size given = ctx.env->screenSize;
+        if (auto it = cur.geometry.find(e.path); reportsMeasuredSizes && it != cur.geometry.end()) given = it->second;
+        if (reportsMeasuredSizes) b.next.geometry[e.path] = given;
+        e.geometryGiven = given;
+        expand(b, d.propsAs<ReaderProps>()->geometry(GeometryProxy{given}), &e, e.path, 0, Role::content, ctx);
         break;
+      }
       case NodeKind::scrollReader: {
         auto it = cur.scrollProxies.find(e.path);
         ScrollProxy proxy = it != cur.scrollProxies.end() ? it->second : ScrollProxy();
@@ -811,10 +832,16 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
       std::visit(
           Overloaded{
               [&](const BackgroundMod& x) {
-                if (x.content) expand(b, *x.content, &e, e.path + "~bg" + tag, 0, Role::background, ctx);
+                if (!x.content) return;
+                if (Element* deco = expand(b, *x.content, &e, e.path + "~bg" + tag, 0, Role::background, ctx)) {
+                  deco->decorationIndex = static_cast<std::size_t>(k - 1);
+                }
               },
               [&](const OverlayMod& x) {
-                if (x.content) expand(b, *x.content, &e, e.path + "~overlay" + tag, 0, Role::overlay, ctx);
+                if (!x.content) return;
+                if (Element* deco = expand(b, *x.content, &e, e.path + "~overlay" + tag, 0, Role::overlay, ctx)) {
+                  deco->decorationIndex = static_cast<std::size_t>(k - 1);
+                }
               },
               [&](const TapGestureMod& x) {
                 if (!e.tapGesture) e.tapGesture = x.action;
@@ -824,6 +851,7 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
               },
               [&](const OnSizeChangeMod& x) {
                 e.onSize = x.action;
+                e.onSizeLevel = static_cast<std::size_t>(k - 1);
                 if (auto it = cur.sizes.find(e.path); it != cur.sizes.end()) b.next.sizes[e.path] = it->second;
               },
               [&](const SheetMod& x) {
@@ -906,6 +934,131 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
           },
           m.value);
     }
+  }
+
+  // ---- layout
+
+  LayoutItem* layoutItemFor(LayoutTree& tree, Element* e) {
+    LayoutItem& item = tree.make(e->node, e->env);
+    item.owner = e;
+    e->layout = &item;
+    for (Element* c : e->children) {
+      if (!c->onscreen) continue;  // covered screens of a stack take no part
+      LayoutItem* ci = layoutItemFor(tree, c);
+      switch (c->role) {
+        case Role::background:
+        case Role::overlay: item.decorations.emplace_back(c->decorationIndex, ci); break;
+        case Role::navigationBar: item.navigationBar = ci; break;
+        default: item.children.push_back(ci); break;
+      }
+    }
+    return &item;
+  }
+
+  Size currentScreenSize() const { return services.screen ? services.screen->screenSize() : Size{390, 844}; }
+
+  // A sheet starts at its smallest detent; the large one leaves the top of the screen uncovered.
+  static double sheetHeight(const std::vector<Detent>& detents, double screenHeight) {
+    const double large = std::max(0.0, screenHeight - 54);
+    if (detents.empty()) return large;
+    double smallest = infinity;
+    for (const auto& d : detents) {
+      double h = large;
+      switch (d.kind) {
+        case Detent::Kind::medium: h = screenHeight / 2; break;
+        case Detent::Kind::large: h = large; break;
+        case Detent::Kind::fraction: h = d.value * screenHeight; break;
+        case Detent::Kind::height: h = d.value; break;
+      }
+      smallest = std::min(smallest, h);
+    }
+    return std::clamp(smallest, 0.0, screenHeight);
+  }
+
+  // Lays out what the current frame shows, layer by layer, at the screen size.
+  void ensureLayout() {
+    if (layoutTree) return;
+    layoutTree = std::make_unique<LayoutTree>();
+    layoutLayers.clear();
+    const Size screen = currentScreenSize();
+    const auto env = baseEnvironment();
+    const Rect full{0, 0, screen.width, screen.height};
+    for (const auto& layer : frame->layers) {
+      bool first = true;
+      for (Element* r : layer.roots) {
+        if (!r || !r->onscreen) continue;
+        RenderLayer rl;
+        LayoutItem* item = layoutItemFor(*layoutTree, r);
+        rl.root = item;
+        Rect rect = full;
+        if (!layer.isRoot) {
+          const Color background =
+              layer.info.background ? env->resolve(*layer.info.background) : env->resolve(SystemColor::background);
+          switch (layer.info.kind) {
+            case PresentationKind::sheet: {
+              const double h = sheetHeight(layer.info.detents, screen.height);
+              rect = {0, screen.height - h, screen.width, h};
+              if (first) {
+                rl.dimBelow = Color::black().withAlpha(0.2);
+                rl.background = background;
+                rl.rect = rect;
+                rl.topCornerRadius = 10;
+              }
+              break;
+            }
+            case PresentationKind::fullScreenCover:
+              if (first) {
+                rl.background = background;
+                rl.rect = rect;
+              }
+              break;
+            case PresentationKind::alert:
+              if (first) rl.dimBelow = Color::black().withAlpha(0.2);
+              break;
+          }
+        }
+        layoutTree->layout(*item, rect, Alignment::center);
+        layoutLayers.push_back(rl);
+        first = false;
+      }
+    }
+  }
+
+  // Hands measured sizes to size listeners (on change only) and to geometry readers.
+  void reportMeasuredSizes() {
+    const bool any = std::any_of(frame->elements.begin(), frame->elements.end(), [](const Element& e) {
+      return e.onscreen && (e.onSize || e.geometryGiven);
+    });
+    if (!any) return;
+    ensureLayout();
+    std::vector<std::function<void()>> actions;
+    for (auto& e : frame->elements) {
+      if (!e.onscreen || !e.layout || e.layout->levels.empty()) continue;
+      if (e.geometryGiven) {
+        const Size measured = e.layout->contentFrame().size();
+        if (!(measured == *e.geometryGiven)) {
+          cur.geometry[e.path] = measured;
+          dirty = true;
+        }
+      }
+      if (e.onSize) {
+        const Size size = e.layout->levels[std::min(e.onSizeLevel, e.layout->levels.size() - 1)].size();
+        auto it = cur.sizes.find(e.path);
+        if (it != cur.sizes.end() && it->second == size) continue;
+        cur.sizes[e.path] = size;
+        actions.push_back([action = e.onSize, size] { action(size); });
+      }
+    }
+    for (auto& action : actions) action();
+  }
+
+  std::optional<RasterImage> snapshot(double scale) {
+    render();
+    ensureLayout();
+    RenderOptions options;
+    options.scale = scale;
+    options.background = baseEnvironment()->resolve(SystemColor::background);
+    return renderScene(layoutLayers, currentScreenSize(), options);
   }
 
   // ---- host navigation
@@ -1456,6 +1609,27 @@ PlatformTextField* NodeHandle::field() const {
 }
 const NodeData& NodeHandle::data() const { return get(*host_->impl_, chain_)->node.data(); }
 std::string NodeHandle::dump() const { return host_->impl_->dump(get(*host_->impl_, chain_)); }
+Rect NodeHandle::frame() const {
+  auto& impl = *host_->impl_;
+  Element* e = get(impl, chain_);
+  impl.ensureLayout();
+  return e->layout ? e->layout->frame() : Rect{};
+}
+int NodeHandle::lineCount() const {
+  auto& impl = *host_->impl_;
+  Element* e = get(impl, chain_);
+  impl.ensureLayout();
+  return e->layout && e->kind == NodeKind::text ? e->layout->text.lineCount : 0;
+}
+std::optional<RasterImage> NodeHandle::snapshot(double scale) const {
+  auto& impl = *host_->impl_;
+  Element* e = get(impl, chain_);
+  impl.ensureLayout();
+  if (!e->layout) return std::nullopt;
+  RenderOptions options;
+  options.scale = scale;
+  return renderImage(*e->layout, e->layout->frame(), options);
+}
 std::optional<ScrollProxy::Target> NodeHandle::scrollTarget() const {
   const Element* e = get(*host_->impl_, chain_);
   return e->scroll ? e->scroll->lastTarget() : std::nullopt;
@@ -1681,6 +1855,50 @@ void ViewHost::render() { impl_->render(); }
 void ViewHost::settle() { impl_->settle(); }
 void ViewHost::setSettleHook(std::function<void()> hook) { impl_->settleHook = std::move(hook); }
 std::size_t ViewHost::renderCount() const { return impl_->renderCount; }
+void ViewHost::setReportsMeasuredSizes(bool on) {
+  const bool turnedOn = on && !impl_->reportsMeasuredSizes;
+  impl_->reportsMeasuredSizes = on;
+  if (turnedOn) impl_->setNeedsRender();
+}
+bool ViewHost::reportsMeasuredSizes() const { return impl_->reportsMeasuredSizes; }
+
+std::optional<RasterImage> ViewHost::snapshot(double scale) { return impl_->snapshot(scale); }
+std::vector<std::uint8_t> ViewHost::snapshotPng(double scale) {
+  auto image = impl_->snapshot(scale);
+  return image ? image->png() : std::vector<std::uint8_t>{};
+}
+bool ViewHost::saveSnapshot(const std::filesystem::path& path, double scale) {
+  auto image = impl_->snapshot(scale);
+  return image && image->writePng(path);
+}
+
+std::optional<RasterImage> ViewHost::snapshotRoot(std::optional<double> width, double scale) {
+  auto& impl = *impl_;
+  impl.render();
+  impl.ensureLayout();
+  if (impl.layoutLayers.empty() || !impl.layoutLayers.front().root) return std::nullopt;
+  LayoutItem& root = const_cast<LayoutItem&>(*impl.layoutLayers.front().root);
+  // The ideal size, with the height the width leaves it.
+  const ProposedSize proposal(width, std::nullopt);
+  const Size size = impl.layoutTree->measure(root, proposal);
+  if (!(size.width > 0) || !(size.height > 0)) return std::nullopt;
+  impl.layoutTree->layout(root, Rect{0, 0, size.width, size.height}, Alignment::topLeading, proposal);
+  RenderOptions options;
+  options.scale = scale;
+  return renderImage(root, Rect{0, 0, size.width, size.height}, options);
+}
+
+std::optional<RasterImage> snapshotView(Node view, const SnapshotOptions& options) {
+  ImmediateScheduler scheduler;
+  ViewHost host(scheduler);
+  host.setReportsMeasuredSizes(false);
+  host.application().setHasKeyWindow(true);
+  host.application().keyWindow()->setOverrideUserInterfaceStyle(
+      options.colorScheme == ColorScheme::dark ? InterfaceStyle::dark : InterfaceStyle::light);
+  if (options.colorResolver) host.setColorResolver(options.colorResolver);
+  host.show(std::move(view));
+  return host.snapshotRoot(options.width, options.scale);
+}
 
 std::string ViewHost::dump() { return impl_->dump(nullptr); }
 NodeHandle ViewHost::find(Query q) { return NodeHandle(this, {std::move(q)}); }

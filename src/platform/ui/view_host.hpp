@@ -13,6 +13,8 @@
 // Rendering: a change to anything a view watches asks for a render on the main scheduler; every
 // driver action renders before it reads and after it acts (`settle()`). All main-thread.
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -25,7 +27,9 @@
 #include "platform/ui/application.hpp"
 #include "platform/ui/navigation_path.hpp"
 #include "platform/ui/node.hpp"
+#include "platform/ui/layout.hpp"
 #include "platform/ui/platform_services.hpp"
+#include "platform/ui/renderer.hpp"
 #include "platform/ui/view.hpp"
 
 namespace tivaro::platform {
@@ -128,6 +132,12 @@ class NodeHandle {
   std::optional<ScrollProxy::Target> scrollTarget() const;
   // Reports a measured size, as the layout pass does (size listeners fire on changes only).
   void reportSize(Size size);
+  // Where the layout pass put it (points, screen coordinates; all modifiers included).
+  Rect frame() const;
+  // A text's laid-out line count (0 for other nodes).
+  int lineCount() const;
+  // The node alone, drawn on a transparent background at its frame's size.
+  std::optional<RasterImage> snapshot(double scale = 1) const;
 
   // Web views.
   std::optional<std::string> loadedUrl() const;
@@ -235,6 +245,22 @@ class ViewHost : public HostNavigation {
   // TestHost installs "run the due tasks of the TestScheduler" here.
   void setSettleHook(std::function<void()> hook);
   std::size_t renderCount() const;
+  // Whether each render is laid out at the screen size so that `.onSizeChange` listeners get
+  // measured sizes (on change only) and geometry readers the size they were given. On by
+  // default; TestHost starts with it off, so screen tests inject sizes with `reportSize`
+  // unless they turn it on.
+  void setReportsMeasuredSizes(bool on);
+  bool reportsMeasuredSizes() const;
+
+  // ---- pictures of what is shown (laid out at the screen size, drawn with Cairo)
+  // The whole screen with its presentations; nothing when the screen size is empty.
+  std::optional<RasterImage> snapshot(double scale = 1);
+  std::vector<std::uint8_t> snapshotPng(double scale = 1);
+  // One call from a test: `host.saveSnapshot("out/home.png")`. False when nothing was written.
+  bool saveSnapshot(const std::filesystem::path& path, double scale = 1);
+  // The shown root alone at its ideal size (a proposed width instead, when given), vertical size
+  // fixed, on a transparent background; nothing when that size is empty.
+  std::optional<RasterImage> snapshotRoot(std::optional<double> width = std::nullopt, double scale = 1);
 
   // ---- reading what is shown
   std::string dump();

@@ -1,0 +1,118 @@
+#pragma once
+// The layout pass: sizes and places a tree of nodes in points, the way declarative layouts do.
+// A parent proposes a size to each child (a width and height, either of which may be left open
+// for "your ideal size" or be infinite for "as much as you like"), the child chooses its own size,
+// and the parent places it. Stacks share their length among children from the least to the most
+// flexible, frames fix or bound what they propose and report, padding shrinks the proposal,
+// backgrounds and overlays take their view's size, hidden views keep their space and removed
+// ones have none, and a scroll view leaves its content its ideal length along its axis.
+//
+// The view host lays out what it shows after each render (measured sizes feed `.onSizeChange`
+// and `GeometryReader`), and tests read the result through `NodeHandle::frame()`. Plain node
+// trees can be measured without a host:
+//
+//   Size s = measure(VStack({.spacing = 8}, {Text("a"), Text("b")}).padding(16), ProposedSize(Size{390, 844}));
+//
+// Coordinates: x grows to the trailing edge, y downwards; a LayoutItem's rects are absolute.
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/geometry.hpp"
+#include "platform/ui/node.hpp"
+#include "platform/ui/text_layout.hpp"
+#include "platform/ui/view_color.hpp"
+
+namespace tivaro::platform {
+
+struct Environment;
+
+struct Rect {
+  double x = 0;
+  double y = 0;
+  double width = 0;
+  double height = 0;
+  Size size() const { return {width, height}; }
+  double maxX() const { return x + width; }
+  double maxY() const { return y + height; }
+  bool contains(double px, double py) const { return px >= x && py >= y && px < maxX() && py < maxY(); }
+  bool operator==(const Rect&) const = default;
+};
+
+// What a parent offers: nothing on an axis asks for the ideal length; `infinity` offers all.
+struct ProposedSize {
+  std::optional<double> width;
+  std::optional<double> height;
+  ProposedSize() = default;
+  ProposedSize(std::optional<double> w, std::optional<double> h) : width(w), height(h) {}
+  explicit ProposedSize(Size s) : width(s.width), height(s.height) {}
+  static ProposedSize unspecified() { return {}; }
+  bool operator==(const ProposedSize&) const = default;
+};
+
+// One node of the tree being laid out, as the host expanded it (view bodies, button labels and
+// the top screen of each navigation stack already in place), with the results of the last pass.
+struct LayoutItem {
+  Node node;
+  std::vector<LayoutItem*> children;  // the content, in order
+  // Node contents of `.background(node)` / `.overlay(node)`, by the index of their modifier.
+  std::vector<std::pair<std::size_t, LayoutItem*>> decorations;
+  LayoutItem* navigationBar = nullptr;  // screens
+  std::shared_ptr<const Environment> environment;  // resolves colours when drawn
+  void* owner = nullptr;  // the host's record of this node
+
+  // ---- results
+  // levels[k]: the rect of the node wrapped in its first k modifiers (levels[0] is the bare
+  // content, levels.back() the whole node). Empty until placed.
+  std::vector<Rect> levels;
+  Rect frame() const { return levels.empty() ? Rect{} : levels.back(); }
+  Rect contentFrame() const { return levels.empty() ? Rect{} : levels.front(); }
+  // Texts: the look the content is drawn with and its measured lines.
+  TextLook look;
+  std::optional<ViewColor> foreground;  // inherited foreground (text colour, symbol tint)
+  TextMeasurement text;
+
+  // ---- working state of a pass
+  Axis stackAxis = Axis::both;  // the axis of the stack this item sits in (spacers, dividers)
+  struct Measured {
+    std::size_t level;
+    ProposedSize proposal;
+    Size size;
+  };
+  std::vector<Measured> cache;
+};
+
+// Owns the items of one layout; the host builds a tree per render.
+class LayoutTree {
+ public:
+  LayoutTree() = default;
+  LayoutTree(const LayoutTree&) = delete;
+  LayoutTree& operator=(const LayoutTree&) = delete;
+
+  LayoutItem& make(Node node, std::shared_ptr<const Environment> environment = nullptr);
+  // Items for a plain node tree. View nodes are rendered once, without state or host; readers
+  // get the screen size of the environment.
+  LayoutItem& build(const Node& node, std::shared_ptr<const Environment> environment = nullptr);
+
+  // Lays the root out in `bounds`: proposes the bounds' size (or `proposal`) and places the chosen
+  // size at the alignment (the screen centres its content).
+  void layout(LayoutItem& root, Rect bounds, Alignment alignment = Alignment::center,
+              std::optional<ProposedSize> proposal = std::nullopt);
+  // The size the item chooses for a proposal (after `prepare`).
+  Size measure(LayoutItem& item, ProposedSize proposal);
+  // Computes inherited looks (fonts, line limits, foreground) below the root; `layout` does it.
+  void prepare(LayoutItem& root);
+
+  std::size_t size() const { return items_.size(); }
+
+ private:
+  std::deque<LayoutItem> items_;
+};
+
+// The size a plain node tree chooses for a proposal.
+Size measure(const Node& node, ProposedSize proposal);
+
+}  // namespace tivaro::platform

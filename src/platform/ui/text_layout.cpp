@@ -1,0 +1,388 @@
+#include "platform/ui/text_layout.hpp"
+
+#include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <mutex>
+#include <unordered_map>
+
+#include "platform/font_registry.hpp"
+#include "platform/text.hpp"
+#include "platform/ui/graphics_internal.hpp"
+
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig and Pango keep caches they never free (and lose some when the font configuration
+// changes); the leak checker is told to leave those libraries alone.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\nleak:libpangoft2-1.0.so\nleak:libpango-1.0.so\nleak:libharfbuzz.so\n";
+}
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
+namespace tivaro::platform {
+namespace {
+
+int pangoWeight(FontWeight w) {
+  switch (w) {
+    case FontWeight::regular: return PANGO_WEIGHT_NORMAL;
+    case FontWeight::medium: return PANGO_WEIGHT_MEDIUM;
+    case FontWeight::semibold: return PANGO_WEIGHT_SEMIBOLD;
+    case FontWeight::bold: return PANGO_WEIGHT_BOLD;
+    case FontWeight::heavy: return PANGO_WEIGHT_ULTRABOLD;
+  }
+  return PANGO_WEIGHT_NORMAL;
+}
+
+// What a missing named font falls back to: the weight and slant its name says.
+FontWeight weightFromName(const std::string& name, FontWeight given) {
+  if (name.find("Heavy") != std::string::npos || name.find("Black") != std::string::npos) return FontWeight::heavy;
+  if (name.find("Semibold") != std::string::npos || name.find("SemiBold") != std::string::npos) {
+    return FontWeight::semibold;
+  }
+  if (name.find("Bold") != std::string::npos) return FontWeight::bold;
+  if (name.find("Medium") != std::string::npos) return FontWeight::medium;
+  return given;
+}
+
+std::string xmlEscaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+struct ModuleFace {
+  PangoFontDescription* description = nullptr;  // family renamed to ours, the file's weight and slant
+  std::string file;
+};
+
+// One Pango font map over a private fontconfig configuration: the host's fonts for fallback plus
+// the module's registered fonts, loaded from the resource bytes into a private folder. Each
+// module family is renamed at scan time ("TivaroFont1"), so a copy of the same family that the
+// host has installed can never stand in for it. Everything here runs under `mutex`.
+class Engine {
+ public:
+  static Engine& shared() {
+    static auto* engine = new Engine;  // never destroyed: drawing may run during shutdown
+    return *engine;
+  }
+
+  std::mutex mutex;
+
+  PangoContext* context() {
+    if (!context_) start();
+    return context_;
+  }
+
+  // The description of a font at its size; bold and italic come on top of the font's own face.
+  PangoFontDescription* describe(const Font& font, bool bold, bool italic) {
+    PangoFontDescription* d = nullptr;
+    const ModuleFace* face = font.name.empty() ? nullptr : moduleFace(font.name);
+    if (face) {
+      d = pango_font_description_copy(face->description);
+      if (font.weight != FontWeight::regular) pango_font_description_set_weight(d, PangoWeight(pangoWeight(font.weight)));
+    } else {
+      d = pango_font_description_new();
+      pango_font_description_set_family(d, "sans-serif");
+      pango_font_description_set_weight(d, PangoWeight(pangoWeight(weightFromName(font.name, font.weight))));
+      if (font.italic || font.name.find("Italic") != std::string::npos) {
+        pango_font_description_set_style(d, PANGO_STYLE_ITALIC);
+      }
+    }
+    if (font.italic) pango_font_description_set_style(d, PANGO_STYLE_ITALIC);
+    if (bold && pango_font_description_get_weight(d) < PANGO_WEIGHT_BOLD) {
+      pango_font_description_set_weight(d, PANGO_WEIGHT_BOLD);
+    }
+    if (italic) pango_font_description_set_style(d, PANGO_STYLE_ITALIC);
+    pango_font_description_set_absolute_size(d, std::max(font.size, 0.0) * PANGO_SCALE);
+    return d;
+  }
+
+  ResolvedFace resolve(const Font& font, bool bold, bool italic) {
+    ResolvedFace out;
+    PangoContext* ctx = context();
+    PangoFontDescription* d = describe(font, bold, italic);
+    PangoFont* f = pango_font_map_load_font(fontMap_, ctx, d);
+    pango_font_description_free(d);
+    if (!f) return out;
+    if (PANGO_IS_FC_FONT(f)) {
+      FcPattern* pattern = pango_fc_font_get_pattern(PANGO_FC_FONT(f));
+      FcChar8* file = nullptr;
+      FcChar8* family = nullptr;
+      if (FcPatternGetString(pattern, FC_FILE, 0, &file) == FcResultMatch) out.file = reinterpret_cast<char*>(file);
+      if (FcPatternGetString(pattern, FC_FAMILY, 0, &family) == FcResultMatch) {
+        out.family = reinterpret_cast<char*>(family);
+      }
+    }
+    g_object_unref(f);
+    out.fromModule = !folder_.empty() && out.file.rfind(folder_.string(), 0) == 0;
+    return out;
+  }
+
+  // Measurements by their inputs; cleared when a module font arrives (a text may draw differently).
+  std::unordered_map<std::string, TextMeasurement> measurements;
+
+ private:
+  Engine() = default;
+
+  void start() {
+    config_ = FcInitLoadConfigAndFonts();
+    fontMap_ = pango_cairo_font_map_new_for_font_type(CAIRO_FONT_TYPE_FT);
+    if (!fontMap_) fontMap_ = pango_cairo_font_map_new();
+    if (PANGO_IS_FC_FONT_MAP(fontMap_) && config_) pango_fc_font_map_set_config(PANGO_FC_FONT_MAP(fontMap_), config_);
+    context_ = pango_font_map_create_context(fontMap_);
+    // Unhinted metrics: sizes in points are the same at every drawing scale.
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(context_, options);
+    cairo_font_options_destroy(options);
+    pango_cairo_context_set_resolution(context_, 72);
+    pango_context_set_round_glyph_positions(context_, FALSE);
+  }
+
+  const ModuleFace* moduleFace(const std::string& name) {
+    if (!context_) start();
+    if (auto it = faces_.find(name); it != faces_.end()) {
+      if (it->second.description) return &it->second;
+    }
+    auto font = FontRegistry::shared().font(name);
+    if (!font) return nullptr;  // not registered (yet): asked again next time
+    ModuleFace face = load(*font);
+    auto& slot = faces_[name];
+    slot = face;
+    return slot.description ? &slot : nullptr;
+  }
+
+  ModuleFace load(const RegisteredFont& font) {
+    ModuleFace face;
+    if (!config_ || !ensureFolder()) return face;
+    auto [it, added] = families_.try_emplace(font.family, "");
+    if (added) {
+      it->second = "TivaroFont" + std::to_string(families_.size());
+      const auto dir = folder_ / std::to_string(families_.size());
+      std::filesystem::create_directories(dir);
+      const std::string rule =
+          "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
+          "<match target=\"scan\"><test name=\"file\" compare=\"contains\"><string>" +
+          xmlEscaped(dir.string() + "/") +
+          "</string></test><edit name=\"family\" mode=\"assign_replace\"><string>" + it->second +
+          "</string></edit></match></fontconfig>";
+      FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(rule.c_str()), FcFalse);
+      dirs_[font.family] = dir;
+    }
+    std::string fileName = font.resourcePath.substr(font.resourcePath.rfind('/') + 1);
+    const auto path = dirs_[font.family] / fileName;
+    {
+      std::ofstream out(path, std::ios::binary | std::ios::trunc);
+      out.write(font.data.data(), static_cast<std::streamsize>(font.data.size()));
+      if (!out) return face;
+    }
+    if (!FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(path.c_str()))) return face;
+    int count = 0;
+    FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr, &count);
+    if (!pattern) return face;
+    face.description = pango_fc_font_description_from_pattern(pattern, FALSE);
+    FcPatternDestroy(pattern);
+    pango_font_description_set_family(face.description, it->second.c_str());
+    face.file = path.string();
+    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_));
+    measurements.clear();
+    return face;
+  }
+
+  bool ensureFolder() {
+    if (!folder_.empty()) return true;
+    std::string pattern = (std::filesystem::temp_directory_path() / "tivaro-fonts-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return false;
+    folder_ = pattern;
+    // The copies go with the process.
+    static std::filesystem::path* removeAtExit = &folder_;
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(*removeAtExit, ignored);
+    });
+    return true;
+  }
+
+  FcConfig* config_ = nullptr;
+  PangoFontMap* fontMap_ = nullptr;
+  PangoContext* context_ = nullptr;
+  std::filesystem::path folder_;
+  std::map<std::string, std::string> families_;  // the file's family -> our family name
+  std::map<std::string, std::filesystem::path> dirs_;
+  std::map<std::string, ModuleFace> faces_;  // registered name -> face
+};
+
+guint16 channel(double v) { return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); }
+
+void addColor(PangoAttrList* attrs, const Color& c, guint start, guint end) {
+  PangoAttribute* fg = pango_attr_foreground_new(channel(c.red), channel(c.green), channel(c.blue));
+  fg->start_index = start;
+  fg->end_index = end;
+  pango_attr_list_insert(attrs, fg);
+  PangoAttribute* alpha = pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(c.alpha)));
+  alpha->start_index = start;
+  alpha->end_index = end;
+  pango_attr_list_insert(attrs, alpha);
+}
+
+void insert(PangoAttrList* attrs, PangoAttribute* a, guint start, guint end) {
+  a->start_index = start;
+  a->end_index = end;
+  pango_attr_list_insert(attrs, a);
+}
+
+// A Pango layout of the text as the look and spans say; colours only when `resolve` is given.
+PangoLayout* makeLayout(Engine& engine, std::string_view text, const std::vector<TextSpan>& spans,
+                        const TextLook& look, std::optional<double> width,
+                        const std::function<Color(const ViewColor&)>* resolve) {
+  PangoLayout* layout = pango_layout_new(engine.context());
+  pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+  PangoFontDescription* base = engine.describe(look.font, look.bold, look.italic);
+  pango_layout_set_font_description(layout, base);
+  pango_font_description_free(base);
+  if (width && std::isfinite(*width)) {
+    pango_layout_set_width(layout, static_cast<int>(std::max(*width, 0.0) * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  }
+  if (look.lineLimit && *look.lineLimit > 0) {
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    pango_layout_set_height(layout, -*look.lineLimit);
+  }
+  pango_layout_set_spacing(layout, static_cast<int>(look.lineSpacing * PANGO_SCALE));
+  pango_layout_set_alignment(layout, look.alignment == TextAlignment::center     ? PANGO_ALIGN_CENTER
+                                     : look.alignment == TextAlignment::trailing ? PANGO_ALIGN_RIGHT
+                                                                                 : PANGO_ALIGN_LEFT);
+
+  PangoAttrList* attrs = pango_attr_list_new();
+  const guint all = static_cast<guint>(text.size());
+  if (look.tracking != 0) {
+    insert(attrs, pango_attr_letter_spacing_new(static_cast<int>(look.tracking * PANGO_SCALE)), 0, all);
+  }
+  if (look.underline) {
+    insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), 0, all);
+    if (resolve && look.underlineColor) {
+      const Color c = (*resolve)(*look.underlineColor);
+      insert(attrs, pango_attr_underline_color_new(channel(c.red), channel(c.green), channel(c.blue)), 0, all);
+    }
+  }
+  for (const auto& s : spans) {
+    const auto start = static_cast<guint>(utf8OffsetFromUtf16(text, s.range.location));
+    const auto end = static_cast<guint>(utf8OffsetFromUtf16(text, s.range.location + s.range.length));
+    if (start >= end) continue;
+    if (s.font || s.bold || s.italic) {
+      PangoFontDescription* d = engine.describe(s.font.value_or(look.font), s.bold || look.bold, s.italic || look.italic);
+      insert(attrs, pango_attr_font_desc_new(d), start, end);
+      pango_font_description_free(d);
+    }
+    if (s.tracking) insert(attrs, pango_attr_letter_spacing_new(static_cast<int>(*s.tracking * PANGO_SCALE)), start, end);
+    if (s.underline) insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), start, end);
+    if (resolve) {
+      if (s.color) addColor(attrs, (*resolve)(*s.color), start, end);
+      if (s.underline && s.underlineColor) {
+        const Color c = (*resolve)(*s.underlineColor);
+        insert(attrs, pango_attr_underline_color_new(channel(c.red), channel(c.green), channel(c.blue)), start, end);
+      }
+    }
+  }
+  pango_layout_set_attributes(layout, attrs);
+  pango_attr_list_unref(attrs);
+  return layout;
+}
+
+std::string cacheKey(std::string_view text, const std::vector<TextSpan>& spans, const TextLook& look,
+                     std::optional<double> width) {
+  std::string key(text);
+  char buf[160];
+  auto font = [&](const Font& f) {
+    std::snprintf(buf, sizeof buf, "|%s/%g/%d/%d", f.name.c_str(), f.size, static_cast<int>(f.weight), f.italic);
+    key += buf;
+  };
+  font(look.font);
+  std::snprintf(buf, sizeof buf, "|%d%d%d/%g/%g/%d/%d/%g", look.bold, look.italic, look.underline, look.tracking,
+                look.lineSpacing, look.lineLimit.value_or(0), static_cast<int>(look.alignment),
+                width && std::isfinite(*width) ? *width : -1.0);
+  key += buf;
+  for (const auto& s : spans) {
+    std::snprintf(buf, sizeof buf, "|%zu+%zu/%d%d%d/%g", s.range.location, s.range.length, s.bold, s.italic,
+                  s.underline, s.tracking.value_or(0));
+    key += buf;
+    if (s.font) font(*s.font);
+  }
+  return key;
+}
+
+}  // namespace
+
+TextMeasurement measureText(std::string_view text, const std::vector<TextSpan>& spans, const TextLook& look,
+                            std::optional<double> width) {
+  if (text.empty()) return {};
+  auto& engine = Engine::shared();
+  std::lock_guard lock(engine.mutex);
+  std::string key = cacheKey(text, spans, look, width);
+  if (auto it = engine.measurements.find(key); it != engine.measurements.end()) return it->second;
+
+  PangoLayout* layout = makeLayout(engine, text, spans, look, width, nullptr);
+  PangoRectangle logical{};
+  pango_layout_get_extents(layout, nullptr, &logical);
+  TextMeasurement m;
+  m.size.width = std::ceil(static_cast<double>(logical.width) / PANGO_SCALE * 100) / 100;
+  m.size.height = std::ceil(static_cast<double>(logical.height) / PANGO_SCALE * 100) / 100;
+  if (width && std::isfinite(*width)) m.size.width = std::min(m.size.width, std::max(*width, 0.0));
+  m.lineCount = pango_layout_get_line_count(layout);
+  m.truncated = pango_layout_is_ellipsized(layout);
+  m.firstBaseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+  g_object_unref(layout);
+
+  if (engine.measurements.size() > 4096) engine.measurements.clear();
+  engine.measurements.emplace(std::move(key), m);
+  return m;
+}
+
+ResolvedFace resolveFace(const Font& font, bool bold, bool italic) {
+  auto& engine = Engine::shared();
+  std::lock_guard lock(engine.mutex);
+  return engine.resolve(font, bold, italic);
+}
+
+namespace detail {
+
+void drawText(cairo_t* cr, std::string_view text, const std::vector<TextSpan>& spans, const TextLook& look,
+              std::optional<double> width, double x, double y, const Color& color,
+              const std::function<Color(const ViewColor&)>& resolve) {
+  if (text.empty()) return;
+  auto& engine = Engine::shared();
+  std::lock_guard lock(engine.mutex);
+  PangoLayout* layout = makeLayout(engine, text, spans, look, width, &resolve);
+  PangoRectangle logical{};
+  pango_layout_get_extents(layout, nullptr, &logical);
+  cairo_save(cr);
+  // The measured box starts at the widest line; aligned layouts carry an offset.
+  cairo_move_to(cr, x - static_cast<double>(logical.x) / PANGO_SCALE, y - static_cast<double>(logical.y) / PANGO_SCALE);
+  cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+  pango_cairo_show_layout(cr, layout);
+  cairo_restore(cr);
+  g_object_unref(layout);
+}
+
+}  // namespace detail
+
+}  // namespace tivaro::platform

@@ -1,0 +1,229 @@
+#include "platform/ui/renderer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "platform/bundle.hpp"
+#include "platform/font_registry.hpp"
+#include "platform/published.hpp"
+#include "platform/ui/image_set.hpp"
+#include "platform/ui/test_host.hpp"
+
+namespace tivaro::platform {
+namespace {
+
+void registerModuleFonts() {
+  for (const char* file : {"SF-Pro-Text-Regular.otf", "SF-Pro-Text-Bold.otf", "SF-Pro-Text-Italic.ttf"}) {
+    FontRegistry::shared().registerFont(file);
+  }
+}
+
+bool isDark(const Color& c) { return c.alpha > 0.5 && c.red < 0.4 && c.green < 0.4 && c.blue < 0.4; }
+bool isReddish(const Color& c) { return c.alpha > 0.5 && c.red > 0.6 && c.green < 0.4 && c.blue < 0.4; }
+
+// Counts pixels in a rectangle of the image (pixels) that satisfy `test`.
+template <class Test>
+int count(const RasterImage& image, int x0, int y0, int x1, int y1, Test test) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) n += test(image.pixel(x, y)) ? 1 : 0;
+  }
+  return n;
+}
+
+TEST(Renderer, PngOfASmallTreeHasTheSizeAndInkWhereTheTextIs) {
+  registerModuleFonts();
+  TestHost host;
+  host.show(VStack({Text("Receipt").font(Font::named("SFProText-Bold", 24)).foreground(Color::black())
+                           .accessibilityIdentifier("text")})
+                .padding(20)
+                .background(Color::white())
+                .accessibilityIdentifier("card"));
+  const Rect card = host.find(byId("card")).frame();
+  const Rect text = host.find(byId("text")).frame();
+
+  for (const double scale : {1.0, 2.0}) {
+    const auto png = host.find(byId("card")).snapshot(scale)->png();
+    const auto image = RasterImage::decodePng(png);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, static_cast<int>(std::ceil(card.width * scale)));
+    EXPECT_EQ(image->height, static_cast<int>(std::ceil(card.height * scale)));
+    const auto px = [&](double points) { return static_cast<int>(points * scale); };
+    const int tx = px(text.x - card.x);
+    const int ty = px(text.y - card.y);
+    // Ink inside the text's box, none in the padding around it.
+    EXPECT_GT(count(*image, tx, ty, tx + px(text.width), ty + px(text.height), isDark), 20 * scale * scale);
+    EXPECT_EQ(count(*image, 0, 0, image->width, ty - 1, isDark), 0);
+    EXPECT_EQ(count(*image, 0, 0, tx - 1, image->height, isDark), 0);
+    EXPECT_EQ(image->pixel(1, 1), Color::white());
+  }
+}
+
+TEST(Renderer, TextRunsKeepTheirOwnColours) {
+  registerModuleFonts();
+  TextSpan red;
+  red.range = Utf16Range{0, 5};
+  red.color = Color::rgba8(255, 0, 0);
+  red.bold = true;
+  TestHost host;
+  host.show(Text("Hello world", {red}).font(Font::named("SFProText-Regular", 30)).foreground(Color::black())
+                .accessibilityIdentifier("text"));
+  const auto image = host.find(byId("text")).snapshot();
+  ASSERT_TRUE(image);
+  const int half = image->width / 2;
+  EXPECT_GT(count(*image, 0, 0, half, image->height, isReddish), 30);
+  EXPECT_EQ(count(*image, 0, 0, half / 2, image->height, isDark), 0);
+  EXPECT_GT(count(*image, half, 0, image->width, image->height, isDark), 30);
+  EXPECT_EQ(count(*image, half + half / 2, 0, image->width, image->height, isReddish), 0);
+}
+
+TEST(Renderer, ShapesCornersBordersAndOpacity) {
+  TestHost host;
+  host.show(VStack({.spacing = 0},
+                   {RoundedRectangle(20).fill(Color::rgba8(255, 0, 0)).frame(100, 60).accessibilityIdentifier("rounded"),
+                    Rectangle().fill(Color::white()).frame(100, 40)
+                        .border(Color::rgba8(255, 0, 0), {.width = 2, .dash = {4, 4}})
+                        .accessibilityIdentifier("dashed"),
+                    Rectangle().fill(Color::rgba8(255, 0, 0)).frame(100, 20).opacity(0.5).accessibilityIdentifier("faded"),
+                    RoundedRectangle(10, false, Corner::top).fill(Color::rgba8(255, 0, 0)).frame(100, 40)
+                        .accessibilityIdentifier("topCorners")}));
+
+  const auto rounded = host.find(byId("rounded")).snapshot();
+  ASSERT_TRUE(rounded);
+  EXPECT_EQ(rounded->pixel(0, 0).alpha, 0);  // the corner is cut
+  EXPECT_TRUE(isReddish(rounded->pixel(50, 30)));
+
+  const auto dashed = host.find(byId("dashed")).snapshot();
+  ASSERT_TRUE(dashed);
+  const int onTopEdge = count(*dashed, 0, 0, 100, 1, isReddish);
+  EXPECT_GT(onTopEdge, 30);
+  EXPECT_LT(onTopEdge, 70);  // gaps between the dashes
+  EXPECT_EQ(dashed->pixel(50, 20), Color::white());
+
+  const auto faded = host.find(byId("faded")).snapshot();
+  ASSERT_TRUE(faded);
+  EXPECT_NEAR(faded->pixel(50, 10).alpha, 0.5, 0.02);
+
+  const auto top = host.find(byId("topCorners")).snapshot();
+  ASSERT_TRUE(top);
+  EXPECT_EQ(top->pixel(0, 0).alpha, 0);
+  EXPECT_TRUE(isReddish(top->pixel(0, 39)));  // a square bottom corner
+}
+
+TEST(Renderer, HiddenViewsAreNotDrawnButBackgroundsOutsideThemAre) {
+  TestHost host;
+  host.show(Rectangle().fill(Color::black()).frame(40, 40).hidden().background(Color::rgba8(255, 0, 0))
+                .accessibilityIdentifier("box"));
+  const auto image = host.find(byId("box")).snapshot();
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(isReddish(image->pixel(20, 20)));
+}
+
+TEST(Renderer, SymbolsAreTintedWithTheForeground) {
+  TestHost host;
+  host.show(SystemImage("xmark").resizable().foreground(Color::rgba8(255, 0, 0)).frame(40, 40)
+                .accessibilityIdentifier("x"));
+  const auto image = host.find(byId("x")).snapshot();
+  ASSERT_TRUE(image);
+  EXPECT_GT(count(*image, 0, 0, 40, 40, isReddish), 50);
+  EXPECT_EQ(count(*image, 0, 0, 40, 40, isDark), 0);
+}
+
+TEST(Renderer, EmptyOrZeroSizeGivesNoImage) {
+  EXPECT_FALSE(snapshotView(VStack({})));
+  EXPECT_FALSE(snapshotView(EmptyView()));
+  LayoutTree tree;
+  LayoutItem& item = tree.build(Rectangle());
+  tree.layout(item, Rect{0, 0, 0, 10});
+  EXPECT_FALSE(renderImage(item, Rect{0, 0, 0, 10}));
+  EXPECT_TRUE(RasterImage{}.png().empty());
+  EXPECT_FALSE(RasterImage::decodePng({1, 2, 3}));
+}
+
+TEST(Renderer, SnapshotOfAViewKeepsItsIdealHeightOnTransparency) {
+  registerModuleFonts();
+  const std::string longText = "The recipient gets the money within minutes; keep the reference number for later.";
+  SnapshotOptions options;
+  options.width = 200;
+  options.scale = 2;
+  auto image = snapshotView(Text(longText).font(Font::named("SFProText-Regular", 17)).padding(8), options);
+  ASSERT_TRUE(image);
+  EXPECT_LE(image->width, 400);  // the text's widest line, within the width offered
+  EXPECT_GT(image->width, 300);
+  EXPECT_GT(image->height, 2 * 3 * 17);  // several lines, all kept
+  EXPECT_EQ(image->pixel(0, 0).alpha, 0);
+  EXPECT_GT(count(*image, 0, 0, image->width, image->height, isDark), 100);
+}
+
+TEST(Renderer, AScreenIsSavedAsPngInOneCall) {
+  TestHost host;
+  host.recording().screen->setScreenSize({320, 480});
+  Published<bool> sheet{true};
+  host.show(VStack({Text("Home").font(Font::system(30, FontWeight::bold))})
+                .sheet(bind(sheet), [] { return Text("Sheet").presentationDetents({Detent::medium()}); }));
+  const auto path = std::filesystem::temp_directory_path() / "tivaro-renderer-test" / "screen.png";
+  std::filesystem::remove(path);
+  ASSERT_TRUE(host.saveSnapshot(path));
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  const auto image = RasterImage::decodePng(bytes);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->width, 320);
+  EXPECT_EQ(image->height, 480);
+  // The lower half is the sheet (the system background), the upper half dimmed.
+  const Color top = image->pixel(5, 5);
+  const Color bottom = image->pixel(5, 475);
+  EXPECT_EQ(bottom, Color::white());
+  EXPECT_LT(top.red, 0.9);
+  std::filesystem::remove_all(path.parent_path());
+}
+
+// ---- the image set
+
+TEST(ImageSet, EveryImageTheScreensNameResolvesAndParses) {
+  const auto& images = ImageSet::module();
+  for (const char* name : {"MOBILE_WALLET", "PUSH_TO_CARD", "bank-account", "cancel", "danger", "maestro_logo", "master",
+                           "pending", "reference", "refund", "spinner", "visa_logo", "close_edit", "info", "info-circle",
+                           "checkmark-circle", "download", "recipient", "fallback", "MEX", "USA", "EUR", "UAE", "XKX"}) {
+    const auto size = images.imageSize(name);
+    ASSERT_TRUE(size) << name;
+    EXPECT_GT(size->width, 0) << name;
+  }
+  for (const char* symbol : {"chevron.right", "chevron.left", "chevron.down", "xmark", "multiply", "trash",
+                             "magnifyingglass", "multiply.circle.fill", "x.circle.fill", "exclamationmark.circle", "lock",
+                             "plus", "checkmark", "checkmark.square.fill", "square"}) {
+    EXPECT_TRUE(images.symbolSize(symbol)) << symbol;
+  }
+  EXPECT_FALSE(images.hasImage("mex"));  // flags are named by upper-case code
+  EXPECT_FALSE(images.hasImage("NOPE"));
+  EXPECT_FALSE(images.hasImage("flags/MEX"));
+  EXPECT_FALSE(images.hasImage(".."));
+  EXPECT_FALSE(images.hasSymbol("../images/info"));
+  EXPECT_TRUE(BundleImageRegistry().hasImage("visa_logo"));
+}
+
+TEST(ImageSet, HoldsOneFlagPerListedCode) {
+  int flags = 0;
+  for (const auto& path : Bundle::module()->paths("images/flags/")) flags += path.size() > 4 && path.ends_with(".svg");
+  EXPECT_EQ(flags, 252);
+  EXPECT_TRUE(Bundle::module()->contains("images/flags/LICENSE"));
+}
+
+TEST(ImageSet, FlagFillsItsFrame) {
+  TestHost host;
+  host.show(Image("MEX").resizable().frame(32, 24).accessibilityIdentifier("flag"));
+  const auto image = host.find(byId("flag")).snapshot();
+  ASSERT_TRUE(image);
+  // Green on the leading third, red on the trailing third.
+  const Color left = image->pixel(3, 12);
+  const Color right = image->pixel(29, 12);
+  EXPECT_GT(left.green, left.red);
+  EXPECT_GT(right.red, right.green);
+}
+
+}  // namespace
+}  // namespace tivaro::platform
