@@ -115,6 +115,9 @@ Node BottomSheetModalView::body() {
                         VStack({.alignment = HAlign::trailing}, {Spacer(), panel(geometry.size.width)})
                             .ignoresSafeArea(Edge::bottom),
                     })
+          // Once closing, the cleared backdrop and the fallen panel take no touches, so the
+          // backdrop and the close icon only ever close the sheet.
+          .allowsHitTesting(showSheet.get())
           .background(Embed<BackgroundTransparentView>())
           .onAppear([opacity, offset] {
             // The panel rises from below the bottom edge while the backdrop darkens.

@@ -111,6 +111,7 @@ Node CustomAlertView::body() {
   auto timers = timers_.get();
   return config->alertButton
       .fullScreenCover(sheetVisible, std::move(coverContent))
+      .background(Embed<BackgroundTransparentView>())
       .onTapGesture([isShown, config] {
         isShown.set(!isShown.get());
         if (config->onOpen) config->onOpen();

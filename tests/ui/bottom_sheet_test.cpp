@@ -155,5 +155,23 @@ TEST_F(BottomSheetTest, TheHeaderShowsTheTitleAndItsCloseIconCloses) {
   EXPECT_EQ(log.back(), "close");
 }
 
+TEST_F(BottomSheetTest, WhileItFallsTheBackdropAndTheCloseIconDoNotReopenIt) {
+  show({.title = std::string("How fees work"), .height = 0.5, .radius = RoundedRadius::big});
+  host.tap(byId("opener"));
+  ASSERT_TRUE(host.tap(byId("bottomSheetCloseButton")));
+  host.advance(Duration(0.1));
+  host.tap(byId("bottomSheetBackdrop"));
+  host.tap(byId("bottomSheetCloseButton"));
+  EXPECT_EQ(offsetY(host.find(byId("bottomSheetPanel"))), 844);
+  host.advance(Duration(0.15));
+  EXPECT_FALSE(coverShown());
+  EXPECT_EQ(log, (std::vector<std::string>{"open", "body appeared", "close"}));
+
+  // One tap on the opener opens it again.
+  ASSERT_TRUE(host.tap(byId("opener")));
+  EXPECT_TRUE(coverShown());
+  EXPECT_EQ(offsetY(host.find(byId("bottomSheetPanel"))), 0);
+}
+
 }  // namespace
 }  // namespace tivaro

@@ -9,6 +9,7 @@
 #include "support/configuration_scope.hpp"
 #include "support/module_test_host.hpp"
 #include "ui/color_role.hpp"
+#include "ui/component_harness.hpp"
 #include "ui/main_screen.hpp"
 
 namespace tivaro {
@@ -87,6 +88,25 @@ TEST_F(ConfirmationSheetTest, EachButtonRunsItsCallbackOnceAndLowersTheCard) {
     host.advance(Duration(0.01));
     EXPECT_FALSE(coverShown());
   }
+}
+
+// The delivery-method sheet places its trigger row inside a presentation: the trigger clears that
+// presentation's background as well, as the cover's content clears the cover's.
+TEST(ConfirmationSheetTrigger, ClearsTheBackgroundOfThePresentationItSitsIn) {
+  testing::ConfigurationScope configuration;
+  testing::ModuleTestHost host;
+  auto showSheet = Binding<bool>::variable(false);
+  host.show(std::make_shared<testing::ComponentHarness>([&] {
+    return Text("Recipient").sheet(showSheet, [] {
+      return Embed<CustomAlertView>("Are you sure?", "Delete", [] {}, [] {}, Text("Delete row"), [] {});
+    });
+  }));
+  showSheet.set(true);
+  host.setNeedsRender();
+  host.settle();
+  ASSERT_TRUE(host.topPresentation());
+  EXPECT_EQ(host.topPresentation()->kind, PresentationKind::sheet);
+  EXPECT_EQ(host.topPresentation()->background, ViewColor::clear());
 }
 
 }  // namespace
