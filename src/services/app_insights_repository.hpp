@@ -11,12 +11,13 @@
 #include "sdk/logger.hpp"
 #include "services/api_error.hpp"
 #include "services/app_insights_event_request.hpp"
+#include "services/base_repository.hpp"
 #include "services/requestable.hpp"
 #include "model/nothing.hpp"
 
 namespace tivaro {
 
-class AppInsightsRepository {
+class AppInsightsRepository final : public BaseRepository {
  public:
   using Promise = std::function<void(platform::Result<Nothing, APIFailure>)>;
 
@@ -30,7 +31,8 @@ class AppInsightsRepository {
   // completes with the "Precodition failed" failure.
   void postEvent(const AppInsightsEventRequest& request, const Promise& promise) const;
 
-  const std::shared_ptr<Requestable>& service() const { return service_; }  // unused for events
+  // Held like every repository's, but events never go through the request core.
+  std::shared_ptr<Requestable> service() const override { return service_; }
   const std::shared_ptr<Logger>& logginAPI() const { return logginAPI_; }
   const std::string& appInsightsKey() const { return appInsightsKey_; }
 

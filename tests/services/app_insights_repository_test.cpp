@@ -21,6 +21,7 @@
 #include "services/post_app_insight_event_use_case.hpp"
 #include "support/configuration_scope.hpp"
 #include "support/recording_logger.hpp"
+#include "support/scripted_service.hpp"
 
 namespace tivaro {
 namespace {
@@ -122,6 +123,18 @@ TEST_F(EventRepositoryRoad, DetailsAndRequestIdFollowTheOutcome) {
     EXPECT_EQ(properties["details"], cases[i].details);
     EXPECT_EQ(properties["requestId"], cases[i].sentRequestId);
   }
+}
+
+TEST_F(EventRepositoryRoad, IsARepositoryHoldingTheLaunchsServiceWithoutUsingIt) {
+  auto service = std::make_shared<testing::ScriptedService>();
+  auto repository = std::make_shared<AppInsightsRepository>(service, logger, deploymentSettings()->eventsApiKey);
+  const BaseRepository& asRepository = *repository;
+  EXPECT_EQ(asRepository.service(), service);
+
+  PostAppInsightEventUseCase useCase(repository);
+  (void)useCase.execute(EventOperation::getQuote, EventOutcome::success());
+  EXPECT_EQ(logger->actions().size(), 1u);
+  EXPECT_EQ(service->count(), 0u) << "events go to the logger, not through the request core";
 }
 
 TEST_F(EventRepositoryRoad, HandsTheRecordOverWithoutASubscriberAndReplaysTheOutcome) {
