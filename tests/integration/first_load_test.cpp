@@ -34,7 +34,7 @@
 namespace tivaro {
 namespace {
 
-// {"sub":"client-7@clients"}: the platform does not check the token, the module sends it as is.
+// {"sub":"client-7@clients"}: the module sends it as is; the platform accepts it as one it issued.
 const std::string kToken = "h.eyJzdWIiOiJjbGllbnQtN0BjbGllbnRzIn0.s";
 
 DeploymentSettings settingsFor(const sandbox::Sandbox& server) {
@@ -45,7 +45,10 @@ DeploymentSettings settingsFor(const sandbox::Sandbox& server) {
 
 class FirstLoadTest : public ::testing::Test {
  protected:
-  FirstLoadTest() { sandbox::addFlagRoutes(server.routes(), flagStore); }
+  FirstLoadTest() {
+    sandbox::addFlagRoutes(server.routes(), flagStore);
+    world->acceptToken(kToken);
+  }
 
   // Runs the main queue until the model is idle again (bounded: real requests).
   void runUntilLoaded(ContainerViewModel& model) {

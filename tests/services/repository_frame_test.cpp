@@ -23,8 +23,8 @@ TEST(RepositoryFrame, EachCallUsesTheHostOfTheEnvironmentInForceThen) {
   testing::SeededPlatform platform;  // the sandbox host
   sandbox::Sandbox production;
   sandbox::Sandbox secondProduction;
-  sandbox::installPlatform(production);
-  sandbox::installPlatform(secondProduction);
+  sandbox::installPlatform(production)->acceptToken(testing::kPlatformToken);
+  sandbox::installPlatform(secondProduction)->acceptToken(testing::kPlatformToken);
   DeploymentSettings settings;
   settings.sandboxBaseURL = platform.server.baseUrl();
   settings.productionBaseURL = production.baseUrl();

@@ -30,12 +30,15 @@
 
 namespace tivaro::testing {
 
-// A token made up for the tests.
+// A token made up for the tests; the platform accepts it as one it issued.
 inline constexpr const char* kPlatformToken = "seeded-token-91c2";
 
 class SeededPlatform {
  public:
-  SeededPlatform() { configuration->setToken(kPlatformToken); }
+  SeededPlatform() {
+    world->acceptToken(kPlatformToken);
+    configuration->setToken(kPlatformToken);
+  }
 
   // The outcome of a publisher that completes on the transport's thread; throws when none comes.
   template <class T>

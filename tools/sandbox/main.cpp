@@ -1,24 +1,56 @@
-// The fake platform as a standalone server on 127.0.0.1: `tivaro_sandbox [--port N]`.
+// The fake platform as a standalone server on 127.0.0.1:
+//   tivaro_sandbox [--port N] [--latency-ms N] [--fault 5xx|malformed|drop] [--fault-status N]
+//                  [--fault-path PREFIX]
 // Without a port it picks a free one; the first line printed gives the base URL. It answers
-// from the default seeded world.
+// from the default seeded world; latency and faults hit the paths under PREFIX ("/v1/").
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string>
 
-#include "sandbox/platform.hpp"
-#include "sandbox/sandbox.hpp"
-#include "sandbox/telemetry_routes.hpp"
+#include "sandbox/fake_platform.hpp"
+
+namespace {
+
+int usage(const char* program) {
+  std::fprintf(stderr,
+               "usage: %s [--port N] [--latency-ms N] [--fault 5xx|malformed|drop] [--fault-status N] "
+               "[--fault-path PREFIX]\n",
+               program);
+  return 2;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   int port = 0;
+  tivaro::sandbox::Switches switches;
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--port") == 0 && i + 1 < argc) {
+    const bool hasValue = i + 1 < argc;
+    if (std::strcmp(argv[i], "--port") == 0 && hasValue) {
       port = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--latency-ms") == 0 && hasValue) {
+      switches.latency = std::chrono::milliseconds(std::atoi(argv[++i]));
+    } else if (std::strcmp(argv[i], "--fault") == 0 && hasValue) {
+      const std::string fault = argv[++i];
+      if (fault == "5xx") {
+        switches.fault = tivaro::sandbox::Fault::serverError;
+      } else if (fault == "malformed") {
+        switches.fault = tivaro::sandbox::Fault::malformedBody;
+      } else if (fault == "drop") {
+        switches.fault = tivaro::sandbox::Fault::dropConnection;
+      } else {
+        return usage(argv[0]);
+      }
+    } else if (std::strcmp(argv[i], "--fault-status") == 0 && hasValue) {
+      switches.faultStatus = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--fault-path") == 0 && hasValue) {
+      switches.pathPrefix = argv[++i];
     } else {
-      std::fprintf(stderr, "usage: %s [--port N]\n", argv[0]);
-      return 2;
+      return usage(argv[0]);
     }
   }
 
@@ -30,16 +62,13 @@ int main(int argc, char** argv) {
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
   try {
-    tivaro::sandbox::FlagStore flags;  // outlives the server that reads it
-    tivaro::sandbox::Sandbox sandbox(port);
-    tivaro::sandbox::installPlatform(sandbox);  // the REST routes and "/events"
-    tivaro::sandbox::addAnalyticsRoutes(sandbox.routes());
-    tivaro::sandbox::addFlagRoutes(sandbox.routes(), flags);
-    std::printf("tivaro-sandbox listening on %s\n", sandbox.baseUrl().c_str());
+    tivaro::sandbox::FakePlatform platform(port);
+    platform.server.setSwitches(switches);
+    std::printf("tivaro-sandbox listening on %s\n", platform.server.baseUrl().c_str());
     std::fflush(stdout);
     int signal = 0;
     sigwait(&stopSignals, &signal);
-    sandbox.stop();
+    platform.server.stop();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tivaro-sandbox: %s\n", e.what());
     return 1;

@@ -65,7 +65,9 @@ void addOptionRoutes(RouteTable& routes, std::shared_ptr<World> world) {
                  return errorReply(404, "Unknown option list", "NOT_FOUND");
                }
                return w.access([&](const SeedData& data) { return jsonReply(options(data, list, request)); });
-             }));
+             },
+                             // Public lists: the module asks other hosts for option sources without a token.
+                             Access::open));
 }
 
 }  // namespace tivaro::sandbox

@@ -18,6 +18,7 @@ std::shared_ptr<World> installPlatform(Sandbox& server, std::shared_ptr<World> w
   addKycRoutes(routes, world);
   addTransferRoutes(routes, world);
   addOptionRoutes(routes, world);
+  addHostRoutes(routes, world);
   return world;
 }
 

@@ -36,6 +36,13 @@ void addKycRoutes(RouteTable& routes, std::shared_ptr<World> world);
 void addTransferRoutes(RouteTable& routes, std::shared_ptr<World> world);
 // GET /v1/options/{list}: the choices behind the schemas' options-source URLs.
 void addOptionRoutes(RouteTable& routes, std::shared_ptr<World> world);
+// The host application's backend side, called with the host's client credentials in
+// "X-Client-Id" and "X-Client-Secret" (401 without known ones), never by the module:
+//   POST /host/v1/sender-tokens  {"senderId"}: 201 {"accessToken", "tokenType": "Bearer"}
+//   POST /host/v1/transfers      a transfer request's JSON and "senderId": 201 {"transferId", "status"}
+// A refused transfer is answered with one error record; a fee other than the corridor's gives the
+// code "QuoteAmountChanged" (409). Submitted transfers move on with the seed's stages.
+void addHostRoutes(RouteTable& routes, std::shared_ptr<World> world);
 
 // Option-source URLs are written with a leading "/" in the schemas and answered with the world's
 // base URL in front.

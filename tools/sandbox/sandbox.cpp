@@ -245,6 +245,7 @@ struct Sandbox::Impl {
   mutable std::condition_variable changed;  // a request arrived, or the server stops
   std::vector<RecordedRequest> recorded;
   bool stopping = false;
+  Switches switches;
 
   explicit Impl(int requestedPort) {
     listenFd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
@@ -346,20 +347,45 @@ struct Sandbox::Impl {
     request.headers = parseHead(currentConnection->head());
     request.body = req.body;
     request.remotePort = req.remote_port;
+    Switches in;
     {
       std::lock_guard lock(mutex);
       recorded.push_back(request);
+      if (request.path.starts_with(switches.pathPrefix)) in = switches;
     }
     changed.notify_all();
 
-    auto match = scripts.find(request.method, request.path);
-    if (!match) match = routes.find(request.method, request.path);
-    Reply reply = match ? match->handler(request, match->params)
-                        : Reply{404, {{"Content-Type", "text/plain"}}, "no route for " + request.method + " " + request.path, {}};
+    Reply reply;
+    switch (in.fault) {
+      case Fault::none: {
+        auto match = scripts.find(request.method, request.path);
+        if (!match) match = routes.find(request.method, request.path);
+        reply = match ? match->handler(request, match->params)
+                      : Reply{404, {{"Content-Type", "text/plain"}}, "no route for " + request.method + " " + request.path, {}};
+        break;
+      }
+      case Fault::serverError:
+        reply = Reply{in.faultStatus,
+                      {{"Content-Type", "application/json"}},
+                      R"({"message":"The platform is temporarily unavailable","code":"SERVICE_UNAVAILABLE"})",
+                      {}};
+        break;
+      case Fault::malformedBody:
+        reply = Reply{200, {{"Content-Type", "application/json"}}, R"({"transferId":"trf-)", {}};
+        break;
+      case Fault::dropConnection:
+        break;
+    }
 
-    if (reply.delay.count() > 0) {
+    const auto delay = reply.delay + in.latency;
+    if (delay.count() > 0) {
       std::unique_lock lock(mutex);
-      changed.wait_for(lock, reply.delay, [this] { return stopping; });
+      changed.wait_for(lock, delay, [this] { return stopping; });
+    }
+    if (in.fault == Fault::dropConnection) {
+      // No answer: the client sees the connection close; httplib's write then fails and ends it.
+      ::shutdown(currentConnection->socket(), SHUT_RDWR);
+      return;
     }
 
     res.status = reply.status;
@@ -395,6 +421,16 @@ void Sandbox::script(std::string method, std::string pattern, Handler handler) {
 }
 
 void Sandbox::clearScripts() { impl_->scripts.clear(); }
+
+void Sandbox::setSwitches(Switches switches) {
+  std::lock_guard lock(impl_->mutex);
+  impl_->switches = std::move(switches);
+}
+
+Switches Sandbox::switches() const {
+  std::lock_guard lock(impl_->mutex);
+  return impl_->switches;
+}
 
 std::vector<RecordedRequest> Sandbox::requests() const {
   std::lock_guard lock(impl_->mutex);

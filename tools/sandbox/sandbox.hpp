@@ -4,6 +4,7 @@
 // process (one per test, on an ephemeral port) or as the small `tivaro_sandbox` executable.
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -12,6 +13,23 @@
 #include "sandbox/route_table.hpp"
 
 namespace tivaro::sandbox {
+
+// A fault the server injects instead of answering (tests and benchmarks of failure paths).
+enum class Fault : std::uint8_t {
+  none,
+  serverError,     // `faultStatus` with the platform's error record
+  malformedBody,   // 200 with a body that is not JSON
+  dropConnection,  // the connection closes without an answer
+};
+
+// Switches over the requests whose path starts with `pathPrefix`. The requests are still
+// recorded; a faulted one reaches no route, so it changes nothing.
+struct Switches {
+  std::chrono::milliseconds latency{0};  // waited before answering
+  Fault fault = Fault::none;
+  int faultStatus = 503;
+  std::string pathPrefix = "/v1/";  // the module's REST API; "/" for every request
+};
 
 class Sandbox {
  public:
@@ -35,6 +53,10 @@ class Sandbox {
   void script(std::string method, std::string pattern, Reply reply);
   void script(std::string method, std::string pattern, Handler handler);
   void clearScripts();
+
+  // Latency and injected faults; take effect from the next request.
+  void setSwitches(Switches switches);
+  Switches switches() const;
 
   // Every request received so far, in arrival order.
   std::vector<RecordedRequest> requests() const;

@@ -89,57 +89,23 @@ struct TransferSeed {
 };
 
 Json transfer(const SeedData& data, const TransferSeed& seed) {
-  const auto* corridor = findCorridor(data, seed.countryIso3Code, seed.currencyIso3Code, seed.method);
-  const auto* source = findCurrency(data, data.sourceCurrencyIso3Code);
-  const auto* destination = findCurrency(data, seed.currencyIso3Code);
-  const Json quote = priceQuote(*corridor, *source, *destination, "SEND_AMOUNT", seed.sendMinor, "qh-" + seed.id);
-  const Json* recipientRecord = findRecord(data.recipients, "recipientId", seed.recipientId);
-  Json accountRecord;
-  for (const auto& candidate : (*recipientRecord)["recipientAccounts"]) {
-    if (candidate["recipientAccountId"] == seed.accountId) accountRecord = candidate;
-  }
-  Json transferFields = Json::array({{{"type", "DROPDOWN"}, {"id", "SOURCE_OF_FUNDS"}, {"name", "Source of funds"}, {"value", "SALARY"}},
-                                     {{"type", "DROPDOWN"}, {"id", "REMITTANCE_PURPOSE"}, {"name", "Purpose"}, {"value", "FAMILY_SUPPORT"}}});
-  for (const auto& field : seed.fields) transferFields.push_back(field);
-  const double scale = std::pow(10.0, destination->decimalPlaces);
-  return {
-      {"transferId", seed.id},
-      {"confirmationNumber", seed.confirmationNumber},
-      {"createdAt", seed.createdAt},
-      {"dateAvailable", seed.dateAvailable},
-      {"quote", quote},
-      {"senderDetails", data.sender},
-      {"recipientDetails",
-       {{"fields", (*recipientRecord)["fields"]},
-        {"senderId", kSenderId},
-        {"recipientId", seed.recipientId},
-        {"recipientType", "PERSON"},
-        {"firstName", (*recipientRecord)["firstName"]},
-        {"lastName", (*recipientRecord)["lastName"]}}},
-      {"recipientAccountDetails", accountRecord},
-      {"customer",
-       {{"name", "Northwind Credit Union"},
-        {"addressLine1", "200 Market Street"},
-        {"addressCity", "San Francisco"},
-        {"addressState", "CA"},
-        {"addressCountry", "USA"},
-        {"addressZipCode", "94105"},
-        {"phoneNumber", "+1 415 555 0100"},
-        {"website", "https://northwind.example"}}},
-      {"disclaimers", Json::array({"You have 30 minutes to cancel this transfer for a full refund.",
-                                   "Recipients may receive less due to fees charged by their bank."})},
-      {"fields", transferFields},
-      {"status", seed.status},
-      {"sendAmount", static_cast<double>(seed.sendMinor) / 100.0},
-      {"receiveAmount", quote["receiveAmount"]["value"].get<double>() / scale},
-      {"destinationCurrency",
-       {{"name", destination->name},
-        {"iso3Code", destination->iso3Code},
-        {"symbol", destination->symbol},
-        {"decimalPlaces", destination->decimalPlaces},
-        {"roundDirection", "HALF_UP"}}},
-      {"canCancel", seed.canCancel},
-  };
+  std::vector<Json> fields = {{{"type", "DROPDOWN"}, {"id", "SOURCE_OF_FUNDS"}, {"name", "Source of funds"}, {"value", "SALARY"}},
+                              {{"type", "DROPDOWN"}, {"id", "REMITTANCE_PURPOSE"}, {"name", "Purpose"}, {"value", "FAMILY_SUPPORT"}}};
+  for (const auto& field : seed.fields) fields.push_back(field);
+  return *transferRecord(data, TransferDraft{.id = seed.id,
+                                             .confirmationNumber = seed.confirmationNumber,
+                                             .status = seed.status,
+                                             .canCancel = seed.canCancel,
+                                             .createdAt = seed.createdAt,
+                                             .dateAvailable = seed.dateAvailable,
+                                             .recipientId = seed.recipientId,
+                                             .accountId = seed.accountId,
+                                             .countryIso3Code = seed.countryIso3Code,
+                                             .currencyIso3Code = seed.currencyIso3Code,
+                                             .method = seed.method,
+                                             .amount = seed.sendMinor,
+                                             .fields = std::move(fields),
+                                             .quoteHistoryId = std::nullopt});
 }
 
 }  // namespace
@@ -268,6 +234,14 @@ SeedData defaultSeed() {
        "acc-1103", "MEX", "MXN", "PUSH_TO_CARD", 12000, {}},
   };
   for (const auto& seed : transfers) data.transfers.push_back(transfer(data, seed));
+  // The open transfers move on within minutes, so a session that stays a while sees it.
+  data.transferProgress = {
+      {"trf-5006", {{0, "Pending", true}, {900, "Complete", false}}},
+      {"trf-5005", {{0, "Initiated", true}, {120, "Pending", true}, {900, "Complete", false}}},
+  };
+  // A submitted transfer: taken, then paid out within half a minute.
+  data.submittedTransferProgress = {{0, "Initiated", true}, {10, "Pending", true}, {30, "Complete", false}};
+  data.hostClients = {{kSandboxClientId, kSandboxClientSecret}};
   return data;
 }
 

@@ -44,6 +44,25 @@ struct SeedOption {
   std::string name;
 };
 
+// One stage of a transfer's life: from `afterSeconds` on the server's clock (counted from the
+// transfer's creation, or from the world's start for a seeded one) it has this status.
+struct SeedStatusStep {
+  double afterSeconds = 0;
+  std::string status;
+  bool canCancel = false;
+};
+
+// The host application's credentials at the platform: its backend asks for sender tokens and
+// submits transfers with them.
+struct SeedHostClient {
+  std::string clientId;
+  std::string clientSecret;
+};
+
+// The default seed's host client. The secret is a setting of the demo host with this default.
+inline constexpr const char* kSandboxClientId = "client-7";
+inline constexpr const char* kSandboxClientSecret = "sandbox-secret-6f2d8a41c95e";
+
 // A state or province where cash can be picked up, with its cities.
 struct SeedPickupRegion {
   std::string countryIso3Code;
@@ -71,6 +90,14 @@ struct SeedData {
   std::vector<Json> recipients;
   // Transfer records, newest first.
   std::vector<Json> transfers;
+  // How transfers move on: the stages of seeded transfers by id (the others keep their status),
+  // and the stages of every transfer a host submits.
+  std::map<std::string, std::vector<SeedStatusStep>> transferProgress;
+  std::vector<SeedStatusStep> submittedTransferProgress;
+
+  // The host clients the platform knows, and the claim under which its tokens carry the sender id.
+  std::vector<SeedHostClient> hostClients;
+  std::string senderIdClaim = "https://api.tivaro.example/sender_id";
 
   // Dropdown data: banks per country code, pickup regions with cities, cash-pickup payers per
   // country code, and the transfer's own dropdowns.

@@ -28,6 +28,7 @@ void addTransferRoutes(RouteTable& routes, std::shared_ptr<World> world) {
              }));
 
   routes.add("GET", "/v1/transfers", platformHandler(world, [](World& w, const RecordedRequest&, const PathParams&) {
+               w.advanceTransfers();
                return w.access([](const SeedData& data) {
                  const auto count = data.transfers.size();
                  return jsonReply({{"transfers", data.transfers},
@@ -36,6 +37,7 @@ void addTransferRoutes(RouteTable& routes, std::shared_ptr<World> world) {
              }));
 
   routes.add("GET", "/v1/transfers/{transferId}", platformHandler(world, [](World& w, const RecordedRequest&, const PathParams& params) {
+               w.advanceTransfers();
                return w.access([&](const SeedData& data) {
                  const Json* transfer = findRecord(data.transfers, "transferId", params.at("transferId"));
                  return transfer ? jsonReply(*transfer) : transferNotFound();
@@ -45,7 +47,9 @@ void addTransferRoutes(RouteTable& routes, std::shared_ptr<World> world) {
   routes.add("POST", "/v1/transfers/{transferId}/cancel",
              platformHandler(world, [](World& w, const RecordedRequest& request, const PathParams& params) {
                const auto body = requestBody(request);
-               return w.access([&](SeedData& data) {
+               w.advanceTransfers();
+               bool canceled = false;
+               auto reply = w.access([&](SeedData& data) {
                  Json* transfer = findRecord(data.transfers, "transferId", params.at("transferId"));
                  if (transfer == nullptr) return transferNotFound();
                  if (!body.is_object() || body.value("cancellationReason", "").empty()) {
@@ -59,8 +63,12 @@ void addTransferRoutes(RouteTable& routes, std::shared_ptr<World> world) {
                  }
                  (*transfer)["status"] = "Canceled";
                  (*transfer)["canCancel"] = false;
+                 canceled = true;
                  return jsonReply(*transfer);
                });
+               // A canceled transfer moves no further.
+               if (canceled) w.stopTransferProgress(params.at("transferId"));
+               return reply;
              }));
 }
 

@@ -1,12 +1,49 @@
 #include "sandbox/world.hpp"
 
+#include <array>
+#include <cctype>
 #include <cmath>
 #include <exception>
+#include <random>
 #include <utility>
 
 namespace tivaro::sandbox {
 
-World::World(SeedData seed) : data_(std::move(seed)) {}
+namespace {
+
+std::string base64Url(std::string_view bytes) {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+  std::string out;
+  std::uint32_t buffer = 0;
+  int bits = 0;
+  for (const unsigned char c : bytes) {
+    buffer = (buffer << 8) | c;
+    bits += 8;
+    while (bits >= 6) {
+      bits -= 6;
+      out += kAlphabet[(buffer >> bits) & 0x3F];
+    }
+  }
+  if (bits > 0) out += kAlphabet[(buffer << (6 - bits)) & 0x3F];
+  return out;
+}
+
+std::string randomBytes(std::size_t count) {
+  std::random_device device;  // the system's entropy source
+  std::string out;
+  while (out.size() < count) {
+    const auto word = device();
+    for (int i = 0; i < 4 && out.size() < count; ++i) out += static_cast<char>((word >> (8 * i)) & 0xFF);
+  }
+  return out;
+}
+
+}  // namespace
+
+World::World(SeedData seed) : data_(std::move(seed)) {
+  // Seeded transfers move on from the world's start.
+  for (const auto& [id, steps] : data_.transferProgress) progress_[id] = Progress{0, steps};
+}
 
 std::shared_ptr<World> World::seeded() { return std::make_shared<World>(); }
 
@@ -74,6 +111,69 @@ std::optional<std::pair<std::string, std::string>> World::savedCard(const std::s
   const auto it = savedCards_.find(cardId);
   if (it == savedCards_.end()) return std::nullopt;
   return it->second;
+}
+
+std::string World::issueSenderToken(const std::string& clientId, const std::string& senderId) {
+  const auto claim = access([](const SeedData& d) { return d.senderIdClaim; });
+  const Json header = {{"alg", "HS256"}, {"typ", "JWT"}};
+  const Json payload = {{"sub", clientId + "@clients"}, {claim, senderId}, {"jti", base64Url(randomBytes(12))}};
+  auto token = base64Url(header.dump()) + "." + base64Url(payload.dump()) + "." + base64Url(randomBytes(32));
+  acceptToken(token);
+  return token;
+}
+
+void World::acceptToken(std::string token) {
+  std::lock_guard lock(mutex_);
+  tokens_.insert(std::move(token));
+}
+
+bool World::isIssuedToken(std::string_view token) const {
+  std::lock_guard lock(mutex_);
+  return tokens_.find(token) != tokens_.end();
+}
+
+double World::now() const {
+  std::lock_guard lock(mutex_);
+  if (heldClock_) return *heldClock_;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
+}
+
+void World::holdClock(double at) {
+  std::lock_guard lock(mutex_);
+  heldClock_ = at;
+}
+
+void World::advanceClock(double seconds) {
+  std::lock_guard lock(mutex_);
+  if (!heldClock_) heldClock_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
+  *heldClock_ += seconds;
+}
+
+void World::startTransferProgress(const std::string& transferId, std::vector<SeedStatusStep> steps) {
+  const double at = now();
+  std::lock_guard lock(mutex_);
+  progress_[transferId] = Progress{at, std::move(steps)};
+}
+
+void World::stopTransferProgress(const std::string& transferId) {
+  std::lock_guard lock(mutex_);
+  progress_.erase(transferId);
+}
+
+void World::advanceTransfers() {
+  const double at = now();
+  std::lock_guard lock(mutex_);
+  for (const auto& [id, progress] : progress_) {
+    const SeedStatusStep* current = nullptr;
+    for (const auto& step : progress.steps) {
+      if (at - progress.startedAt >= step.afterSeconds) current = &step;
+    }
+    Json* transfer = findRecord(data_.transfers, "transferId", id);
+    // A canceled transfer stays canceled, also before its stages are stopped.
+    if (current == nullptr || transfer == nullptr || transfer->value("status", "") == "Canceled") continue;
+    (*transfer)["status"] = current->status;
+    (*transfer)["canCancel"] = current->canCancel;
+  }
 }
 
 // ---- lookups
@@ -175,6 +275,64 @@ Json priceQuote(const SeedCorridor& corridor, const SeedCurrency& source, const 
   };
 }
 
+std::optional<Json> transferRecord(const SeedData& data, const TransferDraft& draft) {
+  const auto* corridor = findCorridor(data, draft.countryIso3Code, draft.currencyIso3Code, draft.method);
+  const auto* source = findCurrency(data, data.sourceCurrencyIso3Code);
+  const auto* destination = findCurrency(data, draft.currencyIso3Code);
+  const Json* recipientRecord = findRecord(data.recipients, "recipientId", draft.recipientId);
+  if (corridor == nullptr || source == nullptr || destination == nullptr || recipientRecord == nullptr) {
+    return std::nullopt;
+  }
+  const Json quote = priceQuote(*corridor, *source, *destination, draft.quoteBy, draft.amount,
+                                draft.quoteHistoryId.value_or("qh-" + draft.id));
+  Json accountRecord = Json::object();
+  if (draft.accountId) {
+    for (const auto& candidate : (*recipientRecord)["recipientAccounts"]) {
+      if (candidate["recipientAccountId"] == *draft.accountId) accountRecord = candidate;
+    }
+  }
+  const double sourceScale = std::pow(10.0, source->decimalPlaces);
+  const double destinationScale = std::pow(10.0, destination->decimalPlaces);
+  return Json{
+      {"transferId", draft.id},
+      {"confirmationNumber", draft.confirmationNumber},
+      {"createdAt", draft.createdAt},
+      {"dateAvailable", draft.dateAvailable},
+      {"quote", quote},
+      {"senderDetails", data.sender},
+      {"recipientDetails",
+       {{"fields", (*recipientRecord)["fields"]},
+        {"senderId", data.sender.value("senderId", "")},
+        {"recipientId", draft.recipientId},
+        {"recipientType", "PERSON"},
+        {"firstName", (*recipientRecord)["firstName"]},
+        {"lastName", (*recipientRecord)["lastName"]}}},
+      {"recipientAccountDetails", accountRecord},
+      {"customer",
+       {{"name", "Northwind Credit Union"},
+        {"addressLine1", "200 Market Street"},
+        {"addressCity", "San Francisco"},
+        {"addressState", "CA"},
+        {"addressCountry", "USA"},
+        {"addressZipCode", "94105"},
+        {"phoneNumber", "+1 415 555 0100"},
+        {"website", "https://northwind.example"}}},
+      {"disclaimers", Json::array({"You have 30 minutes to cancel this transfer for a full refund.",
+                                   "Recipients may receive less due to fees charged by their bank."})},
+      {"fields", draft.fields},
+      {"status", draft.status},
+      {"sendAmount", quote["sendAmount"]["value"].get<double>() / sourceScale},
+      {"receiveAmount", quote["receiveAmount"]["value"].get<double>() / destinationScale},
+      {"destinationCurrency",
+       {{"name", destination->name},
+        {"iso3Code", destination->iso3Code},
+        {"symbol", destination->symbol},
+        {"decimalPlaces", destination->decimalPlaces},
+        {"roundDirection", "HALF_UP"}}},
+      {"canCancel", draft.canCancel},
+  };
+}
+
 // ---- answers
 
 Reply jsonReply(const Json& body, int status) {
@@ -199,12 +357,31 @@ Json requestBody(const RecordedRequest& request) {
   return body;
 }
 
-Handler platformHandler(std::shared_ptr<World> world, WorldHandler handler) {
-  return [world = std::move(world), handler = std::move(handler)](const RecordedRequest& request,
-                                                                   const PathParams& params) {
+namespace {
+
+// The bearer token of "Authorization: Bearer <token>" (scheme compared case-insensitively).
+std::optional<std::string> bearerToken(const RecordedRequest& request) {
+  const auto header = request.header("Authorization");
+  if (!header || header->size() <= 7) return std::nullopt;
+  std::string scheme = header->substr(0, 7);
+  for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (scheme != "bearer ") return std::nullopt;
+  return header->substr(7);
+}
+
+}  // namespace
+
+Handler platformHandler(std::shared_ptr<World> world, WorldHandler handler, Access access) {
+  return [world = std::move(world), handler = std::move(handler), access](const RecordedRequest& request,
+                                                                           const PathParams& params) {
     Reply reply;
     try {
-      reply = handler(*world, request, params);
+      const auto token = access == Access::open ? std::nullopt : bearerToken(request);
+      if (access != Access::open && (!token || !world->isIssuedToken(*token))) {
+        reply = errorReply(401, "The access token is missing or was not issued by the platform", "UNAUTHORIZED");
+      } else {
+        reply = handler(*world, request, params);
+      }
     } catch (const BadRequest& bad) {
       reply = errorReply(400, bad.message, "BAD_REQUEST", bad.fieldId);
     } catch (const std::exception& e) {

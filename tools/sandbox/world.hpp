@@ -7,14 +7,17 @@
 //   installPlatform(sandbox, world);                         // every route, answering from `world`
 //   world->access([](SeedData& d) { d.termsAccepted = false; });
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -60,7 +63,36 @@ class World {
   // The card a finished session saved: brand and full number; nothing for an unknown card id.
   std::optional<std::pair<std::string, std::string>> savedCard(const std::string& cardId) const;
 
+  // ---- sender tokens
+  // A new bearer token for the sender, shaped like the platform's (three Base64url parts whose
+  // payload holds "sub" (the client id and "@clients") and the sender id under the seed's claim),
+  // with a random signature part, so it cannot be guessed.
+  std::string issueSenderToken(const std::string& clientId, const std::string& senderId);
+  // Accepts `token` as if the platform had issued it (tests with a fixed token).
+  void acceptToken(std::string token);
+  bool isIssuedToken(std::string_view token) const;
+
+  // ---- the server's clock: seconds since the world began
+  // Real time unless a test holds it; held, it moves only with advanceClock().
+  double now() const;
+  void holdClock(double at = 0);
+  void advanceClock(double seconds);
+
+  // ---- transfers moving on
+  // Starts the stages of `transferId` at the current time (submitted transfers).
+  void startTransferProgress(const std::string& transferId, std::vector<SeedStatusStep> steps);
+  // Ends the stages of `transferId`: its status stays as it is (a cancelled transfer).
+  void stopTransferProgress(const std::string& transferId);
+  // Sets every moving transfer's "status" and "canCancel" to its stage at the current time.
+  // Handlers that answer with transfers call it first.
+  void advanceTransfers();
+
  private:
+  struct Progress {
+    double startedAt = 0;
+    std::vector<SeedStatusStep> steps;
+  };
+
   struct CardSession {
     std::string entityMode;
     int polls = 0;
@@ -73,6 +105,10 @@ class World {
   std::string baseUrl_;
   std::map<std::string, CardSession, std::less<>> cardSessions_;
   std::map<std::string, std::pair<std::string, std::string>, std::less<>> savedCards_;
+  std::set<std::string, std::less<>> tokens_;
+  std::map<std::string, Progress, std::less<>> progress_;
+  std::chrono::steady_clock::time_point startedAt_ = std::chrono::steady_clock::now();
+  std::optional<double> heldClock_;
   std::atomic<std::uint64_t> nextNumber_{9001};
   std::atomic<std::uint64_t> nextRequestNumber_{1};
 };
@@ -101,6 +137,28 @@ std::string deliverySLAName(std::string_view id);
 Json priceQuote(const SeedCorridor& corridor, const SeedCurrency& source, const SeedCurrency& destination,
                 std::string_view quoteBy, std::int64_t amount, const std::string& quoteHistoryId);
 
+// A transfer as the platform records it, priced from its corridor.
+struct TransferDraft {
+  std::string id;
+  std::string confirmationNumber;
+  std::string status;
+  bool canCancel = false;
+  std::string createdAt;      // "yyyy-MM-dd'T'HH:mm:ss.SSSSSSZ"
+  std::string dateAvailable;  // "MM/d/yyyy"
+  std::string recipientId;
+  std::optional<std::string> accountId;
+  std::string countryIso3Code;
+  std::string currencyIso3Code;
+  std::string method;
+  std::string quoteBy = "SEND_AMOUNT";
+  std::int64_t amount = 0;  // minor units of the side `quoteBy` names
+  std::vector<Json> fields;
+  std::optional<std::string> quoteHistoryId;
+};
+// The transfer record; nothing when its corridor, currencies or recipient are unknown (an unknown
+// account id leaves the account details empty).
+std::optional<Json> transferRecord(const SeedData& data, const TransferDraft& draft);
+
 // ---- answers
 
 // A JSON answer (a "Request-Id" is added by platformHandler()).
@@ -113,9 +171,13 @@ Reply errorReply(int status, std::string message, std::string code, std::optiona
 Reply validationReply(std::vector<Json> errors);
 
 using WorldHandler = std::function<Reply(World& world, const RecordedRequest& request, const PathParams& params)>;
-// A route of the platform: answers from the world, adds "Request-Id" to every answer, and turns a
-// body that cannot be read or any other fault of the handler into an error record.
-Handler platformHandler(std::shared_ptr<World> world, WorldHandler handler);
+// Who may call a route: the sender with a bearer token the world issued, or anyone (lists that
+// the module also fetches from other hosts, without a token).
+enum class Access { senderToken, open };
+// A route of the platform: refuses a request without an issued bearer token with 401 (unless
+// the route is open), answers from the world, adds "Request-Id" to every answer, and turns a body
+// that cannot be read or any other fault of the handler into an error record.
+Handler platformHandler(std::shared_ptr<World> world, WorldHandler handler, Access access = Access::senderToken);
 
 // The request's JSON body; throws BadRequest (answered as 400) when it is not JSON.
 Json requestBody(const RecordedRequest& request);
