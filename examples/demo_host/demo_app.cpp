@@ -1,0 +1,106 @@
+#include "demo_app.hpp"
+
+#include <utility>
+
+#include "tivaro/tivaro.hpp"
+
+namespace demo {
+namespace {
+
+using namespace tivaro::platform;
+
+tivaro::DeploymentSettings settingsFor(const std::string& platformURL) {
+  tivaro::DeploymentSettings settings = *tivaro::deploymentSettings();
+  settings.sandboxBaseURL = platformURL;
+  settings.analyticsEndpointURL = platformURL + "/analytics/batch";
+  settings.flagEndpointURL = platformURL + "/flags/evaluate";
+  return settings;
+}
+
+// The host's own screen: the account the sender is looking at and the way into the module.
+class HostHomeView final : public View {
+ public:
+  explicit HostHomeView(std::function<void()> sendMoney) : sendMoney_(std::move(sendMoney)) {}
+
+  Node body() override {
+    const Color ink = Color::rgba8(24, 33, 56);
+    const Color brand = Color::rgba8(21, 94, 117);
+    return VStack({.alignment = HAlign::leading, .spacing = 12},
+                  {
+                      Text("Northwind Credit Union").font(Font::system(24, FontWeight::bold)).foreground(brand),
+                      Text("Hello, Alex").font(Font::system(17)).foreground(ink),
+                      Text("Everyday checking ••4821").font(Font::system(15)).foreground(ink),
+                      Text("$2,340.18 available").font(Font::system(28, FontWeight::semibold)).foreground(ink),
+                      Spacer(),
+                      Button(sendMoney_, Text("Send money abroad")
+                                             .font(Font::system(17, FontWeight::semibold))
+                                             .foreground(Color::rgba8(255, 255, 255))
+                                             .frame({.maxWidth = infinity, .minHeight = 50})
+                                             .background(brand)
+                                             .cornerRadius(12))
+                          .accessibilityIdentifier(kSendMoneyButton),
+                  })
+        .padding(24)
+        .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading})
+        .background(Color::rgba8(244, 246, 250))
+        .accessibilityIdentifier("hostHomeScreen");
+  }
+
+ private:
+  std::function<void()> sendMoney_;
+};
+
+}  // namespace
+
+DemoApp::DemoApp(DemoOptions options, std::function<void(const std::string&)> print)
+    : options_(std::move(options)),
+      print_(std::move(print)),
+      settings_(settingsFor(options_.platformURL)),
+      backend_(std::make_shared<HostBackend>(options_.platformURL, options_.credentials)),
+      delegate_(std::make_shared<DemoDelegate>(backend_, options_.senderId, print_)),
+      host_(std::make_shared<ViewHost>(mainScheduler())) {
+  auto& module = tivaro::Tivaro::shared();
+  module.setEnvironment(tivaro::TivaroEnvironment::sandbox);
+  module.languageSelected(options_.language);
+  module.dateFormatSelected("MM/dd/yyyy");
+}
+
+DemoApp::~DemoApp() { stop(); }
+
+void DemoApp::stop() { backend_->stop(); }
+
+void DemoApp::start() { host_->show(std::make_shared<HostHomeView>([this] { launchModule(); })); }
+
+void DemoApp::launchModule() {
+  if (moduleOpen_) return;
+  moduleOpen_ = true;
+  print_("host: launching the module");
+  tivaro::Tivaro::shared().launch(host_, delegate_, {}, [this] {
+    moduleOpen_ = false;
+    print_("host: the module closed");
+  });
+}
+
+void DemoApp::closeModule() { tivaro::Tivaro::shared().close(); }
+
+bool DemoApp::runUntil(const std::function<bool()>& done, double seconds) {
+  auto& queue = mainQueue();
+  queue.runUntilIdle();
+  if (done()) return true;
+  bool reached = false;
+  auto check = queue.scheduleRepeating(Duration(0.02), Duration(0.02), [&] {
+    if (done()) {
+      reached = true;
+      queue.stop();
+    }
+  });
+  auto limit = queue.schedule(Duration(seconds), [&] { queue.stop(); });
+  queue.run();
+  return reached;
+}
+
+void DemoApp::runFor(double seconds) {
+  runUntil([] { return false; }, seconds);
+}
+
+}  // namespace demo

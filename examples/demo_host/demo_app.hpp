@@ -1,0 +1,68 @@
+#pragma once
+// The demo host application: its own home screen with a "Send money abroad" button that
+// launches the module, the delegate that answers the module, and the main queue it drives.
+// Built on the module's public headers; only the platform's address is set through the
+// module's internal deployment settings, as a host's build would configure it.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "demo_delegate.hpp"
+#include "host_backend.hpp"
+#include "sdk/deployment_settings.hpp"
+#include "tivaro/host_navigation.hpp"
+
+namespace demo {
+
+struct DemoOptions {
+  // Scheme, host and port of the platform: its REST API, host-side, events, analytics and flag
+  // endpoints all live there.
+  std::string platformURL;
+  HostCredentials credentials;
+  std::string senderId = "snd-7c41e2";
+  std::string language = "en_US";
+};
+
+class DemoApp {
+ public:
+  // Points the module's sandbox environment at the platform (until the app ends) and configures
+  // the module. `print` receives the host's notes.
+  DemoApp(DemoOptions options, std::function<void(const std::string&)> print);
+  ~DemoApp();
+  DemoApp(const DemoApp&) = delete;
+  DemoApp& operator=(const DemoApp&) = delete;
+
+  tivaro::platform::ViewHost& host() { return *host_; }
+
+  // Shows the host's home screen.
+  void start();
+  // What the home screen's button does: launches the module onto the host's navigation.
+  void launchModule();
+  // Asks the module to close its screens.
+  void closeModule();
+  // From the launch until the module calls the host's dismiss action.
+  bool isModuleOpen() const { return moduleOpen_; }
+
+  // Drives the main queue until `done` holds (checked every 20 ms and after each task burst)
+  // or `seconds` pass; true when it held.
+  bool runUntil(const std::function<bool()>& done, double seconds);
+  // Drives the main queue for `seconds`.
+  void runFor(double seconds);
+
+  // Ends the host's backend work; the destructor calls it.
+  void stop();
+
+ private:
+  DemoOptions options_;
+  std::function<void(const std::string&)> print_;
+  tivaro::ScopedDeploymentSettings settings_;
+  std::shared_ptr<HostBackend> backend_;
+  std::shared_ptr<DemoDelegate> delegate_;
+  std::shared_ptr<tivaro::platform::ViewHost> host_;
+  bool moduleOpen_ = false;
+};
+
+// The identifier of the home screen's launch button.
+inline constexpr const char* kSendMoneyButton = "hostSendMoneyButton";
+
+}  // namespace demo
