@@ -20,7 +20,8 @@ tivaro::DeploymentSettings settingsFor(const std::string& platformURL) {
 // The host's own screen: the account the sender is looking at and the way into the module.
 class HostHomeView final : public View {
  public:
-  explicit HostHomeView(std::function<void()> sendMoney) : sendMoney_(std::move(sendMoney)) {}
+  HostHomeView(std::function<void()> sendMoney, std::function<void()> openLatest)
+      : sendMoney_(std::move(sendMoney)), openLatest_(std::move(openLatest)) {}
 
   Node body() override {
     const Color ink = Color::rgba8(24, 33, 56);
@@ -31,6 +32,15 @@ class HostHomeView final : public View {
                       Text("Hello, Alex").font(Font::system(17)).foreground(ink),
                       Text("Everyday checking ••4821").font(Font::system(15)).foreground(ink),
                       Text("$2,340.18 available").font(Font::system(28, FontWeight::semibold)).foreground(ink),
+                      Button(openLatest_, HStack({
+                                              Text("Latest transfer abroad").font(Font::system(15)).foreground(ink),
+                                              Spacer(),
+                                              Text("Details").font(Font::system(15, FontWeight::semibold)).foreground(brand),
+                                          })
+                                              .padding(16)
+                                              .background(Color::white())
+                                              .cornerRadius(12))
+                          .accessibilityIdentifier(kLatestTransferButton),
                       Spacer(),
                       Button(sendMoney_, Text("Send money abroad")
                                              .font(Font::system(17, FontWeight::semibold))
@@ -48,6 +58,7 @@ class HostHomeView final : public View {
 
  private:
   std::function<void()> sendMoney_;
+  std::function<void()> openLatest_;
 };
 
 }  // namespace
@@ -69,7 +80,9 @@ DemoApp::~DemoApp() { stop(); }
 
 void DemoApp::stop() { backend_->stop(); }
 
-void DemoApp::start() { host_->show(std::make_shared<HostHomeView>([this] { launchModule(); })); }
+void DemoApp::start() {
+  host_->show(std::make_shared<HostHomeView>([this] { launchModule(); }, [this] { openTransferDetails(); }));
+}
 
 void DemoApp::launchModule() {
   if (moduleOpen_) return;
@@ -81,7 +94,27 @@ void DemoApp::launchModule() {
   });
 }
 
-void DemoApp::closeModule() { tivaro::Tivaro::shared().close(); }
+void DemoApp::openTransferDetails() {
+  if (moduleOpen_) return;
+  moduleOpen_ = true;
+  showingDetails_ = true;
+  print_("host: opening transfer " + options_.latestTransferId + " in the module");
+  tivaro::Tivaro::shared().launchTransferDetails(host_, delegate_, options_.latestTransferId, {}, [this] {
+    moduleOpen_ = false;
+    print_("host: the module closed");
+  });
+}
+
+void DemoApp::closeModule() {
+  if (showingDetails_) {
+    showingDetails_ = false;
+    moduleOpen_ = false;
+    host_->pop(true);
+    print_("host: closed the transfer details");
+    return;
+  }
+  tivaro::Tivaro::shared().close();
+}
 
 bool DemoApp::runUntil(const std::function<bool()>& done, double seconds) {
   auto& queue = mainQueue();

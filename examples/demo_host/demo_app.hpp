@@ -21,6 +21,8 @@ struct DemoOptions {
   HostCredentials credentials;
   std::string senderId = "snd-7c41e2";
   std::string language = "en_US";
+  // The transfer the home screen lists as the latest one (its details open in the module).
+  std::string latestTransferId = "trf-5006";
 };
 
 class DemoApp {
@@ -38,9 +40,12 @@ class DemoApp {
   void start();
   // What the home screen's button does: launches the module onto the host's navigation.
   void launchModule();
-  // Asks the module to close its screens.
+  // What the home screen's latest-transfer row does: opens the module on that transfer's details.
+  void openTransferDetails();
+  // Asks the module to close its screens; a details launch, which ignores that, the host pops
+  // itself.
   void closeModule();
-  // From the launch until the module calls the host's dismiss action.
+  // From a launch until the module calls the host's dismiss action (or the host pops details).
   bool isModuleOpen() const { return moduleOpen_; }
 
   // Drives the main queue until `done` holds (checked every 20 ms and after each task burst)
@@ -60,9 +65,11 @@ class DemoApp {
   std::shared_ptr<DemoDelegate> delegate_;
   std::shared_ptr<tivaro::platform::ViewHost> host_;
   bool moduleOpen_ = false;
+  bool showingDetails_ = false;
 };
 
-// The identifier of the home screen's launch button.
+// Identifiers of the home screen's launch button and latest-transfer row.
 inline constexpr const char* kSendMoneyButton = "hostSendMoneyButton";
+inline constexpr const char* kLatestTransferButton = "hostLatestTransferButton";
 
 }  // namespace demo

@@ -73,6 +73,8 @@ int main(int argc, char** argv) {
       tivaro::sandbox::Switches switches;
       switches.latency = std::chrono::milliseconds(250);
       fake->server.setSwitches(switches);
+      // The sender still has to accept the terms, so the walk shows the terms sheet.
+      fake->world->access([](tivaro::sandbox::SeedData& data) { data.termsAccepted = false; });
       platformURL = fake->server.baseUrl();
       std::cout << "demo: the fake platform listens on " << *platformURL << "\n";
     }

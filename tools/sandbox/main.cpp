@@ -1,8 +1,9 @@
 // The fake platform as a standalone server on 127.0.0.1:
 //   tivaro_sandbox [--port N] [--latency-ms N] [--fault 5xx|malformed|drop] [--fault-status N]
-//                  [--fault-path PREFIX]
+//                  [--fault-path PREFIX] [--terms-pending]
 // Without a port it picks a free one; the first line printed gives the base URL. It answers
-// from the default seeded world; latency and faults hit the paths under PREFIX ("/v1/").
+// from the default seeded world, whose sender has accepted the terms unless --terms-pending;
+// latency and faults hit the paths under PREFIX ("/v1/").
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -18,7 +19,7 @@ namespace {
 int usage(const char* program) {
   std::fprintf(stderr,
                "usage: %s [--port N] [--latency-ms N] [--fault 5xx|malformed|drop] [--fault-status N] "
-               "[--fault-path PREFIX]\n",
+               "[--fault-path PREFIX] [--terms-pending]\n",
                program);
   return 2;
 }
@@ -28,6 +29,7 @@ int usage(const char* program) {
 int main(int argc, char** argv) {
   int port = 0;
   tivaro::sandbox::Switches switches;
+  bool termsPending = false;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--port") == 0 && hasValue) {
@@ -49,6 +51,8 @@ int main(int argc, char** argv) {
       switches.faultStatus = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--fault-path") == 0 && hasValue) {
       switches.pathPrefix = argv[++i];
+    } else if (std::strcmp(argv[i], "--terms-pending") == 0) {
+      termsPending = true;
     } else {
       return usage(argv[0]);
     }
@@ -64,6 +68,7 @@ int main(int argc, char** argv) {
   try {
     tivaro::sandbox::FakePlatform platform(port);
     platform.server.setSwitches(switches);
+    if (termsPending) platform.world->access([](tivaro::sandbox::SeedData& data) { data.termsAccepted = false; });
     std::printf("tivaro-sandbox listening on %s\n", platform.server.baseUrl().c_str());
     std::fflush(stdout);
     int signal = 0;
