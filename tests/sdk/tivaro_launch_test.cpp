@@ -11,6 +11,7 @@
 #include "sdk/sdk_version.hpp"
 #include "sdk/tivaro_internals.hpp"
 #include "support/configuration_scope.hpp"
+#include "support/container_session.hpp"
 #include "support/fake_host.hpp"
 #include "support/recording_logger.hpp"
 #include "support/resolver_scope.hpp"
@@ -53,7 +54,10 @@ class TivaroLaunchTest : public ::testing::Test {
   platform::PrintCapture printed;
   platform::TestScheduler scheduler;
   std::shared_ptr<testing::RecordingLogger> logger = std::make_shared<testing::RecordingLogger>();
-  std::unique_ptr<Tivaro> tivaro = TivaroInternals::make({.logger = logger, .mainScheduler = &scheduler});
+  // The module's registrations with the analytics, flag and network services of a test.
+  testing::ContainerTestServices services;
+  std::unique_ptr<Tivaro> tivaro = TivaroInternals::make(
+      {.logger = logger, .mainScheduler = &scheduler, .registerServices = [s = services](Container& c) { s.registerInto(c); }});
   std::shared_ptr<testing::FakeDelegate> delegate = std::make_shared<testing::FakeDelegate>();
   std::shared_ptr<testing::FakeNavigation> navigation = std::make_shared<testing::FakeNavigation>();
   std::vector<platform::Node> loaded;
@@ -216,7 +220,7 @@ TEST_F(TivaroLaunchTest, CloseBeforeAnyLaunchOnlyLogs) {
   EXPECT_EQ(TivaroInternals::delegate(*tivaro), nullptr);
 }
 
-TEST_F(TivaroLaunchTest, CloseAfterLaunchClosesTheShownRootOnTheNextTurn) {
+TEST_F(TivaroLaunchTest, CloseAfterLaunchAsksTheShownRootToCloseOnTheNextTurn) {
   launchAndDeliverToken();
   scheduler.runUntilIdle();
   const auto shown = testing::viewIn<ContainerView>(loaded.at(0));
@@ -225,12 +229,12 @@ TEST_F(TivaroLaunchTest, CloseAfterLaunchClosesTheShownRootOnTheNextTurn) {
   EXPECT_EQ(logger->operationNames().back(), "SDK Close - External");
   EXPECT_FALSE(shown->forceClose());
   scheduler.runUntilIdle();
+  // The root's stack does the closing (the host's dismiss action once): see the container's tests.
   EXPECT_TRUE(shown->forceClose());
-  EXPECT_EQ(dismissed, 1);
 
   tivaro->close();
   scheduler.runUntilIdle();
-  EXPECT_EQ(dismissed, 1);  // the host hears of a close once
+  EXPECT_TRUE(shown->forceClose());
   EXPECT_EQ(reference(), shown);  // kept until the next launch
 }
 
