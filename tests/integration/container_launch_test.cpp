@@ -33,13 +33,14 @@ namespace {
 
 using platform::byId;
 
-// {"sub":"client-7@clients"}
+// {"sub":"client-7@clients"}; the platform accepts it as one it issued.
 const std::string kToken = "h.eyJzdWIiOiJjbGllbnQtN0BjbGllbnRzIn0.s";
 
 class ContainerLaunchTest : public ::testing::Test {
  protected:
   ContainerLaunchTest() {
     world->access([](sandbox::SeedData& data) { data.termsAccepted = false; });
+    world->acceptToken(kToken);
     // Network and flags are real parts of this launch; analytics and flags are recorded.
     TivaroInternals::setDependencies(Tivaro::shared(), {.logger = logger, .registerServices = [this](Container& c) {
                                                            services.registerInto(c);
