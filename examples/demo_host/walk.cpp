@@ -16,17 +16,60 @@ struct Step {
   std::string waitingFor;  // said when it never shows
   std::function<bool(DemoApp&)> shown;
   std::function<bool(DemoApp&)> act;  // false: the screen refused the action
+  bool optional = false;  // passed by when a later screen shows first (a platform that answers at once)
+  bool picture = true;    // false for a screen the walk has already saved
 };
+
+bool shows(DemoApp& app, const std::string& id) { return app.host().exists(byId(id)); }
+
+// The module's loading state: its root view with nothing to read yet.
+bool moduleLoading(DemoApp& app) {
+  auto root = app.host().find(byId("containerView"));
+  return root.exists() && root.findAll(byKind(NodeKind::text)).empty();
+}
+
+// One of the module's first screens, with no terms sheet over it.
+bool moduleRoot(DemoApp& app) {
+  return !shows(app, "termsAcceptButton") &&
+         (shows(app, "homePlaceholder") || shows(app, "recipientListPlaceholder") ||
+          shows(app, "startTransferPlaceholder"));
+}
+
+bool tap(DemoApp& app, const std::string& id) { return app.host().tap(byId(id)); }
 
 std::vector<Step> steps() {
   return {
-      {"host-home", "the host's home screen", [](DemoApp& app) { return app.host().exists(byId(kSendMoneyButton)); },
-       [](DemoApp& app) { return app.host().tap(byId(kSendMoneyButton)); }},
-      {"module-root", "the module's root view", [](DemoApp& app) { return app.host().exists(byId("containerView")); },
-       [](DemoApp& app) {
-         app.closeModule();
-         return true;
-       }},
+      {.screen = "host-home",
+       .waitingFor = "the host's home screen",
+       .shown = [](DemoApp& app) { return shows(app, kSendMoneyButton); },
+       .act = [](DemoApp& app) { return tap(app, kSendMoneyButton); }},
+      {.screen = "loading",
+       .waitingFor = "the module loading the sender",
+       .shown = moduleLoading,
+       .act = [](DemoApp&) { return true; },
+       .optional = true},
+      {.screen = "terms",
+       .waitingFor = "the terms sheet",
+       .shown = [](DemoApp& app) { return shows(app, "termsAcceptButton"); },
+       .act = [](DemoApp& app) { return tap(app, "termsAcceptButton"); },
+       .optional = true},
+      {.screen = "root-screen",
+       .waitingFor = "the module's first screen",
+       .shown = moduleRoot,
+       .act = [](DemoApp& app) { return tap(app, "rootBackButton"); }},
+      {.screen = "host-home",
+       .waitingFor = "the host's home screen after the module closed",
+       .shown = [](DemoApp& app) { return !app.isModuleOpen() && shows(app, kLatestTransferButton); },
+       .act = [](DemoApp& app) { return tap(app, kLatestTransferButton); },
+       .picture = false},
+      {.screen = "transfer-details",
+       .waitingFor = "the transfer's details",
+       .shown = [](DemoApp& app) { return shows(app, "transferDetailsPlaceholder"); },
+       .act =
+           [](DemoApp& app) {
+             app.closeModule();
+             return true;
+           }},
   };
 }
 
@@ -60,11 +103,31 @@ WalkReport runWalk(DemoApp& app, const WalkOptions& options, std::ostream& out) 
   removeOldPictures(options.outputDirectory);
 
   app.start();
-  for (const auto& step : steps()) {
-    if (!app.runUntil([&] { return step.shown(app); }, options.stepTimeoutSeconds)) {
+  const auto walk = steps();
+  for (std::size_t i = 0; i < walk.size(); ++i) {
+    const auto& step = walk[i];
+    // An optional screen waits together with the screens up to the next one that must show.
+    auto laterShows = [&] {
+      for (std::size_t j = i + 1; j < walk.size() && walk[j - 1].optional; ++j) {
+        if (walk[j].shown(app)) return true;
+      }
+      return false;
+    };
+    if (!app.runUntil([&] { return step.shown(app) || (step.optional && laterShows()); }, options.stepTimeoutSeconds)) {
       report.failure = step.waitingFor + " did not show";
       out << "walk: " << report.failure << "; the screen shows:\n" << app.host().dump();
       return report;
+    }
+    if (!step.shown(app)) {
+      out << "walk: passed by " << step.waitingFor << "\n";
+      continue;
+    }
+    if (!step.picture) {
+      if (!step.act(app)) {
+        report.failure = "the " + step.screen + " screen refused the next action";
+        return report;
+      }
+      continue;
     }
     const auto png = options.outputDirectory / numbered(report.screens.size() + 1, step.screen);
     out << "=== " << report.screens.size() + 1 << ". " << step.screen << " ===\n" << app.host().dump();
@@ -81,11 +144,14 @@ WalkReport runWalk(DemoApp& app, const WalkOptions& options, std::ostream& out) 
   }
 
   // Back on the host's screen once the module has closed.
-  if (!app.runUntil([&] { return !app.isModuleOpen() && app.host().exists(byId(kSendMoneyButton)); },
+  if (!app.runUntil([&] { return !app.isModuleOpen() && shows(app, kSendMoneyButton); },
                     options.stepTimeoutSeconds)) {
     report.failure = "the module did not close";
     return report;
   }
+  // The module may still be loading what the last screen asked for; let that finish, so nothing
+  // is left in flight when the host goes away.
+  app.runFor(1.0);
   out << "walk: done, " << report.screens.size() << " screens in " << options.outputDirectory.string() << "\n";
   report.completed = true;
   return report;
