@@ -47,8 +47,10 @@ Screen describe(ViewHost& host, std::ostream& out) {
   for (auto& button : host.findAll(byKind(NodeKind::button))) {
     if (button.hittable()) screen.buttons.push_back(button);
   }
-  std::set<std::string> labels;  // a button's own text is listed with the button
-  for (auto& button : screen.buttons) labels.insert(button.text());
+  std::set<std::string> labels;  // a button's own texts are listed with the button
+  for (auto& button : screen.buttons) {
+    for (auto& text : button.findAll(byKind(NodeKind::text))) labels.insert(text.text());
+  }
   for (auto& text : host.findAll(byKind(NodeKind::text))) {
     if (!text.hidden() && !text.text().empty() && !labels.contains(text.text())) out << "  " << text.text() << "\n";
   }
