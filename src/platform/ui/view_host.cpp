@@ -35,13 +35,6 @@ using namespace detail;
 
 namespace {
 
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
 enum class Role : std::uint8_t { content, label, background, overlay, navigationBar };
 
 std::string typeName(const std::type_info& type) {
