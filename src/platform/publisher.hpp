@@ -46,30 +46,14 @@ class SubscriptionState {
   explicit SubscriptionState(Receiver receiver) : receiver_(std::move(receiver)) {}
 
   void complete(Result<T, E> result) {
-    Receiver receiver;
-    Cancellable upstream;
-    {
-      std::lock_guard lock(mutex_);
-      if (status_ != Status::active) return;
-      status_ = Status::completed;
-      receiver = std::move(receiver_);
-      upstream = std::move(upstream_);
-    }
-    upstream.release();  // the work is done: nothing to cancel
-    receiver(std::move(result));
+    auto ended = end(Status::completed);
+    if (!ended) return;
+    ended->upstream.release();  // the work is done: nothing to cancel
+    ended->receiver(std::move(result));
   }
 
   void cancel() {
-    Receiver receiver;
-    Cancellable upstream;
-    {
-      std::lock_guard lock(mutex_);
-      if (status_ != Status::active) return;
-      status_ = Status::cancelled;
-      receiver = std::move(receiver_);
-      upstream = std::move(upstream_);
-    }
-    upstream.cancel();
+    if (auto ended = end(Status::cancelled)) ended->upstream.cancel();
   }
 
   // Keeps what stops the producer; used at once when the subscription ended meanwhile.
@@ -97,6 +81,20 @@ class SubscriptionState {
 
  private:
   enum class Status { active, completed, cancelled };
+  // What an ending hands over, to be used (and destroyed) outside the lock.
+  struct Ended {
+    Receiver receiver;
+    Cancellable upstream;
+  };
+
+  // Moves an active subscription to `status`; nothing when it has already ended.
+  std::optional<Ended> end(Status status) {
+    std::lock_guard lock(mutex_);
+    if (status_ != Status::active) return std::nullopt;
+    status_ = status;
+    return Ended{std::move(receiver_), std::move(upstream_)};
+  }
+
   mutable std::mutex mutex_;
   Status status_ = Status::active;
   Receiver receiver_;
