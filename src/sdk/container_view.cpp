@@ -1,28 +1,292 @@
 #include "sdk/container_view.hpp"
 
+#include <cstdint>
 #include <utility>
 
+#include "platform/main_queue.hpp"
+#include "platform/notification_center.hpp"
+#include "platform/ui/application.hpp"
 #include "platform/ui/node.hpp"
+#include "sdk/container_view_model.hpp"
+#include "sdk/interaction_observers.hpp"
+#include "sdk/placeholder_screens.hpp"
+#include "sdk/tivaro_flow_state.hpp"
+#include "sdk/tivaro_router.hpp"
+#include "sdk/tivaro_view_factory.hpp"
+#include "services/analytics.hpp"
+#include "services/flag_manager.hpp"
+#include "ui/back_button.hpp"
+#include "ui/color_role.hpp"
+#include "ui/custom_alert.hpp"
+#include "ui/error_banner.hpp"
+#include "ui/font_registration.hpp"
+#include "ui/loading_views.hpp"
+#include "ui/localization.hpp"
+#include "ui/session_timeout_alert.hpp"
+#include "ui/text_styles.hpp"
 
 namespace tivaro {
 
-ContainerView::ContainerView(Options options) : options_(std::move(options)) {}
+using namespace platform;
 
-platform::Node ContainerView::body() {
-  return platform::ProgressView().accessibilityIdentifier("containerView");
+namespace {
+
+// Containers made so far (main thread).
+std::uint64_t instanceCount = 0;
+
+// The connection observer in force (the shared one outside tests).
+const ConnectionObserver& connection() { return *ViewModelEnvironment{}.resolved().connection; }
+
+}  // namespace
+
+ContainerView::ContainerView(Options options)
+    : instance_(++instanceCount),
+      options_(std::move(options)),
+      scheduler_(options_.mainScheduler ? options_.mainScheduler : &platform::mainScheduler()),
+      timerManager_(std::make_shared<TimerManager>(*scheduler_)),
+      resolver_(InjectSettings::resolver()),
+      router_(std::nullopt, resolver_),
+      analytics_(std::nullopt, resolver_),
+      flagManager_(std::nullopt, resolver_),
+      flowState_(std::nullopt, resolver_) {
+  // The analytics client is configured for this launch on the next main-queue turn.
+  scheduler_->schedule([tracker = analytics()->tracker()] { tracker->setUp(); });
+  watch(router()->navPath, router()->forceClose, router()->flowIdentifier, timerManager_->showTimeoutAlert,
+        timerManager_->showExpiredAlert);
 }
 
-void ContainerView::requestClose() {
-  forceClose_ = true;
-  if (options_.transferId || dismissed_) return;
-  dismissed_ = true;
-  if (options_.onDismiss) options_.onDismiss();
-}
+ContainerView::~ContainerView() = default;
+
+bool ContainerView::forceClose() const { return router()->forceClose.get(); }
+
+void ContainerView::requestClose() { router()->forceClose = true; }
 
 void ContainerView::startSessionTimer(std::function<void()> onExpireDo) {
-  onExpireDo_ = std::move(onExpireDo);
-  const auto length = options_.sessionLength ? options_.sessionLength() : std::nullopt;
-  if (length) sessionTimerLength_ = length;
+  timerManager_->onExpired = std::move(onExpireDo);
+  restartSessionTimer();
+}
+
+void ContainerView::restartSessionTimer() {
+  if (const auto length = options_.sessionLength ? options_.sessionLength() : std::nullopt) {
+    timerManager_->start(*length);
+  }
+}
+
+const std::shared_ptr<ContainerViewModel>& ContainerView::viewModel() {
+  if (!viewModel_) viewModel_ = Inject<ContainerViewModel>(std::nullopt, resolver_).wrappedValue();
+  return viewModel_;
+}
+
+void ContainerView::configureNavigationBarAppearance(Application& application) {
+  NavigationBarAppearance appearance;
+  appearance.transparentBackground = true;
+  appearance.backgroundColor = ViewColor(ColorRole::foreground);
+  appearance.shadowColor = ViewColor::clear();
+  // Without the module's bold font the system's bold font of the same size stands in.
+  const Font titleFont = moduleFont("SFProText-Bold", 18);
+  appearance.titleColor = ViewColor(ColorRole::text);
+  appearance.titleFont = titleFont;
+  appearance.largeTitleColor = ViewColor(ColorRole::text);
+  appearance.largeTitleFont = titleFont;
+  application.setNavigationBarAppearance(std::move(appearance));
+  application.setExclusiveTouch(true);
+}
+
+ContainerView::RootScreen ContainerView::firstScreen() {
+  const auto& vm = viewModel();
+  if (vm->isEmptyRecipientList.get() && !TivaroConfiguration::shared().senderId().empty()) {
+    return RootScreen::startTransfer;
+  }
+  // Home unless a running flag client turned the new home screen off.
+  if (!flagManager()->value(FlagReads::containerHomeScreen)) return RootScreen::recipientList;
+  return RootScreen::home;
+}
+
+void ContainerView::appeared() {
+  if (appeared_) return;
+  appeared_ = true;
+  if (Application* app = environment().application) configureNavigationBarAppearance(*app);
+  viewModel()->loadFirstView();
+}
+
+void ContainerView::close() {
+  if (closed_) return;
+  closed_ = true;
+  if (options_.onDismiss) options_.onDismiss();
+  analytics()->tracker()->flushAndReset();
+  if (const auto& dismiss = environment().dismiss) dismiss();
+}
+
+Node ContainerView::body() {
+  if (!idleTimerSet_) {
+    // The device may lock itself while the module is shown.
+    if (Application* app = environment().application) {
+      app->setIdleTimerDisabled(false);
+      idleTimerSet_ = true;
+    }
+  }
+  const auto& vm = viewModel();
+  watch(vm->isLoadingFirstView, vm->isEmptyRecipientList, vm->isTermsPending, vm->firstLoadFailure);
+
+  Node content;
+  if (options_.transferId) {
+    content = detailsContent();
+  } else if (vm->isLoadingFirstView.get()) {
+    content = loadingContent();
+  } else {
+    content = mainContent();
+  }
+  // Each container is a new identity, also when a host shows it where the previous one was.
+  return ZStack({std::move(content)})
+      .identity(instance_)
+      .onAppear([this] { appeared(); })
+      .accessibilityIdentifier("containerView");
+}
+
+Node ContainerView::detailsContent() {
+  auto details = std::make_shared<StepPlaceholderView>(StepPlaceholderView::Content{
+      .name = "transferDetails",
+      .values = {{"transferId", *options_.transferId}, {"transfer", kAbsentValue}, {"senderAccount", kAbsentValue}},
+      .router = router(),
+  });
+  return ZStack({.alignment = Alignment::top}, {Node(std::move(details)), firstLoadBanner()}).identity("details");
+}
+
+Node ContainerView::loadingContent() {
+  return LoadingStateView()
+      .navigationBarHidden()
+      .background(ColorRole::background, {.ignoresSafeAreaEdges = Edge::all})
+      .identity("loading");
+}
+
+Node ContainerView::rootScreen() {
+  const RootScreen root = firstScreen();
+  std::string name;
+  std::vector<PlaceholderValue> values;
+  std::function<void()> recordStep;
+  std::string viewed;
+  std::string backTapped;
+  switch (root) {
+    case RootScreen::startTransfer:
+      name = "startTransfer";
+      recordStep = [flow = flowState()] { flow->lastStep = StateStep::startTransfer(); };
+      viewed = "StartTransfer - Viewed";
+      backTapped = "StartTransfer - Back Tapped";
+      break;
+    case RootScreen::recipientList:
+      name = "recipientList";
+      values = {{"isWhoAreYouSendingTo", "false"}, {"isHomeScreen", "true"}};
+      recordStep = [flow = flowState()] { flow->lastStep = StateStep::recipientList(false); };
+      viewed = "RecipientList - Viewed";
+      backTapped = "RecipientList - Back Tapped";
+      break;
+    case RootScreen::home:
+      name = "home";
+      viewed = "Home - Viewed";
+      backTapped = "Home - Back Tapped";
+      break;
+  }
+
+  const auto tracker = analytics()->tracker();
+  auto back = [tracker, backTapped, router = router()] {
+    tracker->track(backTapped);
+    router->forceClose = true;
+  };
+  Node screen = Node(std::make_shared<StepPlaceholderView>(StepPlaceholderView::Content{
+                         .name = name, .values = std::move(values), .onAppear = recordStep}))
+                    .identity(name)
+                    .navigationBarTitleDisplayMode(TitleDisplayMode::inlineTitle)
+                    .toolbarItem(ToolbarPlacement::leading,
+                                 BackButton(connection(), std::move(back), Binding<bool>::constant(false))
+                                     .body()
+                                     .accessibilityIdentifier("rootBackButton"))
+                    .task([tracker, viewed] { tracker->track(viewed); });
+  if (root == RootScreen::home) screen = std::move(screen).navigationTitle("");
+  return screen;
+}
+
+Node ContainerView::mainContent() {
+  const auto& vm = viewModel();
+  const auto router = this->router();
+
+  Node stack = NavigationStack(bind(router->navPath), rootScreen())
+                   .navigationDestination<StateStep>([router](const StateStep& step) {
+                     return std::make_shared<TivaroViewFactory>()->makeView(step, router);
+                   })
+                   .identity(router->flowIdentifier.get().text());
+
+  Node reacting = stackWithReactions(std::move(stack));
+
+  std::vector<Node> layers{std::move(reacting)};
+  if (vm->isTermsPending.get()) {
+    auto sheet = std::make_shared<TermsAndConditionsBottomSheet>(false, TermsSheet::none, analytics(),
+                                                                 [vm] { vm->acceptTerms(); });
+    layers.push_back(ZStack({.alignment = Alignment::bottom},
+                            {
+                                ColorView(Color::black()).opacity(0.2).ignoresSafeArea(),
+                                Node(std::move(sheet)).frame({.maxWidth = infinity}),
+                            })
+                         .identity("termsOverlay"));
+  }
+  layers.push_back(firstLoadBanner());
+  return ZStack({.alignment = Alignment::top}, std::move(layers)).identity("main");
+}
+
+Node ContainerView::stackWithReactions(Node stack) {
+  const auto& vm = viewModel();
+  const auto router = this->router();
+  Application* app = environment().application;
+
+  Node reacting = ZStack({std::move(stack)});
+  if (app) {
+    reacting = std::move(reacting).onReceive(app->didBecomeActive(), [app] {
+      if (Window* window = activeKeyWindow(*app)) {
+        window->setOverrideUserInterfaceStyle(app->interfaceStyle() == InterfaceStyle::dark ? InterfaceStyle::dark
+                                                                                            : InterfaceStyle::light);
+      }
+    });
+  }
+  reacting = std::move(reacting)
+                 .onChange(router->forceClose.get(),
+                           [this](bool raised) {
+                             if (raised) close();
+                           })
+                 .onChange(router->flowIdentifier.get(), [vm](const Uuid&) { vm->loadFirstView(); })
+                 .onAppear([this, app] {
+                   // A close asked for while the stack was not shown (during a load) takes effect now.
+                   if (forceClose()) close();
+                   // Each time the stack shows again; installs accumulate.
+                   if (app) addInteractionObservers(*app);
+                 })
+                 .onReceive(NotificationCenter::defaultCenter(), std::string(kInteractionNotification),
+                            [this] { restartSessionTimer(); });
+
+  const auto timer = timerManager_;
+  Scheduler* scheduler = scheduler_;
+  // Out of time: the countdown gives way to the expiry alert on the next main-queue turn.
+  auto expire = [timer, scheduler] {
+    scheduler->schedule([timer] {
+      timer->showTimeoutAlert = false;
+      timer->showExpiredAlert = true;
+    });
+  };
+  reacting = timerAlert(
+      std::move(reacting), bind(timer->showTimeoutAlert), localizedString("tvk_session_timeout"),
+      localizedString("tvk_continue_session"), [this] { restartSessionTimer(); }, std::move(expire));
+  return customAlert(
+      std::move(reacting), bind(timer->showExpiredAlert), localizedString("tvk_session_expired"), ColorRole::text,
+      [] { return BodyText(localizedString("tvk_session_expired_message")); },
+      std::vector<CustomAlertAction>{
+          {localizedString("tvk_session_expired_refresh"), [this] { requestClose(); }, ColorRole::buttonColor}});
+}
+
+Node ContainerView::firstLoadBanner() {
+  const auto& vm = viewModel();
+  return Embed<ErrorBanner>(
+             bind(vm->firstLoadFailure), false, [vm] { vm->loadFirstView(); }, true, ViewColor(ColorRole::danger),
+             Edge::top, connection())
+      .identity("firstLoadBanner")
+      .accessibilityIdentifier("firstLoadErrorBanner");
 }
 
 }  // namespace tivaro

@@ -14,6 +14,7 @@ ContainerViewModel::ContainerViewModel(ViewModelEnvironment environment) : ViewM
 
 void ContainerViewModel::loadFirstView() {
   isLoadingFirstView = true;
+  firstLoadFailure = std::nullopt;
 
   // Made in this order; the zip starts all three at once and fails with the first failure.
   auto terms = fetchSenderTermsStatusUC_->execute();
@@ -33,6 +34,7 @@ void ContainerViewModel::loadFirstView() {
                                    [](ContainerViewModel& model, const platform::Completion<APIFailure>& completion) {
                                      if (!completion.isFailure()) return;
                                      model.error = completion.error();
+                                     model.firstLoadFailure = completion.error();
                                      model.isLoadingFirstView = false;
                                    }))
       .store(cancellables_);
@@ -54,6 +56,7 @@ void ContainerViewModel::applyFirstView(const SenderTermsStatus& terms, const st
   flow.recipientList = recipients;
   flow.isAFTFlow = accountFunding;
 
+  firstLoadFailure = std::nullopt;
   isLoadingFirstView = false;
   isEmptyRecipientList = recipients.empty();
   isTermsPending = !terms.hasAcceptedAllPolicies;

@@ -32,12 +32,15 @@ class ContainerViewModel final : public ViewModel {
   platform::Published<bool> isTermsPending{false};
   // The document the terms sheet shows; nothing in the module changes it.
   platform::Published<TermsSheet> showTermsSheet{TermsSheet::none};
+  // The failure of the last first load, until a load starts again. Unlike `error` it carries
+  // neither the offline state nor a failed acceptance: the container shows it with a retry.
+  platform::Published<std::optional<APIFailure>> firstLoadFailure;
 
   // Asks for the terms status, the recipients and the sender details at once. When all three
   // have answered: starts the flag client with the sender's customer id and name, stores the
   // sender values in the configuration and the recipients in the flow state, then the flags.
-  // Any failure only sets `error` and ends the loading. A new call while one runs starts three
-  // more requests; each load writes when its own answers arrive.
+  // Any failure only sets `error` and `firstLoadFailure` and ends the loading. A new call while
+  // one runs starts three more requests; each load writes when its own answers arrive.
   void loadFirstView();
   // Sends the acceptance. Success ends the loading and the pending terms; a failure ends the
   // loading and sets `error` (the terms stay pending).

@@ -95,6 +95,7 @@ struct Tivaro::Impl : std::enable_shared_from_this<Tivaro::Impl> {
                 auto owner = weak.lock();
                 return owner ? owner->secsToTimeout : std::nullopt;
               },
+          .mainScheduler = &self->scheduler(),
       });
       self->reference = root;
       if (const auto* navigation = std::get_if<std::shared_ptr<platform::HostNavigation>>(&values.handOver)) {

@@ -9,7 +9,7 @@ namespace tivaro {
 
 using namespace platform;
 
-BackButton::BackButton(ConnectionObserver& connection, std::function<void()> action, Binding<bool> isLoading)
+BackButton::BackButton(const ConnectionObserver& connection, std::function<void()> action, Binding<bool> isLoading)
     : connection(connection), action(std::move(action)), isLoading(std::move(isLoading)) {}
 
 Node BackButton::body() const {

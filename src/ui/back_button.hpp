@@ -15,11 +15,11 @@ namespace tivaro {
 class ConnectionObserver;
 
 struct BackButton {
-  ConnectionObserver& connection;  // read when tapped
+  const ConnectionObserver& connection;  // read when tapped
   std::function<void()> action;
   platform::Binding<bool> isLoading;
 
-  BackButton(ConnectionObserver& connection, std::function<void()> action, platform::Binding<bool> isLoading);
+  BackButton(const ConnectionObserver& connection, std::function<void()> action, platform::Binding<bool> isLoading);
 
   platform::Node body() const;
   operator platform::Node() const { return body(); }  // NOLINT: placed like any node

@@ -208,6 +208,7 @@ TEST_F(ContainerViewModelTest, AnyOneRequestFailingChangesOnlyTheErrorAndTheLoad
     scope.scheduler.runUntilIdle();
 
     EXPECT_EQ(model->error.get(), serverFailure());
+    EXPECT_EQ(model->firstLoadFailure.get(), serverFailure());
     EXPECT_FALSE(model->isLoadingFirstView.get());
     EXPECT_FALSE(model->isEmptyRecipientList.get());
     EXPECT_FALSE(model->isTermsPending.get());
@@ -246,6 +247,7 @@ TEST_F(ContainerViewModelTest, AcceptingTheTerms) {
   EXPECT_FALSE(model->isLoadingFirstView.get());
   EXPECT_TRUE(model->isTermsPending.get());
   EXPECT_EQ(model->error.get(), serverFailure());
+  EXPECT_EQ(model->firstLoadFailure.get(), std::nullopt);  // not a failure of the first load
 }
 
 TEST_F(ContainerViewModelTest, OverlappingLoadsEachWriteTheirOwnAnswers) {

@@ -7,6 +7,8 @@
 #include "platform/main_queue.hpp"
 #include "sdk/tivaro_internals.hpp"
 #include "support/configuration_scope.hpp"
+#include "support/container_session.hpp"
+#include "support/fake_reachability.hpp"
 #include "support/recording_logger.hpp"
 #include "support/resolver_scope.hpp"
 #include "tivaro/host_navigation.hpp"
@@ -31,14 +33,20 @@ class HostDelegate final : public TivaroDelegate {
 class HostEmbedding : public ::testing::Test {
  protected:
   HostEmbedding() {
-    // Events are recorded instead of posted; everything else is as a host gets it.
-    TivaroInternals::setDependencies(Tivaro::shared(), {.logger = logger});
-    queue.runUntilIdle();  // this thread drives the main queue
+    // Events are recorded and the platform's answers scripted; everything else is as a host
+    // gets it, all on the main queue this thread drives.
+    TivaroInternals::setDependencies(
+        Tivaro::shared(), {.logger = logger, .registerServices = [s = services](Container& c) { s.registerInto(c); }});
+    queue.runUntilIdle();
   }
   ~HostEmbedding() override { TivaroInternals::setDependencies(Tivaro::shared(), {}); }
 
   testing::ConfigurationScope config;
   testing::ResolverScope resolver;
+  testing::ContainerTestServices services;
+  testing::FakeConnection connection;
+  ScopedViewModelEnvironment environment{
+      {&platform::mainScheduler(), &platform::mainScheduler(), &connection.observer}};
   std::shared_ptr<testing::RecordingLogger> logger = std::make_shared<testing::RecordingLogger>();
   platform::MainQueue& queue = platform::mainQueue();
   std::shared_ptr<platform::ViewHost> host = std::make_shared<platform::ViewHost>(platform::mainScheduler());
@@ -54,9 +62,15 @@ TEST_F(HostEmbedding, NavigationLaunchPushesTheRootOntoTheHost) {
   EXPECT_TRUE(host->exists(platform::byId("containerView")));
   EXPECT_NE(host->resolve(ColorRole::primary), platform::Color::clear());  // the module's colours resolve
 
+  // Its first load, then the stack.
+  services.answerFirstLoad();
+  queue.runUntilIdle();
+  EXPECT_TRUE(host->exists(platform::byId("homePlaceholder")));
+
   Tivaro::shared().close();
   queue.runUntilIdle();
   EXPECT_EQ(dismissed, 1);
+  EXPECT_EQ(host->hostStackDepth(), 0u);  // the module popped itself
   EXPECT_EQ(logger->operationNames(),
             (std::vector<std::string>{"Start Auth", "Start SDK", "SDK Close - External"}));
 }

@@ -1,0 +1,85 @@
+#pragma once
+// Stand-ins for the screens of the flow until each one is built: the factory and the root
+// container build them where the real screen will go, with exactly the values the real screen
+// gets, so the navigation and its wiring work and can be checked today. A screen's issue replaces
+// the stand-in with the screen; the wiring that chose the values stays.
+//
+// What a stand-in shows: its name (a step's case name, or the screen's role) with the
+// identifier "<name>Placeholder" on the whole screen, and one text "<key>: <value>" per value,
+// identified "<name>.<key>".
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/ui/view.hpp"
+#include "sdk/terms_sheet.hpp"
+
+namespace tivaro {
+
+class Analytics;
+class AnyValue;
+class TivaroRouter;
+
+struct PlaceholderValue {
+  std::string key;
+  std::string value;
+  friend bool operator==(const PlaceholderValue&, const PlaceholderValue&) = default;
+};
+
+class StepPlaceholderView final : public platform::View {
+ public:
+  struct Content {
+    std::string name{};
+    std::vector<PlaceholderValue> values{};
+    // The router the screen navigates with; with one, the screen hides the system back item and
+    // offers its own back button that pops the router (as every pushed screen does).
+    std::shared_ptr<TivaroRouter> router{};
+    // Runs each time the screen appears (the root screens record their step here).
+    std::function<void()> onAppear{};
+    // The form values the screen hands back when it closes (the bank screen's dismissal).
+    std::function<void(std::vector<std::shared_ptr<AnyValue>>)> onDismissWithValues{};
+  };
+
+  explicit StepPlaceholderView(Content content) : content_(std::move(content)) {}
+
+  platform::Node body() override;
+
+  const std::string& name() const { return content_.name; }
+  const std::vector<PlaceholderValue>& values() const { return content_.values; }
+  // The value of `key`, or the empty text.
+  std::string value(const std::string& key) const;
+  const std::shared_ptr<TivaroRouter>& router() const { return content_.router; }
+  // Hands values back as the screen would when it closes (nothing without a callback).
+  void dismissWithValues(std::vector<std::shared_ptr<AnyValue>> values) const;
+
+ private:
+  Content content_;
+};
+
+// The terms-acceptance sheet laid over the root container while the sender's terms are pending.
+// The stand-in shows its values and an accept button ("termsAcceptButton") that runs
+// `onClickAccept`.
+class TermsAndConditionsBottomSheet final : public platform::View {
+ public:
+  TermsAndConditionsBottomSheet(bool isChecked, TermsSheet showTermsSheet, std::shared_ptr<Analytics> analytics,
+                                std::function<void()> onClickAccept);
+
+  platform::Node body() override;
+
+  bool isChecked() const { return isChecked_; }
+  TermsSheet showTermsSheet() const { return showTermsSheet_; }
+  const std::shared_ptr<Analytics>& analytics() const { return analytics_; }
+
+ private:
+  bool isChecked_;
+  TermsSheet showTermsSheet_;
+  std::shared_ptr<Analytics> analytics_;
+  std::function<void()> onClickAccept_;
+};
+
+// The text a stand-in shows for a value that is not there.
+inline constexpr const char* kAbsentValue = "absent";
+
+}  // namespace tivaro

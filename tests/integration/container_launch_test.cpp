@@ -1,0 +1,167 @@
+// The root container against the seeded fake platform over loopback, launched through
+// Tivaro::shared() with a test delegate onto a view host: it loads the sender, shows the terms
+// sheet and the stack, accepts the terms through the sheet, reaches every step's screen by
+// pushing it, and closes through its root's back button.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/main_queue.hpp"
+#include "platform/ui/view_host.hpp"
+#include "sandbox/platform.hpp"
+#include "sandbox/sandbox.hpp"
+#include "sdk/container_view.hpp"
+#include "sdk/placeholder_screens.hpp"
+#include "sdk/tivaro_internals.hpp"
+#include "sdk/view_model.hpp"
+#include "services/api_request.hpp"
+#include "support/configuration_scope.hpp"
+#include "support/container_session.hpp"
+#include "support/fake_host.hpp"
+#include "support/fake_reachability.hpp"
+#include "support/recording_logger.hpp"
+#include "support/resolver_scope.hpp"
+#include "support/sandbox_settings.hpp"
+#include "tivaro/tivaro.hpp"
+#include "ui/module_view_environment.hpp"
+
+namespace tivaro {
+namespace {
+
+using platform::byId;
+
+// {"sub":"client-7@clients"}
+const std::string kToken = "h.eyJzdWIiOiJjbGllbnQtN0BjbGllbnRzIn0.s";
+
+class ContainerLaunchTest : public ::testing::Test {
+ protected:
+  ContainerLaunchTest() {
+    world->access([](sandbox::SeedData& data) { data.termsAccepted = false; });
+    // Network and flags are real parts of this launch; analytics and flags are recorded.
+    TivaroInternals::setDependencies(Tivaro::shared(), {.logger = logger, .registerServices = [this](Container& c) {
+                                                          services.registerInto(c);
+                                                          registerRequestCore(c);
+                                                        }});
+    installModuleViewEnvironment(*host);
+    queue.runUntilIdle();
+  }
+  ~ContainerLaunchTest() override { TivaroInternals::setDependencies(Tivaro::shared(), {}); }
+
+  // The real request core of the module, over loopback.
+  static void registerRequestCore(Container& container) {
+    container.registerService<Requestable>([](Resolver&) { return std::make_shared<APIRequest>(); })
+        .inObjectScope(ObjectScope::container);
+  }
+
+  // Runs the main queue until `done` holds (checked after every task batch; bounded: real requests).
+  bool runUntil(const std::function<bool()>& done) {
+    bool timedOut = false;
+    auto poll = queue.scheduleRepeating(platform::Duration(0.01), platform::Duration(0.01), [&] {
+      if (done()) queue.stop();
+    });
+    auto timeout = queue.schedule(platform::Duration(20.0), [&] {
+      timedOut = true;
+      queue.stop();
+    });
+    queue.run();
+    return !timedOut;
+  }
+
+  bool shows(const std::string& name) { return host->exists(byId(name + "Placeholder")); }
+
+  testing::ConfigurationScope config;
+  testing::ResolverScope resolverScope;
+  sandbox::Sandbox server;
+  std::shared_ptr<sandbox::World> world = sandbox::installPlatform(server);
+  testing::SandboxSettingsScope settings{server};
+  testing::FakeConnection connection;
+  ScopedViewModelEnvironment environment{
+      {.mainScheduler = &platform::mainScheduler(), .connection = &connection.observer}};
+  testing::ContainerTestServices services;
+  std::shared_ptr<testing::RecordingLogger> logger = std::make_shared<testing::RecordingLogger>();
+  platform::MainQueue& queue = platform::mainQueue();
+  std::shared_ptr<platform::ViewHost> host = std::make_shared<platform::ViewHost>(platform::mainScheduler());
+  std::shared_ptr<testing::FakeDelegate> delegate = std::make_shared<testing::FakeDelegate>();
+};
+
+TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
+  int dismissed = 0;
+  Tivaro::shared().launch(host, delegate, {}, [&] { ++dismissed; });
+  ASSERT_EQ(delegate->tokenRequests.size(), 1u);
+  delegate->tokenRequests[0].success(kToken);
+  queue.runUntilIdle();
+  ASSERT_EQ(host->hostStackDepth(), 1u);
+  const auto root = TivaroInternals::reference(Tivaro::shared());
+  ASSERT_NE(root, nullptr);
+
+  // The sender's terms are pending: the sheet lies over the stack; accepting reaches the platform.
+  ASSERT_TRUE(runUntil([&] { return shows("termsAndConditions"); })) << host->dump();
+  EXPECT_TRUE(shows("home"));
+  ASSERT_TRUE(host->tap(byId("termsAcceptButton")));
+  ASSERT_TRUE(runUntil([&] { return !shows("termsAndConditions") && shows("home"); })) << host->dump();
+  EXPECT_TRUE(world->access([](const sandbox::SeedData& data) { return data.termsAccepted; }));
+
+  // Every step of the flow reaches its screen (a stand-in for now) or, without one, a blank screen.
+  auto& flow = *root->flowState();
+  ASSERT_TRUE(flow.recipientList.has_value() && !flow.recipientList->empty());
+  flow.recipient = flow.recipientList->front();
+  flow.quote = Quote{};
+  flow.usedCorridor = Corridor{};
+  flow.method = TransferType("CASH_PICKUP");
+  flow.recipientFields = std::vector<FieldSets>{};
+  auto transfer = std::make_shared<Transfer>();
+  transfer->transferId = "T-1";
+  const std::vector<StateStep> steps = {
+      StateStep::home(),
+      StateStep::recipientList(false),
+      StateStep::transferHistory({transfer}),
+      StateStep::pendintTransferList({}),
+      StateStep::startTransfer(),
+      StateStep::senderAccountList(false),
+      StateStep::senderAccount(),
+      StateStep::recipientProfile(),
+      StateStep::recipient(),
+      StateStep::missing({}),
+      StateStep::cash(),
+      StateStep::bank(),
+      StateStep::card(),
+      StateStep::mobileWallet(),
+      StateStep::visaBranding(transfer),
+      StateStep::pany(),
+      StateStep::additionalInfo(),
+      StateStep::review(),
+      StateStep::transfer(transfer),
+      StateStep::transferDetails(transfer, std::nullopt),
+      StateStep::receipt(transfer),
+      StateStep::finish(),
+      StateStep::undefined(),
+  };
+  ASSERT_EQ(steps.size(), StateStep::kindCount);
+  for (const auto& step : steps) {
+    const std::string name(step.caseName());
+    SCOPED_TRACE(name);
+    root->router()->push(step);
+    const bool hasScreen = name != "home" && name != "finish" && name != "undefined";
+    EXPECT_EQ(host->navigationDepth(), 1u);
+    EXPECT_EQ(shows(name), hasScreen);
+    if (hasScreen) {
+      ASSERT_NE(host->topScreen().viewAs<StepPlaceholderView>(), nullptr);
+      EXPECT_EQ(host->topScreen().viewAs<StepPlaceholderView>()->name(), name);
+    }
+    root->router()->pop();
+    EXPECT_EQ(host->navigationDepth(), 0u);
+  }
+
+  // The root's back button closes the module: the host hears of it once and the module is gone.
+  ASSERT_TRUE(host->tap(byId("rootBackButton")));
+  queue.runUntilIdle();
+  EXPECT_EQ(dismissed, 1);
+  EXPECT_EQ(host->hostStackDepth(), 0u);
+  EXPECT_EQ(services.analyticsClient->operations().back(), "reset");
+}
+
+}  // namespace
+}  // namespace tivaro

@@ -1,0 +1,324 @@
+#include "sdk/container_view.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/interface_style.hpp"
+#include "sdk/placeholder_screens.hpp"
+#include "sdk/tivaro_configuration.hpp"
+#include "support/container_session.hpp"
+#include "ui/color_role.hpp"
+#include "ui/loading_views.hpp"
+#include "ui/localization.hpp"
+
+namespace tivaro {
+namespace {
+
+using platform::byId;
+using platform::byText;
+using platform::Duration;
+using testing::FirstLoadAnswers;
+
+constexpr const char* kHomeFlag = "home-screen-v-2-sdk";
+
+APIFailure serverFailure() {
+  return APIFailure::failure(APIError{"Server down (REF1) (1.0)", std::nullopt, std::nullopt, "E500"}, "rq-9");
+}
+
+class ContainerViewTest : public ::testing::Test {
+ protected:
+  // The placeholder that shows as the root or top screen.
+  bool shows(const std::string& name) { return host().exists(byId(name + "Placeholder")); }
+  std::string valueOf(const std::string& name, const std::string& key) {
+    return host().find(byId(name + "." + key)).text();
+  }
+  // The loading view shows (and no root screen).
+  bool isLoading() {
+    bool spinner = false;
+    for (const auto& node : host().findAll(platform::byKind(platform::NodeKind::view))) {
+      if (node.viewAs<LoadingSpinnerView>()) spinner = true;
+    }
+    return spinner && !shows("home") && !shows("recipientList") && !shows("startTransfer");
+  }
+  std::vector<std::string> tracked() const {
+    std::vector<std::string> names;
+    for (const auto& call : session.services.analyticsClient->tracked()) names.push_back(call.text);
+    return names;
+  }
+  platform::TestHost& host() { return session.host; }
+
+  testing::ContainerSession session;
+};
+
+TEST_F(ContainerViewTest, LoadsThenShowsTheStackAndSetsUpThePlatformOnce) {
+  host().application().setIdleTimerDisabled(true);
+  auto root = session.makeContainer();
+  // The analytics client is configured on the next main-queue turn, not during creation.
+  EXPECT_TRUE(session.services.analyticsClient->configurations.empty());
+  host().setRootDismissHandler([] {});
+  host().show(root);
+  host().advance(Duration::zero());
+  EXPECT_EQ(session.services.analyticsClient->configurations.size(), 1u);
+  EXPECT_FALSE(host().application().idleTimerDisabled());
+
+  // Loading: the three requests are out and no root screen shows.
+  EXPECT_TRUE(root->viewModel()->isLoadingFirstView.get());
+  EXPECT_EQ(session.services.requests->pendingCount(), 3u);
+  EXPECT_FALSE(shows("home"));
+
+  // The navigation bar look was set when the container was first shown.
+  const auto& bar = host().application().navigationBarAppearance();
+  EXPECT_TRUE(bar.transparentBackground);
+  EXPECT_EQ(bar.backgroundColor, platform::ViewColor(ColorRole::foreground));
+  EXPECT_EQ(bar.shadowColor, platform::ViewColor::clear());
+  EXPECT_EQ(bar.titleColor, platform::ViewColor(ColorRole::text));
+  ASSERT_TRUE(bar.titleFont.has_value());
+  EXPECT_EQ(bar.titleFont->size, 18);
+  EXPECT_EQ(bar.largeTitleFont, bar.titleFont);
+  EXPECT_TRUE(host().application().exclusiveTouch());
+
+  session.answerFirstLoad();
+  EXPECT_TRUE(shows("home"));
+  EXPECT_EQ(host().topScreen().titleDisplayMode, platform::TitleDisplayMode::inlineTitle);
+  EXPECT_EQ(tracked(), std::vector<std::string>{"Home - Viewed"});
+  EXPECT_EQ(session.launched, 0);  // onLaunch is kept, never called
+}
+
+TEST_F(ContainerViewTest, TransferDetailsModeShowsOnlyTheDetailsAndIgnoresTheCloseRequest) {
+  auto root = session.showContainer("T-9");
+  EXPECT_TRUE(shows("transferDetails"));
+  EXPECT_EQ(valueOf("transferDetails", "transferId"), "transferId: T-9");
+  // The first load runs in this mode too.
+  EXPECT_EQ(session.services.requests->pendingCount(), 3u);
+  session.answerFirstLoad({.accepted = false, .recipients = 0});
+  EXPECT_TRUE(shows("transferDetails"));
+  EXPECT_FALSE(host().exists(byId("termsAndConditionsPlaceholder")));
+  EXPECT_EQ(host().navigationDepth(), 0u);
+
+  root->requestClose();
+  host().advance(Duration::zero());
+  EXPECT_TRUE(root->forceClose());
+  EXPECT_EQ(session.dismissed, 0);
+  EXPECT_EQ(session.rootDismissals, 0);
+  EXPECT_TRUE(shows("transferDetails"));
+}
+
+TEST_F(ContainerViewTest, FirstScreenRule) {
+  struct Case {
+    const char* name;
+    FirstLoadAnswers answers;
+    std::optional<bool> flag;  // the flag's value on the flag service; absent: no value
+    const char* root;
+  };
+  const std::vector<Case> cases = {
+      {"no recipients, known sender, flag off", {.recipients = 0}, false, "startTransfer"},
+      {"no recipients, known sender, flag on", {.recipients = 0}, true, "startTransfer"},
+      {"no recipients, empty sender id", {.recipients = 0, .senderId = ""}, false, "recipientList"},
+      {"flag client not started", {.recipients = 2, .customerId = std::nullopt}, false, "home"},
+      {"flag off", {.recipients = 2}, false, "recipientList"},
+      {"flag on", {.recipients = 2}, true, "home"},
+      {"flag without a value", {.recipients = 2}, std::nullopt, "home"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::ContainerSession fresh;
+    if (c.flag) fresh.services.flags->values[kHomeFlag] = *c.flag;
+    auto root = fresh.showContainer();
+    fresh.answerFirstLoad(c.answers);
+    EXPECT_TRUE(fresh.host.exists(byId(std::string(c.root) + "Placeholder"))) << fresh.host.dump();
+    // The root screens record their own step when they appear.
+    if (std::string(c.root) == "startTransfer") {
+      EXPECT_EQ(root->flowState()->lastStep, StateStep::startTransfer());
+    }
+    if (std::string(c.root) == "recipientList") {
+      EXPECT_EQ(root->flowState()->lastStep, StateStep::recipientList(false));
+      EXPECT_FALSE(root->flowState()->lastStep.payloadFlag());
+      EXPECT_EQ(fresh.host.find(byId("recipientList.isHomeScreen")).text(), "isHomeScreen: true");
+    }
+  }
+}
+
+TEST_F(ContainerViewTest, TheRootFollowsLiveValuesWhenTheContentIsRebuilt) {
+  auto root = session.showContainer();
+  session.answerFirstLoad({.recipients = 2});
+  ASSERT_TRUE(shows("home"));
+  session.services.flags->values[kHomeFlag] = false;
+  root->viewModel()->isEmptyRecipientList = false;  // any change rebuilds the content
+  host().advance(Duration::zero());
+  EXPECT_TRUE(shows("recipientList"));
+  EXPECT_EQ(tracked(), (std::vector<std::string>{"Home - Viewed", "RecipientList - Viewed"}));
+}
+
+TEST_F(ContainerViewTest, AppearanceActionRunsOnceAcrossModeSwitchesAndViewedEventsOnEveryAppearance) {
+  auto root = session.showContainer();
+  session.answerFirstLoad({.accepted = false});
+  ASSERT_EQ(session.services.requests->sent().size(), 3u);
+
+  // A mode switch (terms acceptance: loading, then main) neither loads again nor redoes the bar.
+  host().application().setNavigationBarAppearance({});
+  ASSERT_TRUE(host().tap(byId("termsAcceptButton")));
+  EXPECT_TRUE(isLoading());
+  session.services.requests->answer(HTTPMethod::POST, testing::kTermsPath, R"({"acceptedPolicies": []})");
+  host().advance(Duration::zero());
+  EXPECT_TRUE(shows("home"));
+  EXPECT_EQ(session.services.requests->sent().size(), 4u);
+  EXPECT_FALSE(host().application().navigationBarAppearance().transparentBackground);
+
+  // Nor does the container coming back after the host covered it.
+  host().push(platform::Text("host screen"), true);
+  host().advance(Duration::zero());
+  ASSERT_FALSE(shows("home"));
+  host().pop(true);
+  host().advance(Duration::zero());
+  EXPECT_EQ(session.services.requests->sent().size(), 4u);
+  EXPECT_FALSE(host().application().navigationBarAppearance().transparentBackground);
+  session.services.analyticsClient->calls.clear();
+
+  // Every appearance of a root reports its viewed event (here: back from a pushed screen).
+  root->router()->push(StateStep::startTransfer());
+  host().advance(Duration::zero());
+  root->router()->pop();
+  host().advance(Duration::zero());
+  EXPECT_EQ(tracked(), std::vector<std::string>{"Home - Viewed"});
+}
+
+TEST_F(ContainerViewTest, ARouterResetRebuildsTheStackAndLoadsAgain) {
+  auto root = session.showContainer();
+  session.answerFirstLoad({.recipients = 2});
+  root->router()->push(StateStep::cash());
+  host().advance(Duration::zero());
+  ASSERT_EQ(host().navigationDepth(), 1u);
+
+  root->router()->reset();
+  host().advance(Duration::zero());
+  EXPECT_TRUE(isLoading());
+  EXPECT_EQ(session.services.requests->pendingCount(), 3u);
+  session.answerFirstLoad({.recipients = 2});
+  EXPECT_TRUE(shows("home"));
+  EXPECT_EQ(host().navigationDepth(), 0u);
+}
+
+TEST_F(ContainerViewTest, BackClosesTheModuleOnce) {
+  auto root = session.showContainer();
+  session.answerFirstLoad({.recipients = 2});
+  session.services.analyticsClient->calls.clear();
+
+  ASSERT_TRUE(host().tap(byId("rootBackButton")));
+  EXPECT_TRUE(root->forceClose());
+  EXPECT_EQ(session.dismissed, 1);
+  EXPECT_EQ(session.rootDismissals, 1);
+  EXPECT_EQ(session.services.analyticsClient->operations(), (std::vector<std::string>{"track", "flush", "reset"}));
+  EXPECT_EQ(tracked(), std::vector<std::string>{"Home - Back Tapped"});
+
+  // A second raise does nothing.
+  root->requestClose();
+  host().advance(Duration::zero());
+  ASSERT_TRUE(host().tap(byId("rootBackButton")));
+  EXPECT_EQ(session.dismissed, 1);
+  EXPECT_EQ(session.rootDismissals, 1);
+  EXPECT_EQ(session.services.analyticsClient->operations().size(), 4u);  // only the second back event
+}
+
+TEST_F(ContainerViewTest, ACloseAskedForWhileLoadingTakesEffectWhenTheStackShows) {
+  auto root = session.showContainer();
+  root->requestClose();
+  host().advance(Duration::zero());
+  EXPECT_EQ(session.dismissed, 0);
+  session.answerFirstLoad();
+  EXPECT_EQ(session.dismissed, 1);
+  EXPECT_EQ(session.rootDismissals, 1);
+}
+
+TEST_F(ContainerViewTest, TermsOverlayAndAcceptance) {
+  auto root = session.showContainer();
+  session.answerFirstLoad({.accepted = false});
+  ASSERT_TRUE(shows("termsAndConditions"));
+  EXPECT_TRUE(shows("home"));  // the stack stays under the overlay
+  EXPECT_EQ(valueOf("termsAndConditions", "isChecked"), "isChecked: false");
+  EXPECT_EQ(valueOf("termsAndConditions", "showTermsSheet"), "showTermsSheet: none");
+
+  // A failed acceptance shows the sheet again (the failure is no first-load failure).
+  ASSERT_TRUE(host().tap(byId("termsAcceptButton")));
+  EXPECT_TRUE(isLoading());
+  session.services.requests->fail(HTTPMethod::POST, testing::kTermsPath, serverFailure());
+  host().advance(Duration::zero());
+  EXPECT_TRUE(shows("termsAndConditions"));
+  EXPECT_FALSE(host().exists(byText("Server down (REF1) (1.0)")));
+
+  ASSERT_TRUE(host().tap(byId("termsAcceptButton")));
+  session.services.requests->answer(HTTPMethod::POST, testing::kTermsPath, R"({"acceptedPolicies": []})");
+  host().advance(Duration::zero());
+  EXPECT_FALSE(shows("termsAndConditions"));
+  EXPECT_TRUE(shows("home"));
+}
+
+TEST_F(ContainerViewTest, FirstLoadFailureShowsABannerWhoseRetryLoadsAgain) {
+  auto root = session.showContainer();
+  session.services.requests->answer(HTTPMethod::GET, testing::kTermsPath, FirstLoadAnswers{}.termsJson());
+  session.services.requests->fail(HTTPMethod::GET, testing::kRecipientsPath, serverFailure());
+  host().advance(Duration::zero());
+  // The model's behaviour is kept (main mode, home root, no terms sheet); the failure shows.
+  EXPECT_TRUE(shows("home"));
+  EXPECT_TRUE(host().exists(byText("Server down (REF1) (1.0)")));
+
+  const std::string retry = localizedString("tvk_error_try_again");
+  ASSERT_TRUE(host().tap(byText(retry)));
+  EXPECT_EQ(session.services.requests->pendingCount(), 1u);  // the unanswered details only
+  host().advance(Duration(0.2));
+  EXPECT_EQ(session.services.requests->pendingCount(), 4u);
+  EXPECT_TRUE(isLoading());
+  session.services.requests->answer(HTTPMethod::GET, testing::kSenderDetailsPath, FirstLoadAnswers{}.detailsJson());
+  session.answerFirstLoad({.recipients = 0});
+  EXPECT_TRUE(shows("startTransfer"));
+  EXPECT_FALSE(host().exists(byText("Server down (REF1) (1.0)")));
+}
+
+TEST_F(ContainerViewTest, TheBannerShowsOnlyFirstLoadFailuresAlsoInDetailsMode) {
+  auto root = session.showContainer("T-1");
+  session.services.requests->fail(HTTPMethod::GET, testing::kTermsPath, serverFailure());
+  host().advance(Duration::zero());
+  EXPECT_TRUE(shows("transferDetails"));
+  EXPECT_TRUE(host().exists(byText("Server down (REF1) (1.0)")));
+
+  // The offline state reaches the model's error but not the banner.
+  testing::ContainerSession offline;
+  auto other = offline.showContainer();
+  offline.answerFirstLoad();
+  offline.connection.goOffline();
+  offline.host.advance(Duration::zero());
+  EXPECT_TRUE(other->viewModel()->error.get().has_value());
+  EXPECT_FALSE(offline.host.exists(byText(localizedString("tvk_network_error"))));
+}
+
+TEST_F(ContainerViewTest, BecomingActiveReappliesTheDeviceStyleToTheKeyWindow) {
+  auto root = session.showContainer();
+  session.answerFirstLoad();
+  auto& app = host().application();
+  {
+    platform::ScopedInterfaceStyle dark(platform::InterfaceStyle::dark);
+    app.becomeActive();
+    EXPECT_EQ(app.keyWindow()->overrideUserInterfaceStyle(), platform::InterfaceStyle::dark);
+  }
+  {
+    platform::ScopedInterfaceStyle unspecified(platform::InterfaceStyle::unspecified);
+    app.becomeActive();
+    EXPECT_EQ(app.keyWindow()->overrideUserInterfaceStyle(), platform::InterfaceStyle::light);
+  }
+  app.setHasKeyWindow(false);
+  app.becomeActive();  // no key window: nothing to do
+
+  // Details mode has no such reaction.
+  testing::ContainerSession details;
+  auto detailsRoot = details.showContainer("T-1");
+  platform::ScopedInterfaceStyle dark(platform::InterfaceStyle::dark);
+  details.host.application().becomeActive();
+  EXPECT_EQ(details.host.application().keyWindow()->overrideUserInterfaceStyle(),
+            platform::InterfaceStyle::unspecified);
+}
+
+}  // namespace
+}  // namespace tivaro

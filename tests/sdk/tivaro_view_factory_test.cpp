@@ -1,0 +1,255 @@
+#include "sdk/tivaro_view_factory.hpp"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "sdk/placeholder_screens.hpp"
+#include "support/container_session.hpp"
+#include "support/fake_host.hpp"
+
+namespace tivaro {
+namespace {
+
+using platform::Duration;
+using Values = std::vector<PlaceholderValue>;
+
+struct FormValue final : AnyValue {};
+
+std::shared_ptr<Transfer> transfer(const std::string& id) {
+  auto t = std::make_shared<Transfer>();
+  t->transferId = id;
+  return t;
+}
+
+SenderAccount senderAccount(const std::string& id) {
+  SenderAccount account;
+  account.accountId = id;
+  return account;
+}
+
+// What the top screen of the stack shows: a stand-in's name and values, or nothing (empty view).
+struct Shown {
+  std::string name;
+  Values values;
+  friend bool operator==(const Shown&, const Shown&) = default;
+};
+
+void PrintTo(const Shown& shown, std::ostream* out) {
+  *out << shown.name << " {";
+  for (const auto& v : shown.values) *out << " " << v.key << "=" << v.value;
+  *out << " }";
+}
+
+class TivaroViewFactoryTest : public ::testing::Test {
+ protected:
+  TivaroViewFactoryTest() {
+    root = session.showContainer();
+    session.answerFirstLoad({.recipients = 2});
+  }
+
+  TivaroFlowState& flow() { return *root->flowState(); }
+
+  void fillFlow() {
+    RecipientData recipient;
+    recipient.recipientId = "R1";
+    flow().recipient = recipient;
+    RecipientAccount account;
+    account.recipientAccountId = "A1";
+    flow().recipientAccount = account;
+    Quote quote;
+    quote.quoteHistoryId = "QH1";
+    flow().quote = quote;
+    Corridor corridor;
+    corridor.destinationCountry.iso3Code = "MEX";
+    flow().usedCorridor = corridor;
+    flow().method = TransferType("BANK_ACCOUNT");
+    flow().recipientFields = std::vector<FieldSets>(2);
+    flow().senderAccount = senderAccount("SA1");
+    flow().cashPickupFields = std::vector<CashPickupFields>(1);
+    flow().filledTransferFields =
+        std::vector<std::shared_ptr<AnyValue>>{std::make_shared<FormValue>(), std::make_shared<FormValue>()};
+  }
+
+  // Pushes `step`, reads the screen the stack shows for it through the host, and pops it again.
+  std::optional<Shown> pushAndRead(const StateStep& step) {
+    auto& host = session.host;
+    root->router()->push(step);
+    host.advance(Duration::zero());
+    std::optional<Shown> shown;
+    const auto screen = host.topScreen();
+    EXPECT_EQ(screen.depth, 1u);
+    if (auto* view = screen.viewAs<StepPlaceholderView>()) {
+      shown = Shown{view->name(), view->values()};
+      EXPECT_TRUE(host.exists(platform::byId(view->name() + "Placeholder")));
+      for (const auto& v : view->values()) {
+        EXPECT_EQ(host.find(platform::byId(view->name() + "." + v.key)).text(), v.key + ": " + v.value);
+      }
+      // Pushed screens offer their own back button, which pops the router.
+      EXPECT_TRUE(screen.backButtonHidden);
+      EXPECT_EQ(view->router(), root->router());
+    } else {
+      EXPECT_EQ(screen.view, nullptr) << "neither a stand-in nor an empty view";
+    }
+    root->router()->pop();
+    host.advance(Duration::zero());
+    EXPECT_EQ(host.navigationDepth(), 0u);
+    return shown;
+  }
+
+  testing::ContainerSession session;
+  std::shared_ptr<ContainerView> root;
+};
+
+TEST_F(TivaroViewFactoryTest, EveryStepWithAFilledFlowState) {
+  fillFlow();
+  const auto t = transfer("T-5");
+  struct Case {
+    StateStep step;
+    std::optional<Shown> expected;
+  };
+  const std::vector<Case> cases = {
+      {StateStep::home(), std::nullopt},
+      {StateStep::recipientList(true),
+       Shown{"recipientList", {{"isWhoAreYouSendingTo", "true"}, {"isHomeScreen", "false"}}}},
+      {StateStep::transferHistory({t, t}), Shown{"transferHistory", {{"listType", "history"}, {"transfers", "2"}}}},
+      {StateStep::pendintTransferList({t}),
+       Shown{"pendintTransferList", {{"listType", "pending"}, {"transfers", "1"}}}},
+      {StateStep::startTransfer(), Shown{"startTransfer", {}}},
+      {StateStep::senderAccountList(true), Shown{"senderAccountList", {{"isPreview", "true"}}}},
+      {StateStep::senderAccount(), Shown{"senderAccount", {}}},
+      {StateStep::recipientProfile(), Shown{"recipientProfile", {{"recipient", "R1"}, {"account", "absent"}}}},
+      {StateStep::recipient(), Shown{"recipient",
+                                     {{"fieldSets", "2"},
+                                      {"quote", "QH1"},
+                                      {"country", "MEX"},
+                                      {"method", "BANK_ACCOUNT"},
+                                      {"account", "A1"},
+                                      {"recipient", "R1"}}}},
+      {StateStep::missing(std::vector<FieldSets>(3)), Shown{"missing",
+                                                            {{"fieldSets", "3"},
+                                                             {"recipient", "R1"},
+                                                             {"account", "A1"},
+                                                             {"quote", "QH1"},
+                                                             {"country", "MEX"},
+                                                             {"method", "BANK_ACCOUNT"}}}},
+      {StateStep::cash(), Shown{"cash", {}}},
+      {StateStep::bank(), Shown{"bank", {{"prefill", "absent"}}}},
+      {StateStep::card(), Shown{"card", {}}},
+      {StateStep::mobileWallet(), Shown{"mobileWallet", {}}},
+      {StateStep::visaBranding(t), Shown{"visaBranding", {{"transfer", "T-5"}}}},
+      {StateStep::pany(), Shown{"pany", {}}},
+      {StateStep::additionalInfo(), Shown{"additionalInfo", {}}},
+      {StateStep::review(), Shown{"review",
+                                  {{"recipient", "R1"},
+                                   {"account", "A1"},
+                                   {"quote", "QH1"},
+                                   {"cashPickupFields", "1"},
+                                   {"filledTransferFields", "2"},
+                                   {"senderAccount", "SA1"}}}},
+      {StateStep::transfer(t), Shown{"transfer",
+                                     {{"transfer", "T-5"},
+                                      {"cashPickupFields", "1"},
+                                      {"senderAccount", "SA1"},
+                                      {"isStatusPresentation", "false"}}}},
+      {StateStep::transferDetails(t, senderAccount("SA2")),
+       Shown{"transferDetails", {{"transfer", "T-5"}, {"senderAccount", "SA2"}}}},
+      {StateStep::receipt(t), Shown{"receipt", {{"transfer", "T-5"}}}},
+      {StateStep::finish(), std::nullopt},
+      {StateStep::undefined(), std::nullopt},
+  };
+  ASSERT_EQ(cases.size(), StateStep::kindCount);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.step.caseName()));
+    EXPECT_EQ(pushAndRead(c.step), c.expected);
+  }
+}
+
+TEST_F(TivaroViewFactoryTest, MissingFlowStateValuesGiveAnEmptyViewOptionalOnesShowAsAbsent) {
+  fillFlow();
+  flow().recipientFields.reset();
+  EXPECT_EQ(pushAndRead(StateStep::recipient()), std::nullopt);
+
+  // With the four it needs, the form is built with an absent recipient and account.
+  fillFlow();
+  flow().recipient.reset();
+  flow().recipientAccount.reset();
+  const auto form = pushAndRead(StateStep::recipient());
+  ASSERT_TRUE(form.has_value());
+  EXPECT_EQ(form->values.back(), (PlaceholderValue{"recipient", "absent"}));
+
+  // The missing-information form needs the recipient whatever its payload holds.
+  EXPECT_EQ(pushAndRead(StateStep::missing(std::vector<FieldSets>(2))), std::nullopt);
+  EXPECT_EQ(pushAndRead(StateStep::recipientProfile()), std::nullopt);
+  EXPECT_EQ(pushAndRead(StateStep::review()), std::nullopt);
+
+  for (auto drop : {+[](TivaroFlowState& f) { f.quote.reset(); }, +[](TivaroFlowState& f) { f.usedCorridor.reset(); },
+                    +[](TivaroFlowState& f) { f.method.reset(); }}) {
+    fillFlow();
+    drop(flow());
+    EXPECT_EQ(pushAndRead(StateStep::recipient()), std::nullopt);
+    EXPECT_EQ(pushAndRead(StateStep::missing({})), std::nullopt);
+  }
+
+  // The review without a funding card, cash-pickup choices or filled fields.
+  fillFlow();
+  flow().senderAccount.reset();
+  flow().cashPickupFields.reset();
+  flow().filledTransferFields.reset();
+  const auto review = pushAndRead(StateStep::review());
+  ASSERT_TRUE(review.has_value());
+  EXPECT_EQ(review->values.at(3), (PlaceholderValue{"cashPickupFields", "absent"}));
+  EXPECT_EQ(review->values.at(4), (PlaceholderValue{"filledTransferFields", "absent"}));
+  EXPECT_EQ(review->values.at(5), (PlaceholderValue{"senderAccount", "absent"}));
+
+  // Payloads that hold no transfer do not crash either.
+  const auto noTransfer = pushAndRead(StateStep::receipt(nullptr));
+  ASSERT_TRUE(noTransfer.has_value());
+  EXPECT_EQ(noTransfer->values.at(0), (PlaceholderValue{"transfer", "absent"}));
+}
+
+TEST_F(TivaroViewFactoryTest, TransferStepFromATransferListIsAStatusPresentation) {
+  flow().isOpenFromTransferList = true;
+  const auto shown = pushAndRead(StateStep::transfer(transfer("T-1")));
+  ASSERT_TRUE(shown.has_value());
+  EXPECT_EQ(shown->values.back(), (PlaceholderValue{"isStatusPresentation", "true"}));
+}
+
+TEST_F(TivaroViewFactoryTest, BankPrefillStaysWithTheFactoryThatBuiltTheScreen) {
+  // The container makes a new factory per destination: a bank screen never gets a prefill.
+  auto& host = session.host;
+  root->router()->push(StateStep::bank());
+  host.advance(Duration::zero());
+  host.topScreen().viewAs<StepPlaceholderView>()->dismissWithValues({std::make_shared<FormValue>()});
+  root->router()->pop();
+  host.advance(Duration::zero());
+  EXPECT_EQ(pushAndRead(StateStep::bank())->values, (Values{{"prefill", "absent"}}));
+
+  // The factory that built a bank screen keeps what that screen handed back.
+  auto factory = std::make_shared<TivaroViewFactory>();
+  const auto first = testing::viewIn<StepPlaceholderView>(factory->makeView(StateStep::bank(), root->router()));
+  ASSERT_NE(first, nullptr);
+  first->dismissWithValues({std::make_shared<FormValue>(), std::make_shared<FormValue>()});
+  ASSERT_TRUE(factory->recipientAccountFields.has_value());
+  EXPECT_EQ(factory->recipientAccountFields->size(), 2u);
+  const auto second = testing::viewIn<StepPlaceholderView>(factory->makeView(StateStep::bank(), root->router()));
+  EXPECT_EQ(second->value("prefill"), "2");
+}
+
+TEST_F(TivaroViewFactoryTest, APushedScreensBackButtonPopsTheRouter) {
+  root->router()->push(StateStep::cash());
+  root->router()->push(StateStep::card());
+  session.host.advance(Duration::zero());
+  ASSERT_EQ(session.host.navigationDepth(), 2u);
+  auto bar = session.host.find(platform::byKind(platform::NodeKind::navigationBar));
+  ASSERT_TRUE(bar.find(platform::byKind(platform::NodeKind::button)).tap());
+  EXPECT_EQ(session.host.navigationDepth(), 1u);
+  EXPECT_EQ(root->router()->stepsStack(), std::vector<StateStep>{StateStep::cash()});
+  EXPECT_EQ(flow().lastStep, StateStep::cash());
+}
+
+}  // namespace
+}  // namespace tivaro
