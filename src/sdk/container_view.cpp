@@ -1,4 +1,5 @@
 #include "sdk/container_view.hpp"
+#include "ui/module_view_environment.hpp"
 
 #include <cstdint>
 #include <utility>
@@ -49,6 +50,7 @@ ContainerView::ContainerView(Options options)
       analytics_(std::nullopt, resolver_),
       flagManager_(std::nullopt, resolver_),
       flowState_(std::nullopt, resolver_) {
+  registerModuleColorRoles();
   // The analytics client is configured for this launch on the next main-queue turn.
   scheduler_->schedule([tracker = analytics()->tracker()] { tracker->setUp(); });
   watch(router()->navPath, router()->forceClose, router()->flowIdentifier, timerManager_->showTimeoutAlert,
