@@ -10,48 +10,14 @@
 
 namespace tivaro::platform {
 
-struct BackgroundScheduler::State {
+struct BackgroundScheduler::State : detail::TimerLoop {
   SteadyClock clock;
-  std::mutex mutex;
-  std::condition_variable wake;
-  detail::TimerQueue timers;
   bool stopping = false;
   std::vector<std::thread> workers;
 
   void work() {
     std::unique_lock lock(mutex);
-    while (!stopping) {
-      const auto now = clock.now();
-      if (auto due = timers.popDue(now, now)) {
-        lock.unlock();
-        (*due->task)();
-        due.reset();  // captures are released outside the lock
-        lock.lock();
-        continue;
-      }
-      if (auto next = timers.nextDeadline()) {
-        const auto wait = std::clamp(*next - now, Duration(0.0001), Duration(60.0));
-        wake.wait_for(lock, std::chrono::duration_cast<std::chrono::nanoseconds>(wait));
-      } else {
-        wake.wait(lock);
-      }
-    }
-  }
-
-  Cancellable add(Duration after, Duration interval, Task task, const std::shared_ptr<State>& self) {
-    std::uint64_t id;
-    {
-      std::lock_guard lock(mutex);
-      id = timers.add(clock.now() + std::max(after, Duration::zero()), interval, std::move(task));
-    }
-    wake.notify_one();
-    return Cancellable([weak = std::weak_ptr<State>(self), id] {
-      if (auto state = weak.lock()) {
-        std::shared_ptr<Task> removed;
-        std::lock_guard lock(state->mutex);
-        removed = state->timers.cancel(id);
-      }
-    });
+    run(lock, clock, stopping);
   }
 };
 
@@ -74,20 +40,14 @@ BackgroundScheduler::~BackgroundScheduler() {
 
 TimePoint BackgroundScheduler::now() const { return state_->clock.now(); }
 
-void BackgroundScheduler::schedule(Task task) {
-  {
-    std::lock_guard lock(state_->mutex);
-    state_->timers.add(state_->clock.now(), Duration::zero(), std::move(task));
-  }
-  state_->wake.notify_one();
-}
+void BackgroundScheduler::schedule(Task task) { state_->post(state_->clock, std::move(task)); }
 
 Cancellable BackgroundScheduler::schedule(Duration after, Task task) {
-  return state_->add(after, Duration::zero(), std::move(task), state_);
+  return detail::addTimer(state_, state_->clock, after, Duration::zero(), std::move(task));
 }
 
 Cancellable BackgroundScheduler::scheduleRepeating(Duration first, Duration interval, Task task) {
-  return state_->add(first, sanitizedInterval(interval), std::move(task), state_);
+  return detail::addTimer(state_, state_->clock, first, sanitizedInterval(interval), std::move(task));
 }
 
 bool BackgroundScheduler::isWorkerThread() const {

@@ -135,12 +135,10 @@ JsonError doesNotFit(std::string path, std::string_view key, std::string_view ty
 }
 
 Error readString(const Json& v, const std::string& path, std::string_view key, std::string& out) {
-  if (v.is_string()) {
-    out = v.get_ref<const std::string&>();
-    return std::nullopt;
-  }
-  if (v.is_null()) return valueNotFound(path, key, "String");
-  return typeMismatch(path, key, "String", v);
+  std::string_view text;  // the same checks as an enum's text, then a copy
+  if (auto e = readEnumText(v, path, key, text)) return e;
+  out = text;
+  return std::nullopt;
 }
 
 Error readEnumText(const Json& v, const std::string& path, std::string_view key, std::string_view& out) {

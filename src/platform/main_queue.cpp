@@ -9,32 +9,12 @@
 
 namespace tivaro::platform {
 
-struct MainQueue::State {
+struct MainQueue::State : detail::TimerLoop {
   explicit State(std::shared_ptr<const Clock> c) : clock(std::move(c)) {}
 
   std::shared_ptr<const Clock> clock;
-  mutable std::mutex mutex;
-  std::condition_variable wake;
-  detail::TimerQueue timers;
   bool stopRequested = false;
   std::atomic<std::thread::id> thread{std::this_thread::get_id()};
-
-  Cancellable add(Duration after, Duration interval, Task task, const std::shared_ptr<State>& self) {
-    std::uint64_t id;
-    {
-      std::lock_guard lock(mutex);
-      id = timers.add(clock->now() + std::max(after, Duration::zero()), interval, std::move(task));
-    }
-    wake.notify_one();
-    return Cancellable([weak = std::weak_ptr<State>(self), id] {
-      if (auto state = weak.lock()) {
-        std::shared_ptr<Task> removed;
-        std::lock_guard lock(state->mutex);
-        removed = state->timers.cancel(id);
-        // `removed` is declared before the lock, so it is destroyed after unlocking.
-      }
-    });
-  }
 
   std::optional<detail::TimerQueue::Due> popDue() {
     std::lock_guard lock(mutex);
@@ -56,43 +36,21 @@ MainQueue::~MainQueue() {
 
 TimePoint MainQueue::now() const { return state_->clock->now(); }
 
-void MainQueue::post(Task task) {
-  {
-    std::lock_guard lock(state_->mutex);
-    state_->timers.add(state_->clock->now(), Duration::zero(), std::move(task));
-  }
-  state_->wake.notify_one();
-}
+void MainQueue::post(Task task) { state_->post(*state_->clock, std::move(task)); }
 
 Cancellable MainQueue::schedule(Duration after, Task task) {
-  return state_->add(after, Duration::zero(), std::move(task), state_);
+  return detail::addTimer(state_, *state_->clock, after, Duration::zero(), std::move(task));
 }
 
 Cancellable MainQueue::scheduleRepeating(Duration first, Duration interval, Task task) {
   const auto step = interval < Duration(0.001) ? Duration(0.001) : interval;
-  return state_->add(first, step, std::move(task), state_);
+  return detail::addTimer(state_, *state_->clock, first, step, std::move(task));
 }
 
 void MainQueue::run() {
   state_->thread = std::this_thread::get_id();
   std::unique_lock lock(state_->mutex);
-  while (!state_->stopRequested) {
-    const auto now = state_->clock->now();
-    if (auto due = state_->timers.popDue(now, now)) {
-      lock.unlock();
-      (*due->task)();
-      due.reset();  // the task's captures are released outside the lock
-      lock.lock();
-      continue;
-    }
-    if (auto next = state_->timers.nextDeadline()) {
-      // Bounded wait: a ManualClock does not wake the queue, and huge delays must not overflow.
-      const auto wait = std::clamp(*next - now, Duration(0.0001), Duration(60.0));
-      state_->wake.wait_for(lock, std::chrono::duration_cast<std::chrono::nanoseconds>(wait));
-    } else {
-      state_->wake.wait(lock);
-    }
-  }
+  state_->run(lock, *state_->clock, state_->stopRequested);
   state_->stopRequested = false;
 }
 

@@ -46,30 +46,14 @@ class SubscriptionState {
   explicit SubscriptionState(Receiver receiver) : receiver_(std::move(receiver)) {}
 
   void complete(Result<T, E> result) {
-    Receiver receiver;
-    Cancellable upstream;
-    {
-      std::lock_guard lock(mutex_);
-      if (status_ != Status::active) return;
-      status_ = Status::completed;
-      receiver = std::move(receiver_);
-      upstream = std::move(upstream_);
-    }
-    upstream.release();  // the work is done: nothing to cancel
-    receiver(std::move(result));
+    auto ended = end(Status::completed);
+    if (!ended) return;
+    ended->upstream.release();  // the work is done: nothing to cancel
+    ended->receiver(std::move(result));
   }
 
   void cancel() {
-    Receiver receiver;
-    Cancellable upstream;
-    {
-      std::lock_guard lock(mutex_);
-      if (status_ != Status::active) return;
-      status_ = Status::cancelled;
-      receiver = std::move(receiver_);
-      upstream = std::move(upstream_);
-    }
-    upstream.cancel();
+    if (auto ended = end(Status::cancelled)) ended->upstream.cancel();
   }
 
   // Keeps what stops the producer; used at once when the subscription ended meanwhile.
@@ -97,6 +81,20 @@ class SubscriptionState {
 
  private:
   enum class Status { active, completed, cancelled };
+  // What an ending hands over, to be used (and destroyed) outside the lock.
+  struct Ended {
+    Receiver receiver;
+    Cancellable upstream;
+  };
+
+  // Moves an active subscription to `status`; nothing when it has already ended.
+  std::optional<Ended> end(Status status) {
+    std::lock_guard lock(mutex_);
+    if (status_ != Status::active) return std::nullopt;
+    status_ = status;
+    return Ended{std::move(receiver_), std::move(upstream_)};
+  }
+
   mutable std::mutex mutex_;
   Status status_ = Status::active;
   Receiver receiver_;
@@ -241,19 +239,14 @@ class Publisher {
     using U = typename Next::Output;
     static_assert(std::is_same_v<typename Next::Failure, E>, "flatMap keeps the failure type");
     return Publisher<U, E>(typename Publisher<U, E>::Body([up = *this, makeNext](Subscriber<U, E> s) {
-      auto inner = std::make_shared<detail::CancelGroup>();
-      auto outer = up.subscribe([s, makeNext, inner](Result<T, E> r) mutable {
+      return up.subscribeThen([s, makeNext](Result<T, E> r, detail::CancelGroup& inner) mutable {
         if (!r.hasValue()) {
           s.fail(std::move(r).error());
           return;
         }
         if (s.isCancelled()) return;
         Next next = makeNext(std::move(r).value());
-        inner->add(next.subscribe([s](Result<U, E> r2) { s.complete(std::move(r2)); }));
-      });
-      return Cancellable([outer = std::move(outer), inner]() mutable {
-        outer.cancel();
-        inner->cancel();
+        inner.add(next.subscribe([s](Result<U, E> r2) { s.complete(std::move(r2)); }));
       });
     }));
   }
@@ -265,19 +258,14 @@ class Publisher {
     using E2 = typename Next::Failure;
     static_assert(std::is_same_v<typename Next::Output, T>, "catchError keeps the output type");
     return Publisher<T, E2>(typename Publisher<T, E2>::Body([up = *this, recover](Subscriber<T, E2> s) {
-      auto inner = std::make_shared<detail::CancelGroup>();
-      auto outer = up.subscribe([s, recover, inner](Result<T, E> r) mutable {
+      return up.subscribeThen([s, recover](Result<T, E> r, detail::CancelGroup& inner) mutable {
         if (r.hasValue()) {
           s.send(std::move(r).value());
           return;
         }
         if (s.isCancelled()) return;
         Next next = recover(std::move(r).error());
-        inner->add(next.subscribe([s](Result<T, E2> r2) { s.complete(std::move(r2)); }));
-      });
-      return Cancellable([outer = std::move(outer), inner]() mutable {
-        outer.cancel();
-        inner->cancel();
+        inner.add(next.subscribe([s](Result<T, E2> r2) { s.complete(std::move(r2)); }));
       });
     }));
   }
@@ -308,6 +296,20 @@ class Publisher {
   }
 
  private:
+  // Subscribes, handing the outcome to `onOutcome(result, inner)`, which may start a follow-up
+  // run into `inner`; cancelling the handle cancels this run and the follow-up alike.
+  template <class F>
+  Cancellable subscribeThen(F onOutcome) const {
+    auto inner = std::make_shared<detail::CancelGroup>();
+    auto outer = subscribe([onOutcome = std::move(onOutcome), inner](Result<T, E> r) mutable {
+      onOutcome(std::move(r), *inner);
+    });
+    return Cancellable([outer = std::move(outer), inner]() mutable {
+      outer.cancel();
+      inner->cancel();
+    });
+  }
+
   std::shared_ptr<const Body> body_;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/timer_queue.hpp"
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 namespace tivaro::platform::detail {
@@ -44,6 +46,52 @@ std::optional<TimerQueue::Due> TimerQueue::popDue(TimePoint limit, TimePoint cat
     keys_.erase(entry.id);
   }
   return due;
+}
+
+void TimerLoop::post(const Clock& clock, TimerQueue::Task task) {
+  {
+    std::lock_guard lock(mutex);
+    timers.add(clock.now(), Duration::zero(), std::move(task));
+  }
+  wake.notify_one();
+}
+
+void TimerLoop::run(std::unique_lock<std::mutex>& lock, const Clock& clock, const bool& stop) {
+  while (!stop) {
+    const auto now = clock.now();
+    if (auto due = timers.popDue(now, now)) {
+      lock.unlock();
+      (*due->task)();
+      due.reset();  // the task's captures are released outside the lock
+      lock.lock();
+      continue;
+    }
+    if (auto next = timers.nextDeadline()) {
+      // Bounded wait: a ManualClock does not wake the loop, and huge delays must not overflow.
+      const auto wait = std::clamp(*next - now, Duration(0.0001), Duration(60.0));
+      wake.wait_for(lock, std::chrono::duration_cast<std::chrono::nanoseconds>(wait));
+    } else {
+      wake.wait(lock);
+    }
+  }
+}
+
+Cancellable addTimer(const std::shared_ptr<TimerLoop>& loop, const Clock& clock, Duration after, Duration interval,
+                     TimerQueue::Task task) {
+  std::uint64_t id;
+  {
+    std::lock_guard lock(loop->mutex);
+    id = loop->timers.add(clock.now() + std::max(after, Duration::zero()), interval, std::move(task));
+  }
+  loop->wake.notify_one();
+  return Cancellable([weak = std::weak_ptr<TimerLoop>(loop), id] {
+    if (auto state = weak.lock()) {
+      std::shared_ptr<TimerQueue::Task> removed;
+      std::lock_guard lock(state->mutex);
+      removed = state->timers.cancel(id);
+      // `removed` is declared before the lock, so it is destroyed after unlocking.
+    }
+  });
 }
 
 }  // namespace tivaro::platform::detail

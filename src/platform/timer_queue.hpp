@@ -1,14 +1,17 @@
 #pragma once
 // Internal: the deadline-ordered task list shared by MainQueue, BackgroundScheduler and
-// TestScheduler. Not thread-safe; the owners lock around it.
+// TestScheduler. Not thread-safe; the owners lock around it (the first two through TimerLoop).
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <unordered_map>
 
+#include "platform/cancellable.hpp"
 #include "platform/clock.hpp"
 
 namespace tivaro::platform::detail {
@@ -52,5 +55,24 @@ class TimerQueue {
   std::uint64_t nextSeq_ = 0;
   std::uint64_t nextId_ = 1;
 };
+
+// What the main queue and the background scheduler share: a TimerQueue behind a mutex, and the
+// condition variable that wakes the thread (or threads) running it.
+struct TimerLoop {
+  std::mutex mutex;
+  std::condition_variable wake;
+  TimerQueue timers;
+
+  // Adds a task due at once.
+  void post(const Clock& clock, TimerQueue::Task task);
+  // Runs due tasks, each outside the lock, until `stop` is true, sleeping until the next deadline
+  // (or a wake) in between. `lock` holds `mutex`.
+  void run(std::unique_lock<std::mutex>& lock, const Clock& clock, const bool& stop);
+};
+
+// Adds a task due `after` from now, repeating when `interval` is above zero; the handle takes it
+// out again (and does nothing once the loop is gone).
+Cancellable addTimer(const std::shared_ptr<TimerLoop>& loop, const Clock& clock, Duration after, Duration interval,
+                     TimerQueue::Task task);
 
 }  // namespace tivaro::platform::detail

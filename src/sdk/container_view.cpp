@@ -1,8 +1,11 @@
 #include "sdk/container_view.hpp"
+#include "ui/module_view_environment.hpp"
 
+#include <cstdint>
 #include <utility>
 
 #include "platform/main_queue.hpp"
+#include "platform/notification_center.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/node.hpp"
 #include "sdk/container_view_model.hpp"
@@ -15,9 +18,13 @@
 #include "services/flag_manager.hpp"
 #include "ui/back_button.hpp"
 #include "ui/color_role.hpp"
+#include "ui/custom_alert.hpp"
 #include "ui/error_banner.hpp"
 #include "ui/font_registration.hpp"
 #include "ui/loading_views.hpp"
+#include "ui/localization.hpp"
+#include "ui/session_timeout_alert.hpp"
+#include "ui/text_styles.hpp"
 
 namespace tivaro {
 
@@ -25,22 +32,29 @@ using namespace platform;
 
 namespace {
 
+// Containers made so far (main thread).
+std::uint64_t instanceCount = 0;
+
 // The connection observer in force (the shared one outside tests).
 const ConnectionObserver& connection() { return *ViewModelEnvironment{}.resolved().connection; }
 
 }  // namespace
 
 ContainerView::ContainerView(Options options)
-    : options_(std::move(options)),
+    : instance_(++instanceCount),
+      options_(std::move(options)),
+      scheduler_(options_.mainScheduler ? options_.mainScheduler : &platform::mainScheduler()),
+      timerManager_(std::make_shared<TimerManager>(*scheduler_)),
       resolver_(InjectSettings::resolver()),
       router_(std::nullopt, resolver_),
       analytics_(std::nullopt, resolver_),
       flagManager_(std::nullopt, resolver_),
       flowState_(std::nullopt, resolver_) {
-  Scheduler& scheduler = options_.mainScheduler ? *options_.mainScheduler : platform::mainScheduler();
+  registerModuleColorRoles();
   // The analytics client is configured for this launch on the next main-queue turn.
-  scheduler.schedule([tracker = analytics()->tracker()] { tracker->setUp(); });
-  watch(router()->navPath, router()->forceClose, router()->flowIdentifier);
+  scheduler_->schedule([tracker = analytics()->tracker()] { tracker->setUp(); });
+  watch(router()->navPath, router()->forceClose, router()->flowIdentifier, timerManager_->showTimeoutAlert,
+        timerManager_->showExpiredAlert);
 }
 
 ContainerView::~ContainerView() = default;
@@ -50,9 +64,14 @@ bool ContainerView::forceClose() const { return router()->forceClose.get(); }
 void ContainerView::requestClose() { router()->forceClose = true; }
 
 void ContainerView::startSessionTimer(std::function<void()> onExpireDo) {
-  onExpireDo_ = std::move(onExpireDo);
-  const auto length = options_.sessionLength ? options_.sessionLength() : std::nullopt;
-  if (length) sessionTimerLength_ = length;
+  timerManager_->onExpired = std::move(onExpireDo);
+  restartSessionTimer();
+}
+
+void ContainerView::restartSessionTimer() {
+  if (const auto length = options_.sessionLength ? options_.sessionLength() : std::nullopt) {
+    timerManager_->start(*length);
+  }
 }
 
 const std::shared_ptr<ContainerViewModel>& ContainerView::viewModel() {
@@ -119,7 +138,11 @@ Node ContainerView::body() {
   } else {
     content = mainContent();
   }
-  return ZStack({std::move(content)}).onAppear([this] { appeared(); }).accessibilityIdentifier("containerView");
+  // Each container is a new identity, also when a host shows it where the previous one was.
+  return ZStack({std::move(content)})
+      .identity(instance_)
+      .onAppear([this] { appeared(); })
+      .accessibilityIdentifier("containerView");
 }
 
 Node ContainerView::detailsContent() {
@@ -171,8 +194,8 @@ Node ContainerView::rootScreen() {
     tracker->track(backTapped);
     router->forceClose = true;
   };
-  Node screen = Node(std::make_shared<StepPlaceholderView>(
-                         StepPlaceholderView::Content{.name = name, .values = std::move(values), .onAppear = recordStep}))
+  Node screen = Node(std::make_shared<StepPlaceholderView>(StepPlaceholderView::Content{
+                         .name = name, .values = std::move(values), .onAppear = recordStep}))
                     .identity(name)
                     .navigationBarTitleDisplayMode(TitleDisplayMode::inlineTitle)
                     .toolbarItem(ToolbarPlacement::leading,
@@ -194,25 +217,7 @@ Node ContainerView::mainContent() {
                    })
                    .identity(router->flowIdentifier.get().text());
 
-  Node reacting = ZStack({std::move(stack)})
-                      .onChange(router->forceClose.get(),
-                                [this](bool raised) {
-                                  if (raised) close();
-                                })
-                      .onChange(router->flowIdentifier.get(), [vm](const Uuid&) { vm->loadFirstView(); })
-                      .onAppear([this] {
-                        // A close asked for while the stack was not shown (during a load)
-                        // takes effect now.
-                        if (forceClose()) close();
-                      });
-  if (Application* app = environment().application) {
-    reacting = std::move(reacting).onReceive(app->didBecomeActive(), [app] {
-      if (Window* window = activeKeyWindow(*app)) {
-        window->setOverrideUserInterfaceStyle(app->interfaceStyle() == InterfaceStyle::dark ? InterfaceStyle::dark
-                                                                                             : InterfaceStyle::light);
-      }
-    });
-  }
+  Node reacting = stackWithReactions(std::move(stack));
 
   std::vector<Node> layers{std::move(reacting)};
   if (vm->isTermsPending.get()) {
@@ -229,10 +234,59 @@ Node ContainerView::mainContent() {
   return ZStack({.alignment = Alignment::top}, std::move(layers)).identity("main");
 }
 
+Node ContainerView::stackWithReactions(Node stack) {
+  const auto& vm = viewModel();
+  const auto router = this->router();
+  Application* app = environment().application;
+
+  Node reacting = ZStack({std::move(stack)});
+  if (app) {
+    reacting = std::move(reacting).onReceive(app->didBecomeActive(), [app] {
+      if (Window* window = activeKeyWindow(*app)) {
+        window->setOverrideUserInterfaceStyle(app->interfaceStyle() == InterfaceStyle::dark ? InterfaceStyle::dark
+                                                                                            : InterfaceStyle::light);
+      }
+    });
+  }
+  reacting = std::move(reacting)
+                 .onChange(router->forceClose.get(),
+                           [this](bool raised) {
+                             if (raised) close();
+                           })
+                 .onChange(router->flowIdentifier.get(), [vm](const Uuid&) { vm->loadFirstView(); })
+                 .onAppear([this, app] {
+                   // A close asked for while the stack was not shown (during a load) takes effect now.
+                   if (forceClose()) close();
+                   // Each time the stack shows again; installs accumulate.
+                   if (app) addInteractionObservers(*app);
+                 })
+                 .onReceive(NotificationCenter::defaultCenter(), std::string(kInteractionNotification),
+                            [this] { restartSessionTimer(); });
+
+  const auto timer = timerManager_;
+  Scheduler* scheduler = scheduler_;
+  // Out of time: the countdown gives way to the expiry alert on the next main-queue turn.
+  auto expire = [timer, scheduler] {
+    scheduler->schedule([timer] {
+      timer->showTimeoutAlert = false;
+      timer->showExpiredAlert = true;
+    });
+  };
+  reacting = timerAlert(
+      std::move(reacting), bind(timer->showTimeoutAlert), localizedString("tvk_session_timeout"),
+      localizedString("tvk_continue_session"), [this] { restartSessionTimer(); }, std::move(expire));
+  return customAlert(
+      std::move(reacting), bind(timer->showExpiredAlert), localizedString("tvk_session_expired"), ColorRole::text,
+      [] { return BodyText(localizedString("tvk_session_expired_message")); },
+      std::vector<CustomAlertAction>{
+          {localizedString("tvk_session_expired_refresh"), [this] { requestClose(); }, ColorRole::buttonColor}});
+}
+
 Node ContainerView::firstLoadBanner() {
   const auto& vm = viewModel();
-  return Embed<ErrorBanner>(bind(vm->firstLoadFailure), false, [vm] { vm->loadFirstView(); }, true,
-                            ViewColor(ColorRole::danger), Edge::top, connection())
+  return Embed<ErrorBanner>(
+             bind(vm->firstLoadFailure), false, [vm] { vm->loadFirstView(); }, true, ViewColor(ColorRole::danger),
+             Edge::top, connection())
       .identity("firstLoadBanner")
       .accessibilityIdentifier("firstLoadErrorBanner");
 }

@@ -13,7 +13,14 @@
 //   analytics flush and reset, dismissal; once) and to a new flow identifier (the first load
 //   again).
 // When the container is first shown, in any mode, it sets up the navigation-bar look and starts
-// the first load; a failed first load shows an error banner whose retry loads again. Main thread.
+// the first load; a failed first load shows an error banner whose retry loads again.
+//
+// The session timer (armed by the host's delayed close): each time the stack is shown the
+// user-activity detection is installed, and every "INTERACTION" while the stack shows restarts
+// the timer. One minute before the end the countdown alert offers to continue; when its count
+// runs out the expiry alert offers only to close. Details mode shows no session alert. Main
+// thread.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +29,7 @@
 #include "platform/scheduler.hpp"
 #include "platform/ui/view.hpp"
 #include "sdk/inject.hpp"
+#include "sdk/timer_manager.hpp"
 #include "sdk/tivaro_flow_state.hpp"
 #include "sdk/tivaro_router.hpp"
 #include "services/analytics.hpp"
@@ -40,8 +48,8 @@ class ContainerView final : public platform::View {
     std::function<void()> onDismiss;  // called once when the container closes
     // The armed session length, read whenever the session timer (re)starts.
     std::function<std::optional<double>()> sessionLength;
-    // Runs the analytics-client set-up task (default: the main queue's scheduler). Must outlive
-    // the container.
+    // Runs the analytics-client set-up task and the session timer (default: the main queue's
+    // scheduler). Must outlive the container and its pending timer.
     platform::Scheduler* mainScheduler = nullptr;
   };
 
@@ -55,8 +63,8 @@ class ContainerView final : public platform::View {
   // Sets the router's force-close flag; the shown main mode then closes the module.
   void requestClose();
 
-  // Keeps `onExpireDo` with the session timer (never called) and, when a session length is
-  // armed, starts the session timer with it.
+  // Keeps `onExpireDo` with the session timer (never called), then the restart rule: when a
+  // session length is armed, the session timer starts with it.
   void startSessionTimer(std::function<void()> onExpireDo);
 
   // The process-wide navigation-bar look: transparent with the `foreground` colour and no shadow,
@@ -72,8 +80,7 @@ class ContainerView final : public platform::View {
   const std::shared_ptr<FlagManager>& flagManager() const { return flagManager_.wrappedValue(); }
   // The root model, resolved on first use and kept.
   const std::shared_ptr<ContainerViewModel>& viewModel();
-  // The length the session timer last started with; absent while it has not started.
-  std::optional<double> sessionTimerLength() const { return sessionTimerLength_; }
+  const std::shared_ptr<TimerManager>& timerManager() const { return timerManager_; }
 
  private:
   enum class RootScreen { startTransfer, recipientList, home };
@@ -88,8 +95,15 @@ class ContainerView final : public platform::View {
   void appeared();
   // The force-close reaction: once per container.
   void close();
+  // The restart rule: the session timer starts again when a session length is armed.
+  void restartSessionTimer();
+  // The stack with its reactions and the two session alerts.
+  platform::Node stackWithReactions(platform::Node stack);
 
+  std::uint64_t instance_;
   Options options_;
+  platform::Scheduler* scheduler_;
+  std::shared_ptr<TimerManager> timerManager_;
   std::shared_ptr<Resolver> resolver_;
   InjectStateObject<TivaroRouter> router_;
   Inject<Analytics> analytics_;
@@ -100,8 +114,6 @@ class ContainerView final : public platform::View {
   bool appeared_ = false;
   bool closed_ = false;
   bool idleTimerSet_ = false;
-  std::function<void()> onExpireDo_;
-  std::optional<double> sessionTimerLength_;
 };
 
 }  // namespace tivaro

@@ -14,10 +14,14 @@ namespace {
 
 const char* termsSheetName(TermsSheet sheet) {
   switch (sheet) {
-    case TermsSheet::privacy: return "privacy";
-    case TermsSheet::terms: return "terms";
-    case TermsSheet::bankPolicy: return "bankPolicy";
-    case TermsSheet::none: break;
+    case TermsSheet::privacy:
+      return "privacy";
+    case TermsSheet::terms:
+      return "terms";
+    case TermsSheet::bankPolicy:
+      return "bankPolicy";
+    case TermsSheet::none:
+      break;
   }
   return "none";
 }
@@ -26,7 +30,8 @@ Node valueRows(const std::string& name, const std::vector<PlaceholderValue>& val
   std::vector<Node> rows;
   rows.push_back(TitleScreenText(name).foreground(ColorRole::text).accessibilityIdentifier(name + ".step"));
   for (const auto& v : values) {
-    rows.push_back(BodyText(v.key + ": " + v.value).foreground(ColorRole::text).accessibilityIdentifier(name + "." + v.key));
+    rows.push_back(
+        BodyText(v.key + ": " + v.value).foreground(ColorRole::text).accessibilityIdentifier(name + "." + v.key));
   }
   return VStack({.alignment = HAlign::leading, .spacing = 8}, std::move(rows));
 }
@@ -53,11 +58,10 @@ Node StepPlaceholderView::body() {
   if (content_.onAppear) screen = std::move(screen).onAppear(content_.onAppear);
   if (content_.router) {
     const ConnectionObserver& connection = *ViewModelEnvironment{}.resolved().connection;
-    screen = std::move(screen)
-                 .navigationBarBackButtonHidden()
-                 .toolbarItem(ToolbarPlacement::leading,
-                              BackButton(connection, [router = content_.router] { router->pop(); },
-                                         Binding<bool>::constant(false)));
+    screen = std::move(screen).navigationBarBackButtonHidden().toolbarItem(
+        ToolbarPlacement::leading,
+        BackButton(
+            connection, [router = content_.router] { router->pop(); }, Binding<bool>::constant(false)));
   }
   return screen;
 }

@@ -47,8 +47,8 @@ std::string countText(const std::optional<std::vector<T>>& list) {
 
 // The screen of a step that keeps the router it is handed.
 Node screen(const StateStep& step, Values values, const std::shared_ptr<TivaroRouter>& router) {
-  return Node(std::make_shared<StepPlaceholderView>(
-      StepPlaceholderView::Content{.name = std::string(step.caseName()), .values = std::move(values), .router = router}));
+  return Node(std::make_shared<StepPlaceholderView>(StepPlaceholderView::Content{
+      .name = std::string(step.caseName()), .values = std::move(values), .router = router}));
 }
 
 // The screen of a step that takes the launch's router from the container itself.
@@ -65,32 +65,51 @@ Node TivaroViewFactory::makeView(const StateStep& step, const std::shared_ptr<Ti
   switch (step.kind()) {
     case Kind::home:
     case Kind::finish:
-    case Kind::undefined: return EmptyView();
-    case Kind::recipientList: return recipientList(step, router);
-    case Kind::transferHistory: return transferList(step, "history", router);
-    case Kind::pendintTransferList: return transferList(step, "pending", router);
-    case Kind::startTransfer: return screenWithContainerRouter(step);
-    case Kind::senderAccountList: return screenWithContainerRouter(step, {{"isPreview", boolText(step.payloadFlag())}});
-    case Kind::senderAccount: return screenWithContainerRouter(step);
-    case Kind::recipientProfile: return recipientProfile(router);
-    case Kind::recipient: return recipient(router);
-    case Kind::missing: return missing(step, router);
-    case Kind::cash: return screenWithContainerRouter(step);
-    case Kind::bank: return bank(router);
-    case Kind::card: return screenWithContainerRouter(step);
-    case Kind::mobileWallet: return screenWithContainerRouter(step);
+    case Kind::undefined:
+      return EmptyView();
+    case Kind::recipientList:
+      return recipientList(step, router);
+    case Kind::transferHistory:
+      return transferList(step, "history", router);
+    case Kind::pendintTransferList:
+      return transferList(step, "pending", router);
+    case Kind::startTransfer:
+      return screenWithContainerRouter(step);
+    case Kind::senderAccountList:
+      return screenWithContainerRouter(step, {{"isPreview", boolText(step.payloadFlag())}});
+    case Kind::senderAccount:
+      return screenWithContainerRouter(step);
+    case Kind::recipientProfile:
+      return recipientProfile(router);
+    case Kind::recipient:
+      return recipient(router);
+    case Kind::missing:
+      return missing(step, router);
+    case Kind::cash:
+      return screenWithContainerRouter(step);
+    case Kind::bank:
+      return bank(router);
+    case Kind::card:
+      return screenWithContainerRouter(step);
+    case Kind::mobileWallet:
+      return screenWithContainerRouter(step);
     case Kind::visaBranding:
       return screenWithContainerRouter(step, {{"transfer", transferText(step.payloadTransfer())}});
-    case Kind::pany: return screen(step, {}, router);
-    case Kind::additionalInfo: return screenWithContainerRouter(step);
-    case Kind::review: return review(router);
-    case Kind::transfer: return transferSuccess(step);
+    case Kind::pany:
+      return screen(step, {}, router);
+    case Kind::additionalInfo:
+      return screenWithContainerRouter(step);
+    case Kind::review:
+      return review(router);
+    case Kind::transfer:
+      return transferSuccess(step);
     case Kind::transferDetails:
       return screen(step,
                     {{"transfer", transferText(step.payloadTransfer())},
                      {"senderAccount", senderAccountText(step.payloadSenderAccount())}},
                     router);
-    case Kind::receipt: return screen(step, {{"transfer", transferText(step.payloadTransfer())}}, router);
+    case Kind::receipt:
+      return screen(step, {{"transfer", transferText(step.payloadTransfer())}}, router);
   }
   return EmptyView();
 }
@@ -109,8 +128,8 @@ Node TivaroViewFactory::transferList(const StateStep& step, std::string_view lis
 Node TivaroViewFactory::recipientProfile(const std::shared_ptr<TivaroRouter>& router) {
   const TivaroFlowState& flow = *appState();
   if (!flow.recipient) return EmptyView();
-  return screen(StateStep::recipientProfile(), {{"recipient", recipientText(flow.recipient)}, {"account", kAbsentValue}},
-                router);
+  return screen(StateStep::recipientProfile(),
+                {{"recipient", recipientText(flow.recipient)}, {"account", kAbsentValue}}, router);
 }
 
 Node TivaroViewFactory::recipient(const std::shared_ptr<TivaroRouter>& router) {

@@ -5,6 +5,7 @@
 #include "platform/scheduler.hpp"
 #include "ui/color_role.hpp"
 #include "ui/main_screen.hpp"
+#include "ui/slide_up_panel.hpp"
 #include "ui/text_styles.hpp"
 
 namespace tivaro {
@@ -16,9 +17,6 @@ namespace {
 constexpr double kNormalRadius = 12;
 constexpr double kBigRadius = 24;
 constexpr double kTopMargin = 100;
-constexpr double kBackdropOpacity = 0.2;
-const Animation kSlide = Animation::linear(0.2);
-constexpr Duration kHideCoverDelay{0.25};
 
 }  // namespace
 
@@ -85,6 +83,7 @@ Node BottomSheetModalView::body() {
   const auto sheetVisible = bind(sheetVisible_);
   const auto opacity = bind(backgroundOpacity_);
   const auto offset = bind(bodyOffset_);
+  const SlideUpPanel slide{sheetVisible, opacity, offset};
   const auto config = config_;
 
   // The panel, from inside out.
@@ -104,8 +103,8 @@ Node BottomSheetModalView::body() {
         .accessibilityIdentifier("bottomSheetPanel");
   };
 
-  auto coverContent = [showSheet, opacity, offset, panel] {
-    return GeometryReader([showSheet, opacity, offset, panel](GeometryProxy geometry) {
+  auto coverContent = [showSheet, opacity, slide, panel] {
+    return GeometryReader([showSheet, opacity, slide, panel](GeometryProxy geometry) {
       return ZStack({
                         ColorView(Color::black())
                             .opacity(opacity.get())
@@ -119,13 +118,7 @@ Node BottomSheetModalView::body() {
           // backdrop and the close icon only ever close the sheet.
           .allowsHitTesting(showSheet.get())
           .background(Embed<BackgroundTransparentView>())
-          .onAppear([opacity, offset] {
-            // The panel rises from below the bottom edge while the backdrop darkens.
-            withAnimation(kSlide, [&] {
-              opacity.set(kBackdropOpacity);
-              offset.set(0.0);
-            });
-          });
+          .onAppear([slide] { slide.rise(); });
     });
   };
 
@@ -145,12 +138,7 @@ Node BottomSheetModalView::body() {
           if (config->onOpen) config->onOpen();
           return;
         }
-        // The panel falls below the bottom edge while the backdrop clears; the cover goes after.
-        withAnimation(kSlide, [&] {
-          opacity.set(0.0);
-          offset.set(screenHeight);
-        });
-        if (scheduler) timers->hideCover = scheduler->schedule(kHideCoverDelay, [sheetVisible] { sheetVisible.set(false); });
+        slide.fall(screenHeight, scheduler, timers->hideCover);
       });
 }
 

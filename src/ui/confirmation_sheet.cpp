@@ -7,6 +7,7 @@
 #include "ui/color_role.hpp"
 #include "ui/localization.hpp"
 #include "ui/main_screen.hpp"
+#include "ui/slide_up_panel.hpp"
 #include "ui/text_styles.hpp"
 
 namespace tivaro {
@@ -18,9 +19,6 @@ namespace {
 constexpr double kCardWidth = 270;
 constexpr double kCardHeight = 218;
 constexpr double kButtonHeight = 44;
-constexpr double kLayerOpacity = 0.2;
-const Animation kSlide = Animation::linear(0.2);
-constexpr Duration kHideCoverDelay{0.25};
 
 }  // namespace
 
@@ -36,6 +34,7 @@ Node CustomAlertView::body() {
   const auto sheetVisible = bind(sheetVisible_);
   const auto opacity = bind(backgroundOpacity_);
   const auto offset = bind(bodyOffset_);
+  const SlideUpPanel slide{sheetVisible, opacity, offset};
   const auto config = config_;
 
   // Runs the chosen callback and lowers the card; ignored once a button has run in this showing.
@@ -52,7 +51,7 @@ Node CustomAlertView::body() {
         .accessibilityIdentifier(id);
   };
 
-  auto coverContent = [config, opacity, offset, answer, button] {
+  auto coverContent = [config, opacity, offset, slide, answer, button] {
     const Size screen = config->screenSize;
     Node layer = Rectangle()
                      .fill(SystemColor::label)
@@ -97,13 +96,8 @@ Node CustomAlertView::body() {
         .frame({.maxHeight = 0})
         .ignoresSafeArea()
         .background(Embed<BackgroundTransparentView>())
-        .onAppear([opacity, offset] {
-          // The card slides up from one screen height below its place while the layer darkens.
-          withAnimation(kSlide, [&] {
-            opacity.set(kLayerOpacity);
-            offset.set(0.0);
-          });
-        });
+        // The card slides up from one screen height below its place while the layer darkens.
+        .onAppear([slide] { slide.rise(); });
   };
 
   Scheduler* scheduler = environment().scheduler;
@@ -122,11 +116,7 @@ Node CustomAlertView::body() {
           sheetVisible.set(true);
           return;
         }
-        withAnimation(kSlide, [&] {
-          opacity.set(0.0);
-          offset.set(screenHeight);
-        });
-        if (scheduler) timers->hideCover = scheduler->schedule(kHideCoverDelay, [sheetVisible] { sheetVisible.set(false); });
+        slide.fall(screenHeight, scheduler, timers->hideCover);
       });
 }
 

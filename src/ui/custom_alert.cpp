@@ -42,7 +42,7 @@ Node CustomAlert::body() {
                      if (taken.get()) return;
                      taken.set(true);
                      if (action) action();
-                     scheduler->schedule(Duration(0.5), [isPresented] { isPresented.set(false); }).release();
+                     lowerModalAlertLater(*scheduler, isPresented);
                    };
                    return Button(std::move(tap), BodyImportantText(a.text))
                        .foreground(a.color)
@@ -60,21 +60,8 @@ Node CustomAlert::body() {
                              .padding(Edge::bottom, 16),
                          CustomDivider(),
                          std::move(buttons),
-                     })
-                  .transition(Transition::slide)
-                  .frame({.maxWidth = infinity})
-                  .background(SystemColor::background, {.ignoresSafeAreaEdges = Edge::all})
-                  .cornerRadius(15);
-
-  return ZStack({
-                    ColorView(SystemColor::gray)
-                        .ignoresSafeArea()
-                        .opacity(isPresented_.get() ? 0.6 : 0)
-                        .zIndex(1),
-                    HStack({std::move(card)}).padding(Edge::horizontal, 38).zIndex(2),
-                })
-      .ignoresSafeArea()
-      .zIndex(std::numeric_limits<double>::max());
+                     });
+  return modalAlertLayout(isPresented_.get(), std::move(card), ShapeSpec::roundedRectangle(15));
 }
 
 Transaction modalAlertTransaction(bool isPresented) {
@@ -82,17 +69,42 @@ Transaction modalAlertTransaction(bool isPresented) {
   return {.disablesAnimations = true, .animation = Animation::linear(0.1)};
 }
 
-Node customAlert(Node content, Binding<bool> isPresented, std::string titleKey, ViewColor titleColor,
-                 std::function<Node()> message, std::optional<std::vector<CustomAlertAction>> actions) {
+Node modalAlertLayout(bool isPresented, Node card, ShapeSpec corners) {
+  return ZStack({
+                    ColorView(SystemColor::gray).ignoresSafeArea().opacity(isPresented ? 0.6 : 0).zIndex(1),
+                    HStack({std::move(card)
+                                .transition(Transition::slide)
+                                .frame({.maxWidth = infinity})
+                                .background(SystemColor::background, {.ignoresSafeAreaEdges = Edge::all})
+                                .clip(corners)})
+                        .padding(Edge::horizontal, 38)
+                        .zIndex(2),
+                })
+      .ignoresSafeArea()
+      .zIndex(std::numeric_limits<double>::max());
+}
+
+Node presentModalAlert(Node content, Binding<bool> isPresented, std::function<Node()> makeAlert) {
   const bool presented = isPresented.get();
-  auto makeAlert = [isPresented, titleKey = std::move(titleKey), titleColor = std::move(titleColor),
-                    message = std::move(message), actions = std::move(actions)] {
-    return Node(std::make_shared<CustomAlert>(isPresented, titleKey, titleColor, message, actions))
-        .background(Node(std::make_shared<TransparentBackground>()));
+  auto cover = [makeAlert = std::move(makeAlert)] {
+    return makeAlert().background(Node(std::make_shared<TransparentBackground>()));
   };
   return std::move(content)
-      .fullScreenCover(std::move(isPresented), std::move(makeAlert))
+      .fullScreenCover(std::move(isPresented), std::move(cover))
       .transaction(modalAlertTransaction(presented));
+}
+
+void lowerModalAlertLater(Scheduler& scheduler, Binding<bool> isPresented) {
+  scheduler.schedule(Duration(0.5), [isPresented = std::move(isPresented)] { isPresented.set(false); }).release();
+}
+
+Node customAlert(Node content, Binding<bool> isPresented, std::string titleKey, ViewColor titleColor,
+                 std::function<Node()> message, std::optional<std::vector<CustomAlertAction>> actions) {
+  auto makeAlert = [isPresented, titleKey = std::move(titleKey), titleColor = std::move(titleColor),
+                    message = std::move(message), actions = std::move(actions)] {
+    return Node(std::make_shared<CustomAlert>(isPresented, titleKey, titleColor, message, actions));
+  };
+  return presentModalAlert(std::move(content), std::move(isPresented), std::move(makeAlert));
 }
 
 }  // namespace tivaro

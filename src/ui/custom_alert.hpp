@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scheduler.hpp"
 #include "platform/ui/binding.hpp"
 #include "platform/ui/view.hpp"
 
@@ -67,6 +68,18 @@ platform::Node customAlert(platform::Node content, platform::Binding<bool> isPre
 // The transaction both modal alerts attach after their cover: while presented, no transition
 // (and a linear 0.1 s animation); otherwise the platform's default.
 platform::Transaction modalAlertTransaction(bool isPresented);
+
+// What the custom alert and the session timeout alert share.
+//
+// The layout: `card` (its texts and buttons) on the system background with `corners`, 38 points
+// from the screen's sides over a grey layer that dims the screen while `isPresented`, above all.
+platform::Node modalAlertLayout(bool isPresented, platform::Node card, platform::ShapeSpec corners);
+// Presents the alert `makeAlert` builds over `content` while `isPresented` is true: a full-screen
+// cover with a clear background, without the platform's transition.
+platform::Node presentModalAlert(platform::Node content, platform::Binding<bool> isPresented,
+                                 std::function<platform::Node()> makeAlert);
+// A button's lowering of the alert: 0.5 s after the tap, on `scheduler`.
+void lowerModalAlertLater(platform::Scheduler& scheduler, platform::Binding<bool> isPresented);
 
 }  // namespace tivaro
 

@@ -6,6 +6,9 @@
 #include "ui/color_role.hpp"
 #include "ui/main_screen.hpp"
 
+#include <mutex>
+#include <typeinfo>
+
 namespace tivaro {
 namespace {
 
@@ -59,7 +62,13 @@ std::optional<platform::Color> resolveColorRole(const platform::ViewColor& color
   return ((*appearance->colors()).*memberOf(*role)).color();
 }
 
+void registerModuleColorRoles() {
+  static std::once_flag once;
+  std::call_once(once, [] { platform::registerColorRoleResolver(typeid(ColorRole), resolveColorRole); });
+}
+
 void installModuleViewEnvironment(platform::ViewHost& host) {
+  registerModuleColorRoles();
   host.setColorResolver(resolveColorRole);
   offerMainScreenMetrics(host.services().screen);
 }

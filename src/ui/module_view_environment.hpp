@@ -21,6 +21,11 @@ class ViewHost;
 // changed role shows at the next render. Main thread.
 std::optional<platform::Color> resolveColorRole(const platform::ViewColor& color, platform::ColorScheme scheme);
 
+// Registers `resolveColorRole` for every host of the process (idempotent). The root container
+// calls it, so a host that shows the module's root view without installing anything still
+// draws the module's roles.
+void registerModuleColorRoles();
+
 // Installs the colour resolver on the host and offers the host's screen metrics as the source
 // of the main-screen size (used only if the size has not been read yet).
 void installModuleViewEnvironment(platform::ViewHost& host);

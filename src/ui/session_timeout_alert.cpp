@@ -1,6 +1,5 @@
 #include "ui/session_timeout_alert.hpp"
 
-#include <limits>
 #include <utility>
 #include <vector>
 
@@ -63,7 +62,7 @@ Node TimerAlert::body() {
       // The tap wins: no tick after it can run the timeout action.
       model->countdown.cancel();
       action();
-      scheduler->schedule(Duration(0.5), [isPresented] { isPresented.set(false); }).release();
+      lowerModalAlertLater(*scheduler, isPresented);
     };
     button.push_back(Button(std::move(tap), BodyImportantText(actionTextKey_.get())).foreground(ColorRole::buttonColor));
   }
@@ -82,39 +81,22 @@ Node TimerAlert::body() {
                              .padding(Edge::bottom, 16),
                          CustomDivider(),
                          HStack(std::move(button)).padding().fixedSize().frame({.maxWidth = infinity}),
-                     })
-                  .transition(Transition::slide)
-                  .frame({.maxWidth = infinity})
-                  .background(SystemColor::background, {.ignoresSafeAreaEdges = Edge::all})
-                  .clip(ShapeSpec::roundedRectangle(15, true));
-
-  return ZStack({
-                    ColorView(SystemColor::gray)
-                        .ignoresSafeArea()
-                        .opacity(isPresented_.get() ? 0.6 : 0)
-                        .zIndex(1),
-                    HStack({std::move(card)}).padding(Edge::horizontal, 38).zIndex(2),
-                })
+                     });
+  return modalAlertLayout(isPresented_.get(), std::move(card), ShapeSpec::roundedRectangle(15, true))
       .onAppear([model, timeoutAction = timeoutAction_] {
         if (timeoutAction) model->timeoutAction = timeoutAction;
         model->startCountdown();
       })
-      .onDisappear([model] { model->countdown.cancel(); })
-      .ignoresSafeArea()
-      .zIndex(std::numeric_limits<double>::max());
+      .onDisappear([model] { model->countdown.cancel(); });
 }
 
 Node timerAlert(Node content, Binding<bool> isPresented, std::string titleKey, std::string actionTextKey,
                 std::function<void()> action, std::function<void()> timeoutAction) {
-  const bool presented = isPresented.get();
   auto makeAlert = [isPresented, titleKey = std::move(titleKey), actionTextKey = std::move(actionTextKey),
                     action = std::move(action), timeoutAction = std::move(timeoutAction)] {
-    return Node(std::make_shared<TimerAlert>(titleKey, isPresented, actionTextKey, action, timeoutAction))
-        .background(Node(std::make_shared<TransparentBackground>()));
+    return Node(std::make_shared<TimerAlert>(titleKey, isPresented, actionTextKey, action, timeoutAction));
   };
-  return std::move(content)
-      .fullScreenCover(std::move(isPresented), std::move(makeAlert))
-      .transaction(modalAlertTransaction(presented));
+  return presentModalAlert(std::move(content), std::move(isPresented), std::move(makeAlert));
 }
 
 }  // namespace tivaro

@@ -43,9 +43,9 @@ class ContainerLaunchTest : public ::testing::Test {
     world->acceptToken(kToken);
     // Network and flags are real parts of this launch; analytics and flags are recorded.
     TivaroInternals::setDependencies(Tivaro::shared(), {.logger = logger, .registerServices = [this](Container& c) {
-                                                           services.registerInto(c);
-                                                           registerRequestCore(c);
-                                                         }});
+                                                          services.registerInto(c);
+                                                          registerRequestCore(c);
+                                                        }});
     installModuleViewEnvironment(*host);
     queue.runUntilIdle();
   }
@@ -79,7 +79,8 @@ class ContainerLaunchTest : public ::testing::Test {
   std::shared_ptr<sandbox::World> world = sandbox::installPlatform(server);
   testing::SandboxSettingsScope settings{server};
   testing::FakeConnection connection;
-  ScopedViewModelEnvironment environment{{.mainScheduler = &platform::mainScheduler(), .connection = &connection.observer}};
+  ScopedViewModelEnvironment environment{
+      {.mainScheduler = &platform::mainScheduler(), .connection = &connection.observer}};
   testing::ContainerTestServices services;
   std::shared_ptr<testing::RecordingLogger> logger = std::make_shared<testing::RecordingLogger>();
   platform::MainQueue& queue = platform::mainQueue();
@@ -115,13 +116,29 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
   auto transfer = std::make_shared<Transfer>();
   transfer->transferId = "T-1";
   const std::vector<StateStep> steps = {
-      StateStep::home(), StateStep::recipientList(false), StateStep::transferHistory({transfer}),
-      StateStep::pendintTransferList({}), StateStep::startTransfer(), StateStep::senderAccountList(false),
-      StateStep::senderAccount(), StateStep::recipientProfile(), StateStep::recipient(), StateStep::missing({}),
-      StateStep::cash(), StateStep::bank(), StateStep::card(), StateStep::mobileWallet(),
-      StateStep::visaBranding(transfer), StateStep::pany(), StateStep::additionalInfo(), StateStep::review(),
-      StateStep::transfer(transfer), StateStep::transferDetails(transfer, std::nullopt), StateStep::receipt(transfer),
-      StateStep::finish(), StateStep::undefined(),
+      StateStep::home(),
+      StateStep::recipientList(false),
+      StateStep::transferHistory({transfer}),
+      StateStep::pendintTransferList({}),
+      StateStep::startTransfer(),
+      StateStep::senderAccountList(false),
+      StateStep::senderAccount(),
+      StateStep::recipientProfile(),
+      StateStep::recipient(),
+      StateStep::missing({}),
+      StateStep::cash(),
+      StateStep::bank(),
+      StateStep::card(),
+      StateStep::mobileWallet(),
+      StateStep::visaBranding(transfer),
+      StateStep::pany(),
+      StateStep::additionalInfo(),
+      StateStep::review(),
+      StateStep::transfer(transfer),
+      StateStep::transferDetails(transfer, std::nullopt),
+      StateStep::receipt(transfer),
+      StateStep::finish(),
+      StateStep::undefined(),
   };
   ASSERT_EQ(steps.size(), StateStep::kindCount);
   for (const auto& step : steps) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/main_queue.hpp"
+#include "sdk/tivaro_configuration.hpp"
 #include "sdk/tivaro_internals.hpp"
 #include "support/configuration_scope.hpp"
 #include "support/container_session.hpp"
@@ -13,6 +14,7 @@
 #include "support/resolver_scope.hpp"
 #include "tivaro/host_navigation.hpp"
 #include "tivaro/tivaro.hpp"
+#include "tivaro/tivaro_appearance.hpp"
 #include "ui/color_role.hpp"
 
 namespace tivaro {
@@ -80,6 +82,9 @@ TEST_F(HostEmbedding, OnLoadLaunchHandsTheRootToTheHost) {
   EXPECT_FALSE(host->exists(platform::byId("containerView")));
   queue.runUntilIdle();
   EXPECT_TRUE(host->exists(platform::byId("containerView")));
+  // The host installed nothing, yet the module's roles draw in the configured colours.
+  EXPECT_EQ(host->resolve(ColorRole::primary),
+            TivaroConfiguration::shared().appearance()->colors()->primary.color());
 }
 
 }  // namespace

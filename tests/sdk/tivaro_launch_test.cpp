@@ -56,8 +56,10 @@ class TivaroLaunchTest : public ::testing::Test {
   std::shared_ptr<testing::RecordingLogger> logger = std::make_shared<testing::RecordingLogger>();
   // The module's registrations with the analytics, flag and network services of a test.
   testing::ContainerTestServices services;
-  std::unique_ptr<Tivaro> tivaro = TivaroInternals::make(
-      {.logger = logger, .mainScheduler = &scheduler, .registerServices = [s = services](Container& c) { s.registerInto(c); }});
+  std::unique_ptr<Tivaro> tivaro =
+      TivaroInternals::make({.logger = logger,
+                             .mainScheduler = &scheduler,
+                             .registerServices = [s = services](Container& c) { s.registerInto(c); }});
   std::shared_ptr<testing::FakeDelegate> delegate = std::make_shared<testing::FakeDelegate>();
   std::shared_ptr<testing::FakeNavigation> navigation = std::make_shared<testing::FakeNavigation>();
   std::vector<platform::Node> loaded;
@@ -257,22 +259,25 @@ TEST_F(TivaroLaunchTest, InactivityCloseBelow61SecondsDoesNothing) {
   scheduler.advance(Duration(10));
   EXPECT_EQ(logger->events().size(), events);
   EXPECT_EQ(TivaroInternals::secsToTimeout(*tivaro), std::nullopt);
-  EXPECT_EQ(reference()->sessionTimerLength(), std::nullopt);
+  EXPECT_FALSE(reference()->timerManager()->isCounting());
 }
 
 TEST_F(TivaroLaunchTest, InactivityCloseWithARootLogsAndStartsTheTimerTwoSecondsLater) {
   launchAndDeliverToken();
   scheduler.runUntilIdle();
+  const auto timer = reference()->timerManager();
   tivaro->close(61, [] { FAIL() << "never called"; });
   scheduler.advance(Duration(1.9));
   EXPECT_EQ(logger->events().size(), 2u);
-  EXPECT_EQ(reference()->sessionTimerLength(), std::nullopt);
+  EXPECT_FALSE(timer->isCounting());
 
   scheduler.advance(Duration(0.1));
   EXPECT_EQ(logger->events().back(), event(EventOperation::sdkCloseInactivity, EventOutcome::info("61.0 seconds")));
   EXPECT_EQ(TivaroInternals::secsToTimeout(*tivaro), 61.0);
-  EXPECT_EQ(reference()->sessionTimerLength(), 61.0);
-  EXPECT_EQ(scheduler.pendingCount(), 0u);  // checking stops once it found the root
+  EXPECT_TRUE(timer->isCounting());
+  EXPECT_EQ(scheduler.pendingCount(), 1u);  // the session timer only: checking stops once it found the root
+  scheduler.advance(Duration(1));
+  EXPECT_TRUE(timer->showTimeoutAlert.get());  // due 61 - 60 seconds after it started
 }
 
 TEST_F(TivaroLaunchTest, InactivityCloseArmedBeforeTheTokenStartsAtTheFirstCheckAfterTheRootExists) {
@@ -285,20 +290,25 @@ TEST_F(TivaroLaunchTest, InactivityCloseArmedBeforeTheTokenStartsAtTheFirstCheck
   delegate->tokenRequests.back().success(kToken);
   scheduler.runUntilIdle();  // the root exists from 3 s
   ASSERT_NE(reference(), nullptr);
-  EXPECT_EQ(reference()->sessionTimerLength(), std::nullopt);
+  EXPECT_FALSE(reference()->timerManager()->isCounting());
 
   scheduler.advance(Duration(0.9));
   EXPECT_EQ(logger->operationNames().back(), "Start SDK");
   scheduler.advance(Duration(0.1));  // the check at 4 s
   EXPECT_EQ(logger->events().back(), event(EventOperation::sdkCloseInactivity, EventOutcome::info("90.5 seconds")));
-  EXPECT_EQ(reference()->sessionTimerLength(), 90.5);
+  EXPECT_TRUE(reference()->timerManager()->isCounting());
 
   // The length survives a relaunch; the next root starts with it when asked.
   launchAndDeliverToken();
   scheduler.runUntilIdle();
   EXPECT_EQ(TivaroInternals::secsToTimeout(*tivaro), 90.5);
+  const auto next = reference()->timerManager();
+  EXPECT_FALSE(next->isCounting());
   reference()->startSessionTimer({});
-  EXPECT_EQ(reference()->sessionTimerLength(), 90.5);
+  scheduler.advance(Duration(30.4));
+  EXPECT_FALSE(next->showTimeoutAlert.get());
+  scheduler.advance(Duration(0.1));
+  EXPECT_TRUE(next->showTimeoutAlert.get());
 }
 
 }  // namespace

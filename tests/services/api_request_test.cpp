@@ -10,7 +10,6 @@
 #include "platform/fake_transport.hpp"
 #include "platform/background_scheduler.hpp"
 #include "platform/test_scheduler.hpp"
-#include "sandbox/events_routes.hpp"
 #include "sandbox/sandbox.hpp"
 #include "sdk/sdk_version.hpp"
 #include "services/api_base_url.hpp"
@@ -265,10 +264,7 @@ TEST(APIRequestSystemError, HtmlNotFoundIsReportedWithoutTokenOrBody) {
   testing::ConfigurationScope configuration;
   configuration->setToken(kToken);
   sandbox::Sandbox server;
-  sandbox::addEventsRoutes(server.routes(), "K-TEST");
-  auto hosts = testing::sandboxSettings(server);
-  hosts.eventsApiKey = "K-TEST";
-  ScopedDeploymentSettings settings(hosts);
+  ScopedDeploymentSettings settings(testing::sandboxEventsSettings(server, "K-TEST"));
   testing::FakeConnection connection;
   // Declared after the server, so the event post is dropped before the server stops.
   platform::CurlTransport transport;

@@ -13,7 +13,6 @@
 #include "platform/locale.hpp"
 #include "platform/print.hpp"
 #include "platform/test_scheduler.hpp"
-#include "sandbox/events_routes.hpp"
 #include "sandbox/sandbox.hpp"
 #include "sdk/sdk_version.hpp"
 #include "services/event_record.hpp"
@@ -170,10 +169,7 @@ TEST(EventDateTime, GregorianAsciiDigitsInTheDeviceZoneWithoutDesignator) {
 TEST(LoggingAPILoopback, PostsARecordTheFakePlatformAccepts) {
   testing::ConfigurationScope configuration;
   sandbox::Sandbox server;
-  sandbox::addEventsRoutes(server.routes(), "LOOPBACK-KEY");
-  auto settings = testing::sandboxSettings(server);
-  settings.eventsApiKey = "LOOPBACK-KEY";
-  ScopedDeploymentSettings scope(settings);
+  ScopedDeploymentSettings scope(testing::sandboxEventsSettings(server, "LOOPBACK-KEY"));
   platform::PrintCapture printed;
   // Declared after the server: dropped (without a printed failure) before the server stops.
   platform::CurlTransport transport;

@@ -86,13 +86,7 @@ TEST(QuoteRepository, CorridorAndQuoteURLsFollowTheArgumentsAndTheHostsOptions) 
       s.singleMethod = row.options.singleMethod;
       s.rsp = row.options.provider;
     });
-    platform.server.clearRequests();
-    const auto result = platform.await(row.call(repository));
-    ASSERT_TRUE(result.hasValue()) << result.error().error.message;
-    EXPECT_EQ(result.value(), row.answer);
-    const auto requests = platform.server.requests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_TRUE(testing::matches(requests[0], {"GET", row.target, std::nullopt}));
+    ASSERT_NO_FATAL_FAILURE(platform.expectExchange(row.call(repository), row.answer, {"GET", row.target, std::nullopt}));
   }
 }
 

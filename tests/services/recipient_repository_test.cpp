@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -25,12 +24,7 @@ std::string setIds(const GetRecipientFields& schema) {
 }
 
 // Each row calls one operation against the seeded platform; the rows run in order on one world.
-struct Row {
-  std::string operation;
-  std::function<APIPublisher<std::string>(RecipientRepository&)> call;
-  testing::ExpectedRequest sent;
-  std::string answer;  // what the decoded answer says
-};
+using Row = testing::EndpointRow<RecipientRepository>;
 
 TEST(RecipientRepository, EveryEndpointSendsItsMethodPathQueryHeadersAndBody) {
   testing::SeededPlatform platform;
@@ -114,13 +108,7 @@ TEST(RecipientRepository, EveryEndpointSendsItsMethodPathQueryHeadersAndBody) {
 
   for (const auto& row : rows) {
     SCOPED_TRACE(row.operation);
-    platform.server.clearRequests();
-    const auto result = platform.await(row.call(repository));
-    ASSERT_TRUE(result.hasValue()) << result.error().error.message;
-    EXPECT_EQ(result.value(), row.answer);
-    const auto requests = platform.server.requests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_TRUE(testing::matches(requests[0], row.sent));
+    ASSERT_NO_FATAL_FAILURE(platform.expectExchange(row.call(repository), row.answer, row.sent));
   }
 }
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -29,12 +28,7 @@ std::string savedCardId(sandbox::World& world) {
   }
 }
 
-struct Row {
-  std::string operation;
-  std::function<APIPublisher<std::string>(SenderRepository&)> call;
-  testing::ExpectedRequest sent;
-  std::string answer;
-};
+using Row = testing::EndpointRow<SenderRepository>;
 
 TEST(SenderRepository, EveryEndpointSendsItsMethodPathHeadersAndBody) {
   testing::SeededPlatform platform;
@@ -79,13 +73,7 @@ TEST(SenderRepository, EveryEndpointSendsItsMethodPathHeadersAndBody) {
 
   for (const auto& row : rows) {
     SCOPED_TRACE(row.operation);
-    platform.server.clearRequests();
-    const auto result = platform.await(row.call(repository));
-    ASSERT_TRUE(result.hasValue()) << result.error().error.message;
-    EXPECT_EQ(result.value(), row.answer);
-    const auto requests = platform.server.requests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_TRUE(testing::matches(requests[0], row.sent));
+    ASSERT_NO_FATAL_FAILURE(platform.expectExchange(row.call(repository), row.answer, row.sent));
   }
 }
 

@@ -17,12 +17,7 @@ namespace {
 using Json = nlohmann::json;
 using Submission = platform::Result<std::string, APIFailure>;
 
-struct Row {
-  std::string operation;
-  std::function<APIPublisher<std::string>(TransferRepository&)> call;
-  testing::ExpectedRequest sent;
-  std::string answer;
-};
+using Row = testing::EndpointRow<TransferRepository>;
 
 TEST(TransferRepository, EveryPlatformEndpointSendsItsMethodPathHeadersAndBody) {
   testing::SeededPlatform platform;
@@ -53,13 +48,7 @@ TEST(TransferRepository, EveryPlatformEndpointSendsItsMethodPathHeadersAndBody) 
 
   for (const auto& row : rows) {
     SCOPED_TRACE(row.operation);
-    platform.server.clearRequests();
-    const auto result = platform.await(row.call(repository));
-    ASSERT_TRUE(result.hasValue()) << result.error().error.message;
-    EXPECT_EQ(result.value(), row.answer);
-    const auto requests = platform.server.requests();
-    ASSERT_EQ(requests.size(), 1u);
-    EXPECT_TRUE(testing::matches(requests[0], row.sent));
+    ASSERT_NO_FATAL_FAILURE(platform.expectExchange(row.call(repository), row.answer, row.sent));
   }
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // Points the module at a local fake platform: every API host of the deployment settings becomes
 // the sandbox's loopback base URL for the lifetime of the scope.
+#include <string>
+
+#include "sandbox/events_routes.hpp"
 #include "sandbox/sandbox.hpp"
 #include "sdk/deployment_settings.hpp"
 
@@ -11,6 +14,15 @@ inline DeploymentSettings sandboxSettings(const sandbox::Sandbox& server) {
   settings.sandboxBaseURL = server.baseUrl();
   settings.productionBaseURL = server.baseUrl();
   settings.secondProductionBaseURL = server.baseUrl();
+  return settings;
+}
+
+// The same with the sandbox's events endpoint on: its routes accept `eventsApiKey` and the
+// settings send it.
+inline DeploymentSettings sandboxEventsSettings(sandbox::Sandbox& server, const std::string& eventsApiKey) {
+  sandbox::addEventsRoutes(server.routes(), eventsApiKey);
+  DeploymentSettings settings = sandboxSettings(server);
+  settings.eventsApiKey = eventsApiKey;
   return settings;
 }
 

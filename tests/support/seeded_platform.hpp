@@ -8,6 +8,7 @@
 //   EXPECT_EQ(platform.server.requests().at(0).target, "/v1/recipients-with-accounts");
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -33,6 +34,14 @@ namespace tivaro::testing {
 // A token made up for the tests; the platform accepts it as one it issued.
 inline constexpr const char* kPlatformToken = "seeded-token-91c2";
 
+// What one request should look like when it reaches the platform: method, raw path and query,
+// and the JSON body (nothing: no body at all).
+struct ExpectedRequest {
+  std::string method;
+  std::string target;
+  std::optional<nlohmann::json> body;
+};
+
 class SeededPlatform {
  public:
   SeededPlatform() {
@@ -48,6 +57,12 @@ class SeededPlatform {
     return std::move(*result);
   }
 
+  // Runs one call with the request log cleared: it succeeds with `answer` (the caller's summary of
+  // the decoded record), and `sent` is the one request that reached the platform. Wrap the call in
+  // ASSERT_NO_FATAL_FAILURE to stop at the first call that fails.
+  void expectExchange(const APIPublisher<std::string>& call, const std::string& answer,
+                      const ExpectedRequest& sent);
+
   ConfigurationScope configuration;
   sandbox::Sandbox server;
   std::shared_ptr<sandbox::World> world = sandbox::installPlatform(server);
@@ -57,14 +72,6 @@ class SeededPlatform {
   platform::CurlTransport transport;
   std::shared_ptr<APIRequest> service =
       std::make_shared<APIRequest>(transport, connection.observer, logger, platform::backgroundScheduler());
-};
-
-// What one request should look like when it reaches the platform: method, raw path and query,
-// and the JSON body (nothing: no body at all).
-struct ExpectedRequest {
-  std::string method;
-  std::string target;
-  std::optional<nlohmann::json> body;
 };
 
 // The request carries exactly the module's four default headers with the test token and English.
@@ -100,5 +107,26 @@ inline ::testing::AssertionResult matches(const sandbox::RecordedRequest& reques
   }
   return hasDefaultHeaders(request);
 }
+
+inline void SeededPlatform::expectExchange(const APIPublisher<std::string>& call, const std::string& answer,
+                                           const ExpectedRequest& sent) {
+  server.clearRequests();
+  const auto result = await(call);
+  ASSERT_TRUE(result.hasValue()) << result.error().error.message;
+  EXPECT_EQ(result.value(), answer);
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_TRUE(matches(requests[0], sent));
+}
+
+// One row of a repository's endpoint table: an operation, the request it must send, and what its
+// decoded answer says.
+template <class Repository>
+struct EndpointRow {
+  std::string operation;
+  std::function<APIPublisher<std::string>(Repository&)> call;
+  ExpectedRequest sent;
+  std::string answer;
+};
 
 }  // namespace tivaro::testing

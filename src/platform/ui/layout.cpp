@@ -15,13 +15,6 @@ using namespace detail;
 
 namespace {
 
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
 constexpr double kDefaultSpacing = 8;
 constexpr double kShapeIdeal = 10;
 constexpr double kNavigationBarHeight = 44;
@@ -315,15 +308,7 @@ class Pass {
       case NodeKind::group:
         if (item.children.size() == 1) return child(item, p);
         return stack(item, p, Axis::vertical).size;
-      case NodeKind::zstack: {
-        Size s{};
-        for (auto* c : flatChildren(item)) {
-          const Size cs = measure(*c, p);
-          s.width = std::max(s.width, cs.width);
-          s.height = std::max(s.height, cs.height);
-        }
-        return s;
-      }
+      case NodeKind::zstack: return largest(flatChildren(item), p);
       case NodeKind::spacer: {
         const double mn = d.propsAs<SpacerProps>()->minLength.value_or(kDefaultSpacing);
         auto along = [&](std::optional<double> v) { return v ? std::max(*v, mn) : mn; };
@@ -389,10 +374,12 @@ class Pass {
     return {};
   }
 
-  Size child(LayoutItem& item, ProposedSize p) {
-    if (item.children.empty()) return {};
+  Size child(LayoutItem& item, ProposedSize p) { return largest(item.children, p); }
+
+  // The width of the widest and the height of the tallest of `items` at `p` (layered content).
+  Size largest(const std::vector<LayoutItem*>& items, ProposedSize p) {
     Size s{};
-    for (auto* c : item.children) {
+    for (auto* c : items) {
       const Size cs = measure(*c, p);
       s.width = std::max(s.width, cs.width);
       s.height = std::max(s.height, cs.height);

@@ -222,6 +222,14 @@ struct NodeData {
   }
 };
 
+// One lambda per alternative, for visiting a modifier's value: `std::visit(Overloaded{...}, m.value)`.
+template <class... F>
+struct Overloaded : F... {
+  using F::operator()...;
+};
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
+
 // Builds a node from its parts (the host makes screens, bars and alerts this way).
 Node makeNode(NodeKind kind, Props props = {}, std::vector<Node> children = {});
 

@@ -19,19 +19,18 @@ using namespace detail;
 
 namespace {
 
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
 const Environment& environmentOf(const LayoutItem& item) {
   static const Environment fallback;
   return item.environment ? *item.environment : fallback;
 }
 
 void setColor(cairo_t* cr, const Color& c) { cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha); }
+
+void fillRect(cairo_t* cr, const Color& c, Rect r) {
+  setColor(cr, c);
+  cairo_rectangle(cr, r.x, r.y, r.width, r.height);
+  cairo_fill(cr);
+}
 
 void roundedPath(cairo_t* cr, Rect r, double radius, Corner corners) {
   radius = std::clamp(radius, 0.0, std::min(r.width, r.height) / 2);
@@ -121,21 +120,13 @@ class Drawer {
                      cairo_restore(cr_);
                    },
                    [&](const BackgroundMod& x) {
-                     if (x.color) {
-                       setColor(cr_, resolve(item, *x.color));
-                       cairo_rectangle(cr_, r.x, r.y, r.width, r.height);
-                       cairo_fill(cr_);
-                     }
+                     if (x.color) fillRect(cr_, resolve(item, *x.color), r);
                      decoration(item, level - 1);
                      inner();
                    },
                    [&](const OverlayMod& x) {
                      inner();
-                     if (x.color) {
-                       setColor(cr_, resolve(item, *x.color));
-                       cairo_rectangle(cr_, r.x, r.y, r.width, r.height);
-                       cairo_fill(cr_);
-                     }
+                     if (x.color) fillRect(cr_, resolve(item, *x.color), r);
                      decoration(item, level - 1);
                    },
                    [&](const BorderMod& x) {
@@ -207,9 +198,7 @@ class Drawer {
         break;
       }
       case NodeKind::divider:
-        setColor(cr_, resolve(item, SystemColor::separator));
-        cairo_rectangle(cr_, r.x, r.y, r.width, r.height);
-        cairo_fill(cr_);
+        fillRect(cr_, resolve(item, SystemColor::separator), r);
         break;
       case NodeKind::textField:
       case NodeKind::secureField:

@@ -11,8 +11,9 @@ Color Environment::resolve(const ViewColor& color) const {
   std::optional<Color> value;
   if (auto system = color.role<SystemColor>()) {
     value = systemColor(*system, colorScheme);
-  } else if (colorResolver) {
-    value = colorResolver(color, colorScheme);
+  } else {
+    if (colorResolver) value = colorResolver(color, colorScheme);
+    if (!value) value = resolveRegisteredColorRole(color, colorScheme);
   }
   if (!value) return Color::clear();
   return value->withAlpha(value->alpha * color.opacityFactor());

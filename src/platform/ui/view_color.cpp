@@ -1,5 +1,8 @@
 #include "platform/ui/view_color.hpp"
 
+#include <mutex>
+#include <vector>
+
 #include <cmath>
 #include <cstdio>
 
@@ -57,6 +60,42 @@ bool ViewColor::operator==(const ViewColor& o) const {
   if (isRole_ != o.isRole_ || factor_ != o.factor_) return false;
   if (isRole_) return *roleType_ == *o.roleType_ && roleValue_ == o.roleValue_;
   return fixed_ == o.fixed_;
+}
+
+namespace {
+struct RoleResolvers {
+  std::mutex mutex;
+  std::vector<std::pair<const std::type_info*, ColorRoleResolver>> entries;
+};
+RoleResolvers& roleResolvers() {
+  static RoleResolvers* resolvers = new RoleResolvers();  // never destroyed: read until exit
+  return *resolvers;
+}
+}  // namespace
+
+void registerColorRoleResolver(const std::type_info& roleType, ColorRoleResolver resolver) {
+  auto& r = roleResolvers();
+  std::lock_guard lock(r.mutex);
+  for (auto& [type, fn] : r.entries) {
+    if (*type == roleType) {
+      fn = std::move(resolver);
+      return;
+    }
+  }
+  r.entries.emplace_back(&roleType, std::move(resolver));
+}
+
+std::optional<Color> resolveRegisteredColorRole(const ViewColor& role, ColorScheme scheme) {
+  if (!role.isRole() || role.roleType() == nullptr) return std::nullopt;
+  ColorRoleResolver resolver;
+  {
+    auto& r = roleResolvers();
+    std::lock_guard lock(r.mutex);
+    for (const auto& [type, fn] : r.entries) {
+      if (*type == *role.roleType()) resolver = fn;
+    }
+  }
+  return resolver ? resolver(role, scheme) : std::nullopt;
 }
 
 Color systemColor(SystemColor c, ColorScheme scheme) {

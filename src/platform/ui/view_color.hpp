@@ -12,6 +12,7 @@
 //
 // A role enum may provide `const char* colorRoleName(E)` (found by ADL) for readable dumps.
 #include <concepts>
+#include <functional>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -85,6 +86,14 @@ class ViewColor {
 
 // The platform's own values for the system colours.
 Color systemColor(SystemColor c, ColorScheme scheme);
+
+// Resolves the roles of one enum type for every host in the process. The module registers its
+// colour roles once, so its views draw in the configured appearance whichever host shows them
+// (also a host that received the root view through a callback and installed no resolver).
+// A resolver the host installs is asked first.
+using ColorRoleResolver = std::function<std::optional<Color>(const ViewColor& role, ColorScheme)>;
+void registerColorRoleResolver(const std::type_info& roleType, ColorRoleResolver resolver);
+std::optional<Color> resolveRegisteredColorRole(const ViewColor& role, ColorScheme scheme);
 
 enum class FontWeight : unsigned char { regular, medium, semibold, bold, heavy };
 

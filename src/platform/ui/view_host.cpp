@@ -35,13 +35,6 @@ using namespace detail;
 
 namespace {
 
-template <class... F>
-struct Overloaded : F... {
-  using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
 enum class Role : std::uint8_t { content, label, background, overlay, navigationBar };
 
 std::string typeName(const std::type_info& type) {
@@ -825,6 +818,19 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
     d.each<TransactionMod>([&](const TransactionMod& t) {
       if (t.transaction.disablesAnimations) animated = false;
     });
+    // A presentation its flag asks for, queued for the caller to fill in; null while the flag is
+    // off or the element is off screen.
+    auto queuePresentation = [&](const Binding<bool>& isPresented, PresentationKind kind,
+                                 const std::string& suffix) -> Pending* {
+      if (!ctx.onscreen || !isPresented.get()) return nullptr;
+      Pending& p = b.pending.emplace_back();
+      p.key = e.path + suffix;
+      p.kind = kind;
+      p.binding = isPresented;
+      p.animated = animated;
+      p.ctx = ctx;
+      return &p;
+    };
     int k = 0;
     for (const auto& m : d.modifiers) {
       ++k;
@@ -855,41 +861,23 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
                 if (auto it = cur.sizes.find(e.path); it != cur.sizes.end()) b.next.sizes[e.path] = it->second;
               },
               [&](const SheetMod& x) {
-                if (!ctx.onscreen || !x.isPresented.get()) return;
-                Pending p;
-                p.key = e.path + "#sheet" + tag;
-                p.kind = PresentationKind::sheet;
-                p.binding = x.isPresented;
-                p.content = x.content;
-                p.sheet = x.options;
-                p.animated = animated;
-                p.ctx = ctx;
-                b.pending.push_back(std::move(p));
+                if (Pending* p = queuePresentation(x.isPresented, PresentationKind::sheet, "#sheet" + tag)) {
+                  p->content = x.content;
+                  p->sheet = x.options;
+                }
               },
               [&](const CoverMod& x) {
-                if (!ctx.onscreen || !x.isPresented.get()) return;
-                Pending p;
-                p.key = e.path + "#cover" + tag;
-                p.kind = PresentationKind::fullScreenCover;
-                p.binding = x.isPresented;
-                p.content = x.content;
-                p.cover = x.options;
-                p.animated = animated;
-                p.ctx = ctx;
-                b.pending.push_back(std::move(p));
+                if (Pending* p = queuePresentation(x.isPresented, PresentationKind::fullScreenCover, "#cover" + tag)) {
+                  p->content = x.content;
+                  p->cover = x.options;
+                }
               },
               [&](const AlertMod& x) {
-                if (!ctx.onscreen || !x.isPresented.get()) return;
-                Pending p;
-                p.key = e.path + "#alert" + tag;
-                p.kind = PresentationKind::alert;
-                p.binding = x.isPresented;
-                p.title = x.title;
-                p.message = x.message;
-                p.buttons = x.buttons;
-                p.animated = animated;
-                p.ctx = ctx;
-                b.pending.push_back(std::move(p));
+                if (Pending* p = queuePresentation(x.isPresented, PresentationKind::alert, "#alert" + tag)) {
+                  p->title = x.title;
+                  p->message = x.message;
+                  p->buttons = x.buttons;
+                }
               },
               [&](const DestinationMod& x) {
                 // A stack's own destinations were taken when it was expanded.

@@ -6,22 +6,17 @@
 #include <cmath>
 #include <string>
 
-#include "platform/font_registry.hpp"
 #include "platform/published.hpp"
 #include "platform/ui/node_data.hpp"
 #include "platform/ui/test_host.hpp"
 #include "platform/ui/text_layout.hpp"
 #include "platform/ui/view.hpp"
+#include "support/module_fonts.hpp"
 
 namespace tivaro::platform {
 namespace {
 
-// The module's fonts, registered as the appearance registers them.
-void registerModuleFonts() {
-  for (const char* file : {"SF-Pro-Text-Regular.otf", "SF-Pro-Text-Bold.otf", "SF-Pro-Text-Italic.ttf"}) {
-    FontRegistry::shared().registerFont(file);
-  }
-}
+using tivaro::testing::registerModuleFonts;
 
 Font body() { return Font::named("SFProText-Regular", 17); }
 

@@ -8,19 +8,15 @@
 #include <iterator>
 
 #include "platform/bundle.hpp"
-#include "platform/font_registry.hpp"
 #include "platform/published.hpp"
 #include "platform/ui/image_set.hpp"
 #include "platform/ui/test_host.hpp"
+#include "support/module_fonts.hpp"
 
 namespace tivaro::platform {
 namespace {
 
-void registerModuleFonts() {
-  for (const char* file : {"SF-Pro-Text-Regular.otf", "SF-Pro-Text-Bold.otf", "SF-Pro-Text-Italic.ttf"}) {
-    FontRegistry::shared().registerFont(file);
-  }
-}
+using tivaro::testing::registerModuleFonts;
 
 bool isDark(const Color& c) { return c.alpha > 0.5 && c.red < 0.4 && c.green < 0.4 && c.blue < 0.4; }
 bool isReddish(const Color& c) { return c.alpha > 0.5 && c.red > 0.6 && c.green < 0.4 && c.blue < 0.4; }
