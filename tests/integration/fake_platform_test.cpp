@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "platform/curl_transport.hpp"
+#include "model/transfer.hpp"
 #include "platform/immediate_scheduler.hpp"
+#include "platform/json.hpp"
 #include "sandbox/fake_platform.hpp"
 #include "sdk/jwt_decoder.hpp"
 #include "tivaro/tivaro.hpp"
@@ -206,6 +208,8 @@ TEST_F(FakePlatformTest, ASubmittedTransferMovesThroughItsStatusesOnTheServersCl
   EXPECT_EQ(newest["quote"]["receiveAmount"]["value"], 170512.0);
   EXPECT_EQ(newest["recipientAccountDetails"]["recipientAccountId"], "acc-1101");
   EXPECT_EQ(newest["fields"][0]["id"], "SOURCE_OF_FUNDS");
+  const auto decoded = platform::decodeJson<Transfer>(newest);
+  EXPECT_TRUE(decoded.hasValue()) << "the module reads it as a transfer";
 
   // A seeded open transfer moves on too; a canceled one stays canceled.
   const auto [seeded, transfer] = call("GET", "/v1/transfers/trf-5005", headers);

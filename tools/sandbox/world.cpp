@@ -285,7 +285,7 @@ std::optional<Json> transferRecord(const SeedData& data, const TransferDraft& dr
   }
   const Json quote = priceQuote(*corridor, *source, *destination, draft.quoteBy, draft.amount,
                                 draft.quoteHistoryId.value_or("qh-" + draft.id));
-  Json accountRecord = Json::object();
+  Json accountRecord;  // left out of the record when there is none
   if (draft.accountId) {
     for (const auto& candidate : (*recipientRecord)["recipientAccounts"]) {
       if (candidate["recipientAccountId"] == *draft.accountId) accountRecord = candidate;
@@ -293,7 +293,7 @@ std::optional<Json> transferRecord(const SeedData& data, const TransferDraft& dr
   }
   const double sourceScale = std::pow(10.0, source->decimalPlaces);
   const double destinationScale = std::pow(10.0, destination->decimalPlaces);
-  return Json{
+  Json record{
       {"transferId", draft.id},
       {"confirmationNumber", draft.confirmationNumber},
       {"createdAt", draft.createdAt},
@@ -307,7 +307,6 @@ std::optional<Json> transferRecord(const SeedData& data, const TransferDraft& dr
         {"recipientType", "PERSON"},
         {"firstName", (*recipientRecord)["firstName"]},
         {"lastName", (*recipientRecord)["lastName"]}}},
-      {"recipientAccountDetails", accountRecord},
       {"customer",
        {{"name", "Northwind Credit Union"},
         {"addressLine1", "200 Market Street"},
@@ -331,6 +330,8 @@ std::optional<Json> transferRecord(const SeedData& data, const TransferDraft& dr
         {"roundDirection", "HALF_UP"}}},
       {"canCancel", draft.canCancel},
   };
+  if (!accountRecord.is_null()) record["recipientAccountDetails"] = std::move(accountRecord);
+  return record;
 }
 
 // ---- answers

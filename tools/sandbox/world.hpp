@@ -155,8 +155,8 @@ struct TransferDraft {
   std::vector<Json> fields;
   std::optional<std::string> quoteHistoryId;
 };
-// The transfer record; nothing when its corridor, currencies or recipient are unknown (an unknown
-// account id leaves the account details empty).
+// The transfer record; nothing when its corridor, currencies or recipient are unknown (without a known
+// account the record has no account details).
 std::optional<Json> transferRecord(const SeedData& data, const TransferDraft& draft);
 
 // ---- answers
