@@ -49,7 +49,7 @@ class DemoWalkTest : public ::testing::Test {
     // As scripts/demo starts it: a little latency, so the loading state stays up until the walk
     // has looked at it, and the terms still to accept.
     sandbox::Switches switches;
-    switches.latency = std::chrono::milliseconds(150);
+    switches.latency = std::chrono::milliseconds(250);
     fake.server.setSwitches(switches);
     fake.world->access([](sandbox::SeedData& data) { data.termsAccepted = false; });
   }
