@@ -13,23 +13,23 @@ namespace tivaro::platform {
 namespace {
 
 std::mutex& moduleMutex() {
-  static std::mutex m;
+  static std::mutex& m = *new std::mutex();  // never destroyed: read by threads still running at exit
   return m;
 }
 
 std::shared_ptr<const Bundle>& installedModule() {
-  static std::shared_ptr<const Bundle> bundle;
+  static std::shared_ptr<const Bundle>& bundle = *new std::shared_ptr<const Bundle>();
   return bundle;
 }
 
 // The generated table in path order, for binary search.
 const std::vector<const detail::EmbeddedResource*>& sortedResources() {
-  static const auto sorted = [] {
+  static const auto& sorted = *new std::vector<const detail::EmbeddedResource*>([] {
     std::vector<const detail::EmbeddedResource*> index;
     for (const auto& r : detail::embeddedResources()) index.push_back(&r);
     std::sort(index.begin(), index.end(), [](auto* a, auto* b) { return a->path < b->path; });
     return index;
-  }();
+  }());
   return sorted;
 }
 
@@ -56,7 +56,7 @@ void Bundle::setModule(std::shared_ptr<const Bundle> bundle) {
 }
 
 std::shared_ptr<const EmbeddedBundle> EmbeddedBundle::instance() {
-  static const auto bundle = std::make_shared<const EmbeddedBundle>();
+  static const auto& bundle = *new std::shared_ptr<const EmbeddedBundle>(std::make_shared<const EmbeddedBundle>());
   return bundle;
 }
 

@@ -18,7 +18,7 @@ struct Settings {
 };
 
 Settings& settings() {
-  static Settings s;
+  static Settings& s = *new Settings();  // never destroyed: read by threads still running at exit
   return s;
 }
 
@@ -46,12 +46,12 @@ std::string hostTimeZone() {
 }
 
 const std::string& defaultLocale() {
-  static const std::string value = environmentLocale();
+  static const std::string& value = *new std::string(environmentLocale());
   return value;
 }
 
 const std::string& defaultZone() {
-  static const std::string value = hostTimeZone();
+  static const std::string& value = *new std::string(hostTimeZone());
   return value;
 }
 

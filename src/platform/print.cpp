@@ -9,11 +9,11 @@
 namespace tivaro::platform {
 namespace {
 std::mutex& sinkMutex() {
-  static std::mutex m;
+  static std::mutex& m = *new std::mutex();  // never destroyed: printing may happen during exit
   return m;
 }
 PrintSink& currentSink() {
-  static PrintSink sink;
+  static PrintSink& sink = *new PrintSink();
   return sink;
 }
 PrintSink exchangeSink(PrintSink sink) {

@@ -12,17 +12,17 @@ namespace tivaro::platform {
 namespace {
 
 std::mutex& sourceMutex() {
-  static std::mutex m;
+  static std::mutex& m = *new std::mutex();  // never destroyed: error references are drawn at exit too
   return m;
 }
 
 std::shared_ptr<RandomSource>& installedSource() {
-  static std::shared_ptr<RandomSource> source;
+  static auto& source = *new std::shared_ptr<RandomSource>();
   return source;
 }
 
 const std::shared_ptr<RandomSource>& systemSource() {
-  static const std::shared_ptr<RandomSource> source = std::make_shared<SystemRandomSource>();
+  static const auto& source = *new std::shared_ptr<RandomSource>(std::make_shared<SystemRandomSource>());
   return source;
 }
 

@@ -110,7 +110,6 @@ class ContainerView final : public platform::View {
   Inject<FlagManager> flagManager_;
   Inject<TivaroFlowState> flowState_;
   std::shared_ptr<ContainerViewModel> viewModel_;
-  platform::Cancellable trackerSetUp_;
   bool appeared_ = false;
   bool closed_ = false;
   bool idleTimerSet_ = false;

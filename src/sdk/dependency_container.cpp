@@ -51,7 +51,7 @@ std::shared_ptr<void> Container::resolveErased(std::type_index type, const std::
 namespace {
 
 std::atomic<std::shared_ptr<Resolver>>& resolverSlot() {
-  static std::atomic<std::shared_ptr<Resolver>> slot;
+  static auto& slot = *new std::atomic<std::shared_ptr<Resolver>>();  // never destroyed: read at exit
   return slot;
 }
 

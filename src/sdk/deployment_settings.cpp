@@ -5,8 +5,9 @@
 namespace tivaro {
 namespace {
 std::atomic<std::shared_ptr<const DeploymentSettings>>& current() {
-  static std::atomic<std::shared_ptr<const DeploymentSettings>> settings{
-      std::make_shared<const DeploymentSettings>()};
+  // Never destroyed: request threads may still read it while the process exits.
+  static auto& settings =
+      *new std::atomic<std::shared_ptr<const DeploymentSettings>>(std::make_shared<const DeploymentSettings>());
   return settings;
 }
 }  // namespace

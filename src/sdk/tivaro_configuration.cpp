@@ -7,7 +7,8 @@
 namespace tivaro {
 
 TivaroConfiguration& TivaroConfiguration::shared() {
-  static TivaroConfiguration record;
+  // Never destroyed: request and event threads may still read it while the process exits.
+  static TivaroConfiguration& record = *new TivaroConfiguration();
   return record;
 }
 

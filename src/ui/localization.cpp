@@ -38,7 +38,7 @@ std::optional<StringTable> loadTable(const platform::Bundle& bundle, std::string
 }
 
 std::shared_ptr<LoadedTables> tablesOf(std::shared_ptr<const platform::Bundle> bundle) {
-  static std::atomic<std::shared_ptr<LoadedTables>> cache;
+  static auto& cache = *new std::atomic<std::shared_ptr<LoadedTables>>();  // never destroyed: used at exit
   auto loaded = cache.load();
   if (loaded && loaded->bundle == bundle) return loaded;
   // Two threads seeing a new bundle at once may each start a set; either serves.
