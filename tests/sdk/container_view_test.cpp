@@ -238,6 +238,10 @@ TEST_F(ContainerViewTest, TermsOverlayAndAcceptance) {
   session.answerFirstLoad({.accepted = false});
   ASSERT_TRUE(shows("termsAndConditions"));
   EXPECT_TRUE(shows("home"));  // the stack stays under the overlay
+  // The overlay's dimming layer takes the taps meant for the screen under it.
+  EXPECT_FALSE(host().tap(byId("rootBackButton")));
+  EXPECT_FALSE(root->forceClose());
+  EXPECT_EQ(session.dismissed, 0);
   EXPECT_EQ(valueOf("termsAndConditions", "isChecked"), "isChecked: false");
   EXPECT_EQ(valueOf("termsAndConditions", "showTermsSheet"), "showTermsSheet: none");
 
@@ -254,6 +258,7 @@ TEST_F(ContainerViewTest, TermsOverlayAndAcceptance) {
   host().advance(Duration::zero());
   EXPECT_FALSE(shows("termsAndConditions"));
   EXPECT_TRUE(shows("home"));
+  EXPECT_TRUE(host().find(byId("rootBackButton")).hittable());
 }
 
 TEST_F(ContainerViewTest, FirstLoadFailureShowsABannerWhoseRetryLoadsAgain) {

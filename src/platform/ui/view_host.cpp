@@ -1063,8 +1063,202 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
 
   int topLayer() const { return static_cast<int>(frame->layers.size()) - 1; }
 
-  bool reachable(const Element& e) const {
-    return e.onscreen && !e.disabled && !e.hidden && e.hitTesting && e.layer == topLayer();
+  bool reachable(const Element& e) {
+    return e.onscreen && !e.disabled && !e.hidden && e.hitTesting && e.layer == topLayer() && !covered(e);
+  }
+
+  // ---- what is drawn above a node
+  //
+  // A touch goes to the front-most thing that takes it: a later layer of a ZStack or an overlay
+  // that takes touches over the whole of a node keeps them from it. What lets them through:
+  // hit testing turned off, hidden or removed views, clear colours and opacity 0, stroked
+  // outlines (away from their line), and containers' empty space (spacers included).
+
+  // Where a touch lands: an element's rect at one of its modifier levels (0: the bare content).
+  struct HitPart {
+    const Element* element;
+    std::size_t level;
+  };
+
+  static bool isClear(const ViewColor& c) { return c.isRole() ? c.opacityFactor() <= 0 : c.fixed().alpha <= 0; }
+
+  // How many of a node's modifiers (the content first) lie under an opacity of 0.
+  static std::size_t invisibleLevels(const NodeData& d) {
+    std::size_t n = 0;
+    for (std::size_t k = 0; k < d.modifiers.size(); ++k) {
+      if (const auto* o = std::get_if<OpacityMod>(&d.modifiers[k].value); o && o->value <= 0) n = k + 1;
+    }
+    return n;
+  }
+
+  // Whether a node's own content takes touches; containers take them through what they hold.
+  static bool contentTakesHits(const NodeData& d) {
+    switch (d.kind) {
+      case NodeKind::text:
+      case NodeKind::image:
+      case NodeKind::divider:
+      case NodeKind::textField:
+      case NodeKind::secureField:
+      case NodeKind::textEditor:
+      case NodeKind::platformTextField:
+      case NodeKind::picker:
+      case NodeKind::toggle:
+      case NodeKind::progress:
+      case NodeKind::webView:
+      case NodeKind::scrollView:
+      case NodeKind::screen:
+      case NodeKind::navigationBar:
+      case NodeKind::alert: return true;
+      case NodeKind::shape: {
+        const auto& s = *d.propsAs<ShapeProps>();
+        if (s.fill) return !isClear(*s.fill);
+        return !s.strokeColor;  // unfilled, unstroked shapes fill with the foreground
+      }
+      default: return false;
+    }
+  }
+
+  // A colour background or overlay at modifier index k that is drawn and takes touches.
+  static std::optional<bool> colourDecoration(const Modifier& m) {  // true: an overlay
+    if (const auto* b = std::get_if<BackgroundMod>(&m.value); b && b->color && !isClear(*b->color)) return false;
+    if (const auto* o = std::get_if<OverlayMod>(&m.value); o && o->color && !isClear(*o->color)) return true;
+    return std::nullopt;
+  }
+
+  static bool isDecoration(const Element& e) { return e.role == Role::background || e.role == Role::overlay; }
+
+  // The parts of `x`, and of all it holds, that take touches.
+  template <class F>
+  static void hitParts(const Element& x, F& report) {
+    if (!x.onscreen || x.hidden || !x.hitTesting) return;
+    const NodeData& d = x.node.data();
+    const std::size_t invisible = invisibleLevels(d);
+    if (invisible == 0 && contentTakesHits(d)) report(HitPart{&x, 0});
+    for (std::size_t k = invisible; k < d.modifiers.size(); ++k) {
+      if (colourDecoration(d.modifiers[k]) || std::holds_alternative<ContentShapeMod>(d.modifiers[k].value)) {
+        report(HitPart{&x, k + 1});
+      }
+    }
+    for (const Element* c : x.children) {
+      if (isDecoration(*c) ? c->decorationIndex >= invisible : invisible == 0) hitParts(*c, report);
+    }
+  }
+
+  // Containers whose children are drawn over one another: ZStacks, and groups laid out in one.
+  static bool layered(const Element& a) {
+    if (a.kind == NodeKind::zstack) return true;
+    if (a.kind != NodeKind::group) return false;
+    for (const Element* p = a.parent; p; p = p->parent) {
+      if (p->kind == NodeKind::zstack) return true;
+      if (p->kind != NodeKind::group && p->kind != NodeKind::view && p->kind != NodeKind::environmentReader &&
+          p->kind != NodeKind::scrollReader) {
+        return false;
+      }
+    }
+    return false;
+  }
+
+  static double zIndexOf(const Element& e) {
+    const auto* z = e.node.data().first<ZIndexMod>();
+    return z ? z->z : 0;
+  }
+
+  // The parts drawn above `e` in its layer that take touches: its own overlays, later layers
+  // (in zIndex order) of the layered containers around it, and the overlays of the nodes around
+  // it (for a background, also the node it backs and the decorations put on before it).
+  template <class F>
+  static void partsAbove(const Element& e, F& report) {
+    const Element* child = nullptr;  // first `e`'s own content
+    for (const Element* a = &e; a; child = a, a = a->parent) {
+      const NodeData& d = a->node.data();
+      const std::size_t invisible = invisibleLevels(d);
+      const bool underlay = child && child->role == Role::background;
+      const bool overlay = child && child->role == Role::overlay;
+      auto decorationAbove = [&](std::size_t k, bool isOverlay) {
+        if (k < invisible) return false;
+        if (underlay) return k < child->decorationIndex || (isOverlay && k > child->decorationIndex);
+        if (overlay) return isOverlay && k > child->decorationIndex;
+        return isOverlay;
+      };
+      for (std::size_t k = 0; k < d.modifiers.size(); ++k) {
+        if (auto isOverlay = colourDecoration(d.modifiers[k]); isOverlay && decorationAbove(k, *isOverlay)) {
+          report(HitPart{a, k + 1});
+        }
+      }
+      if (underlay && invisible == 0 && contentTakesHits(d)) report(HitPart{a, 0});
+      const auto& siblings = a->children;
+      const auto at = std::find(siblings.begin(), siblings.end(), child) - siblings.begin();
+      for (std::size_t i = 0; i < siblings.size(); ++i) {
+        const Element* c = siblings[i];
+        if (c == child) continue;
+        bool above = false;
+        if (isDecoration(*c)) {
+          above = decorationAbove(c->decorationIndex, c->role == Role::overlay);
+        } else if (underlay) {
+          above = invisible == 0;
+        } else if (child && !overlay && layered(*a)) {
+          const double zc = zIndexOf(*c);
+          const double zChild = zIndexOf(*child);
+          above = zc > zChild || (zc == zChild && static_cast<std::ptrdiff_t>(i) > at);
+        }
+        if (above) hitParts(*c, report);
+      }
+    }
+  }
+
+  // Whether `rects` leave no part of `target` open to a touch. Gaps under a point, as rounding
+  // leaves between neighbours, do not count; a node without area is covered at its centre.
+  static bool coversAll(const Rect& target, const std::vector<Rect>& rects) {
+    constexpr double slack = 0.5;
+    std::vector<Rect> inside;
+    std::vector<double> xs{target.x, target.maxX()};
+    std::vector<double> ys{target.y, target.maxY()};
+    const bool point = !(target.width > 0 && target.height > 0);
+    for (const Rect& r : rects) {
+      const double x0 = std::max(r.x - slack, target.x);
+      const double x1 = std::min(r.maxX() + slack, target.maxX());
+      const double y0 = std::max(r.y - slack, target.y);
+      const double y1 = std::min(r.maxY() + slack, target.maxY());
+      if (point ? !(x0 <= x1 && y0 <= y1) : !(x0 < x1 && y0 < y1)) continue;
+      if (x0 <= target.x && x1 >= target.maxX() && y0 <= target.y && y1 >= target.maxY()) return true;
+      if (point) continue;
+      inside.push_back({x0, y0, x1 - x0, y1 - y0});
+      xs.insert(xs.end(), {x0, x1});
+      ys.insert(ys.end(), {y0, y1});
+    }
+    if (inside.empty()) return false;
+    for (auto* v : {&xs, &ys}) {
+      std::sort(v->begin(), v->end());
+      v->erase(std::unique(v->begin(), v->end()), v->end());
+    }
+    for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+      for (std::size_t j = 0; j + 1 < ys.size(); ++j) {
+        const double mx = (xs[i] + xs[i + 1]) / 2;
+        const double my = (ys[j] + ys[j + 1]) / 2;
+        if (std::none_of(inside.begin(), inside.end(), [&](const Rect& r) { return r.contains(mx, my); })) {
+          return false;
+        }
+      }
+    }
+    return true;
+  }
+
+  // Whether what is drawn above `e` takes the touches over all of it. Lays out only when
+  // something above could take touches at all.
+  bool covered(const Element& e) {
+    std::vector<HitPart> parts;
+    auto add = [&](const HitPart& p) { parts.push_back(p); };
+    partsAbove(e, add);
+    if (parts.empty()) return false;
+    ensureLayout();
+    if (!e.layout || e.layout->levels.empty()) return false;
+    std::vector<Rect> rects;
+    for (const auto& p : parts) {
+      const LayoutItem* item = p.element->layout;
+      if (!item || item->levels.empty()) continue;
+      rects.push_back(item->levels[std::min(p.level, item->levels.size() - 1)]);
+    }
+    return coversAll(e.layout->frame(), rects);
   }
 
   void deliverTapToWindow() {

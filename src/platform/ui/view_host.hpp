@@ -71,7 +71,8 @@ Query byKind(NodeKind kind);
 // A found node. It remembers how it was found and looks again on every use, so it stays valid
 // across renders. Reading or acting on a node that is not there throws with the current dump.
 // Actions return whether the touch or edit took effect (false: disabled, hidden, not hit-testable,
-// under a presentation, refused by the field, ...).
+// under a presentation, under a ZStack layer or overlay that takes touches all over it, refused
+// by the field, ...).
 class NodeHandle {
  public:
   bool exists() const;

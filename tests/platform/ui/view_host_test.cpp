@@ -57,6 +57,73 @@ TEST(ViewHost, HiddenKeepsItsPlaceRemovedLeavesTheTreeDisabledSubtreesIgnoreTaps
   EXPECT_THROW(host.tap(byId("removed")), std::runtime_error);
 }
 
+// A later layer of a ZStack, or an overlay, takes the touches where it takes any: what lies under
+// it all over is not tappable; see-through layers let them pass.
+TEST(ViewHost, LayersDrawnAboveANodeTakeItsTaps) {
+  const Node dim = ColorView(Color::black()).opacity(0.2);
+  struct Case {
+    const char* name;
+    Node layer;
+    bool reachesButton;
+  };
+  const std::vector<Case> cases = {
+      {"a dimming colour", dim, false},
+      {"a filled shape", Rectangle(), false},
+      {"a disabled colour", dim.disabled(), false},
+      {"the colour with hit testing off", dim.allowsHitTesting(false), true},
+      {"the colour hidden", dim.hidden(), true},
+      {"the colour removed", dim.removed(), true},
+      {"a clear colour", ColorView(ViewColor::clear()), true},
+      {"a colour at opacity 0", ColorView(Color::black()).opacity(0), true},
+      {"spacers only", VStack({Spacer(), HStack({Spacer()})}), true},
+      {"a stroked outline", RoundedRectangle(10).stroke(Color::black(), {.width = 2}), true},
+      {"a banner over another part",
+       VStack({Text("Banner").frame({.maxWidth = infinity}).background(Color::white()), Spacer()}), true},
+      // The lower half of the screen: the button's upper half still takes a finger.
+      {"a panel over part of it", VStack({.spacing = 0}, {Spacer(), Rectangle().frame({.height = 422})}), true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestHost host;
+    int taps = 0;
+    host.show(ZStack({Button("Under", [&] { ++taps; }).accessibilityIdentifier("under"), c.layer}));
+    EXPECT_EQ(host.find(byId("under")).hittable(), c.reachesButton);
+    EXPECT_EQ(host.tap(byId("under")), c.reachesButton);
+    EXPECT_EQ(taps, c.reachesButton ? 1 : 0);
+  }
+
+  // A dimmed backdrop with a panel above it, as a bottom sheet draws: the panel's button takes
+  // taps, the screen under the backdrop none.
+  TestHost host;
+  int under = 0;
+  int accepted = 0;
+  auto panel = VStack({Text("Terms"), Button("Accept", [&] { ++accepted; })})
+                   .frame({.maxWidth = infinity})
+                   .background(Color::white());
+  host.show(ZStack({
+      VStack({Button("Under", [&] { ++under; }).accessibilityIdentifier("under"), Spacer()}),
+      ZStack({.alignment = Alignment::bottom}, {dim, std::move(panel)}),
+  }));
+  EXPECT_FALSE(host.tap(byId("under")));
+  EXPECT_TRUE(host.tap(byText("Accept")));
+  EXPECT_EQ(under, 0);
+  EXPECT_EQ(accepted, 1);
+
+  // zIndex orders the layers; an overlay is drawn above its node, a background below it.
+  host.show(VStack({
+      ZStack({dim.zIndex(1), Button("Raised over", [] {}).accessibilityIdentifier("zUnder")}),
+      Button("Overlaid", [] {}).overlay(dim).accessibilityIdentifier("overlaid"),
+      Button("Overlaid colour", [] {})
+          .overlay(ViewColor(Color::black()).opacity(0.2))
+          .accessibilityIdentifier("tinted"),
+      Button("Backed", [] {}).background(dim).accessibilityIdentifier("backed"),
+  }));
+  EXPECT_FALSE(host.find(byId("zUnder")).hittable());
+  EXPECT_FALSE(host.find(byId("overlaid")).hittable());
+  EXPECT_FALSE(host.find(byId("tinted")).hittable());
+  EXPECT_TRUE(host.find(byId("backed")).hittable());
+}
+
 TEST(ViewHost, WindowObserversSeeTapsAndPansWithoutTakingThem) {
   TestHost host;
   int buttonTaps = 0;
