@@ -43,8 +43,7 @@ Cancellable MainQueue::schedule(Duration after, Task task) {
 }
 
 Cancellable MainQueue::scheduleRepeating(Duration first, Duration interval, Task task) {
-  const auto step = interval < Duration(0.001) ? Duration(0.001) : interval;
-  return detail::addTimer(state_, *state_->clock, first, step, std::move(task));
+  return detail::addTimer(state_, *state_->clock, first, detail::sanitizedInterval(interval), std::move(task));
 }
 
 void MainQueue::run() {

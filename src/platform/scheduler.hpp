@@ -24,9 +24,16 @@ class Scheduler {
   virtual Cancellable scheduleRepeating(Duration first, Duration interval, Task task) = 0;
 
  protected:
-  static Duration sanitizedInterval(Duration interval) {
-    return interval < Duration(0.001) ? Duration(0.001) : interval;
-  }
+  static Duration sanitizedInterval(Duration interval);
 };
+
+namespace detail {
+// The smallest repeat interval any timer runs at: one millisecond.
+inline Duration sanitizedInterval(Duration interval) {
+  return interval < Duration(0.001) ? Duration(0.001) : interval;
+}
+}  // namespace detail
+
+inline Duration Scheduler::sanitizedInterval(Duration interval) { return detail::sanitizedInterval(interval); }
 
 }  // namespace tivaro::platform
