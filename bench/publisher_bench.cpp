@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/immediate_scheduler.hpp"
-#include "platform/passthrough_subject.hpp"
-#include "platform/publisher.hpp"
-#include "platform/test_scheduler.hpp"
+#include "platform/async/immediate_scheduler.hpp"
+#include "platform/async/passthrough_subject.hpp"
+#include "platform/async/publisher.hpp"
+#include "platform/async/test_scheduler.hpp"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
+#include "core/deployment_settings.hpp"
 #include "demo_delegate.hpp"
 #include "host_backend.hpp"
-#include "sdk/deployment_settings.hpp"
 #include "tivaro/host_navigation.hpp"
 
 namespace demo {

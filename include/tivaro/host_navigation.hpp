@@ -3,6 +3,6 @@
 // platform::Node), its navigation controller as the module sees it (platform::HostNavigation, onto
 // which the navigation launches push the root view, animated) and the view host that renders
 // both (platform::ViewHost), with the main queue the host drives (platform::mainQueue()).
-#include "platform/main_queue.hpp"
+#include "platform/async/main_queue.hpp"
 #include "platform/ui/node.hpp"
 #include "platform/ui/view_host.hpp"

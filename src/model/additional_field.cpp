@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "core/localization.hpp"
 #include "model/country.hpp"
-#include "platform/text.hpp"
-#include "ui/localization.hpp"
+#include "platform/text/text.hpp"
 
 namespace tivaro {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/dynamic_field_value.hpp"
-#include "platform/json.hpp"
+#include "platform/data/json.hpp"
 
 namespace tivaro {
 

@@ -2,7 +2,7 @@
 // The body of the cancel request: exactly these two keys, always written.
 #include <string>
 
-#include "platform/json.hpp"
+#include "platform/data/json.hpp"
 
 namespace tivaro {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "model/cash_pickup_field.hpp"
-#include "platform/json.hpp"
+#include "platform/data/json.hpp"
 
 namespace tivaro {
 

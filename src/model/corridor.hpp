@@ -7,7 +7,7 @@
 
 #include "model/country.hpp"
 #include "model/currency.hpp"
-#include "platform/json.hpp"
+#include "platform/data/json.hpp"
 
 namespace tivaro {
 

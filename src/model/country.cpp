@@ -3,12 +3,12 @@
 #include <map>
 #include <mutex>
 
+#include "core/localization.hpp"
+#include "core/resource_loader.hpp"
 #include "model/filterable.hpp"
-#include "platform/bundle.hpp"
-#include "platform/locale.hpp"
-#include "platform/text.hpp"
-#include "ui/localization.hpp"
-#include "ui/resource_loader.hpp"
+#include "platform/data/bundle.hpp"
+#include "platform/text/locale.hpp"
+#include "platform/text/text.hpp"
 
 namespace tivaro {
 

@@ -1,9 +1,9 @@
 #include "model/country_calling_code.hpp"
 
+#include "core/resource_loader.hpp"
 #include "model/filterable.hpp"
 #include "model/record_hash.hpp"
-#include "platform/text.hpp"
-#include "ui/resource_loader.hpp"
+#include "platform/text/text.hpp"
 
 namespace tivaro {
 

@@ -1,7 +1,7 @@
 #include "model/currency.hpp"
 
+#include "core/localization.hpp"
 #include "model/filterable.hpp"
-#include "ui/localization.hpp"
 
 namespace tivaro {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/regex.hpp"
+#include "platform/text/regex.hpp"
 
 namespace tivaro {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/number_format.hpp"
+#include "platform/text/number_format.hpp"
 
 namespace tivaro {
 

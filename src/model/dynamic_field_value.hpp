@@ -6,7 +6,7 @@
 #include <variant>
 
 #include "model/phone_number.hpp"
-#include "platform/json.hpp"
+#include "platform/data/json.hpp"
 
 namespace tivaro {
 

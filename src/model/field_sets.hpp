@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/recipient_fields.hpp"
-#include "platform/json.hpp"
+#include "platform/data/json.hpp"
 
 namespace tivaro {
 

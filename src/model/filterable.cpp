@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/locale.hpp"
-#include "platform/text.hpp"
+#include "platform/text/locale.hpp"
+#include "platform/text/text.hpp"
 
 namespace tivaro {
 namespace {

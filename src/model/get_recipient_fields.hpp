@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/field_sets.hpp"
-#include "platform/json.hpp"
+#include "platform/data/json.hpp"
 
 namespace tivaro {
 

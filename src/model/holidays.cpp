@@ -1,6 +1,6 @@
 #include "model/holidays.hpp"
 
-#include "ui/resource_loader.hpp"
+#include "core/resource_loader.hpp"
 
 namespace tivaro {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/date_format.hpp"
-#include "platform/json.hpp"
+#include "platform/data/json.hpp"
+#include "platform/text/date_format.hpp"
 
 namespace tivaro {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/json.hpp"
+#include "platform/data/json.hpp"
 
 namespace tivaro {
 

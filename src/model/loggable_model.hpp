@@ -19,7 +19,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/json.hpp"
+#include "platform/data/json.hpp"
 
 namespace tivaro {
 

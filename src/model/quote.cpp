@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "core/localization.hpp"
 #include "model/country.hpp"
 #include "model/transfer_method_display_text.hpp"
-#include "platform/number_format.hpp"
-#include "ui/localization.hpp"
+#include "platform/text/number_format.hpp"
 
 namespace tivaro {
 namespace {

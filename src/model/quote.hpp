@@ -9,7 +9,7 @@
 
 #include "model/currency.hpp"
 #include "model/transfer_details.hpp"
-#include "platform/json.hpp"
+#include "platform/data/json.hpp"
 
 namespace tivaro {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "core/localization.hpp"
 #include "model/country.hpp"
 #include "model/transfer_method_display_text.hpp"
-#include "platform/text.hpp"
-#include "ui/localization.hpp"
+#include "platform/text/text.hpp"
 
 namespace tivaro {
 namespace {

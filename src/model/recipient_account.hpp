@@ -7,7 +7,7 @@
 
 #include "model/additional_field.hpp"
 #include "model/label_value_pair.hpp"
-#include "platform/json.hpp"
+#include "platform/data/json.hpp"
 
 namespace tivaro {
 

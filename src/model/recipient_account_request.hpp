@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/additional_field.hpp"
-#include "platform/json.hpp"
+#include "platform/data/json.hpp"
 
 namespace tivaro {
 

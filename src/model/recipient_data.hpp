@@ -6,7 +6,7 @@
 
 #include "model/additional_field.hpp"
 #include "model/recipient_account.hpp"
-#include "platform/json.hpp"
+#include "platform/data/json.hpp"
 
 namespace tivaro {
 

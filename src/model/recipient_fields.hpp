@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/options_set.hpp"
-#include "platform/json.hpp"
+#include "platform/data/json.hpp"
 
 namespace tivaro {
 

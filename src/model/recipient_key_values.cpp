@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "core/localization.hpp"
 #include "model/record_hash.hpp"
-#include "ui/localization.hpp"
 
 namespace tivaro {
 

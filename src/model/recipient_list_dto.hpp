@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "model/recipient_data.hpp"
-#include "platform/json.hpp"
+#include "platform/data/json.hpp"
 
 namespace tivaro {
 

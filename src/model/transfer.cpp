@@ -4,11 +4,11 @@
 #include <array>
 #include <string_view>
 
+#include "core/localization.hpp"
+#include "core/tivaro_configuration.hpp"
+#include "core/tivaro_date_formatter.hpp"
 #include "model/country.hpp"
 #include "model/transfer_method_display_text.hpp"
-#include "sdk/tivaro_configuration.hpp"
-#include "services/tivaro_date_formatter.hpp"
-#include "ui/localization.hpp"
 
 namespace tivaro {
 namespace {

@@ -13,7 +13,7 @@
 #include "model/recipient_account.hpp"
 #include "model/sender_details.hpp"
 #include "model/transfer_details.hpp"
-#include "platform/json.hpp"
+#include "platform/data/json.hpp"
 
 namespace tivaro {
 

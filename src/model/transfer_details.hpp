@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/json.hpp"
+#include "platform/data/json.hpp"
 
 namespace tivaro {
 

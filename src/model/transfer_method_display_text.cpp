@@ -3,8 +3,8 @@
 #include <array>
 #include <utility>
 
-#include "platform/text.hpp"
-#include "ui/localization.hpp"
+#include "core/localization.hpp"
+#include "platform/text/text.hpp"
 
 namespace tivaro {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "model/transfer.hpp"
-#include "platform/json.hpp"
+#include "platform/data/json.hpp"
 
 namespace tivaro {
 

@@ -4,15 +4,16 @@
 #include <cstdint>
 #include <utility>
 
-#include "platform/main_queue.hpp"
-#include "platform/notification_center.hpp"
+#include "core/localization.hpp"
+#include "flow/tivaro_flow_state.hpp"
+#include "flow/tivaro_router.hpp"
+#include "platform/async/main_queue.hpp"
+#include "platform/async/notification_center.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/node.hpp"
 #include "sdk/container_view_model.hpp"
 #include "sdk/interaction_observers.hpp"
 #include "sdk/placeholder_screens.hpp"
-#include "sdk/tivaro_flow_state.hpp"
-#include "sdk/tivaro_router.hpp"
 #include "sdk/tivaro_view_factory.hpp"
 #include "services/analytics.hpp"
 #include "services/flag_manager.hpp"
@@ -22,7 +23,6 @@
 #include "ui/error_banner.hpp"
 #include "ui/font_registration.hpp"
 #include "ui/loading_views.hpp"
-#include "ui/localization.hpp"
 #include "ui/session_timeout_alert.hpp"
 #include "ui/text_styles.hpp"
 

@@ -26,12 +26,12 @@
 #include <optional>
 #include <string>
 
-#include "platform/scheduler.hpp"
+#include "flow/inject.hpp"
+#include "flow/timer_manager.hpp"
+#include "flow/tivaro_flow_state.hpp"
+#include "flow/tivaro_router.hpp"
+#include "platform/async/scheduler.hpp"
 #include "platform/ui/view.hpp"
-#include "sdk/inject.hpp"
-#include "sdk/timer_manager.hpp"
-#include "sdk/tivaro_flow_state.hpp"
-#include "sdk/tivaro_router.hpp"
 #include "services/analytics.hpp"
 #include "services/flag_manager.hpp"
 

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/weak_callback.hpp"
-#include "sdk/tivaro_configuration.hpp"
+#include "core/tivaro_configuration.hpp"
+#include "platform/async/weak_callback.hpp"
 
 namespace tivaro {
 

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/cancellable.hpp"
-#include "platform/published.hpp"
-#include "sdk/inject.hpp"
-#include "sdk/terms_sheet.hpp"
-#include "sdk/tivaro_flow_state.hpp"
-#include "sdk/view_model.hpp"
+#include "flow/inject.hpp"
+#include "flow/terms_sheet.hpp"
+#include "flow/tivaro_flow_state.hpp"
+#include "flow/view_model.hpp"
+#include "platform/async/cancellable.hpp"
+#include "platform/async/published.hpp"
 #include "services/flag_manager.hpp"
 #include "services/recipient_use_cases.hpp"
 #include "services/sender_use_cases.hpp"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/notification_center.hpp"
+#include "platform/async/notification_center.hpp"
 #include "platform/ui/application.hpp"
 
 namespace tivaro {

@@ -3,9 +3,9 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "platform/crypto.hpp"
-#include "platform/json.hpp"
-#include "sdk/deployment_settings.hpp"
+#include "core/deployment_settings.hpp"
+#include "platform/data/crypto.hpp"
+#include "platform/data/json.hpp"
 
 namespace tivaro {
 namespace {

@@ -1,6 +1,6 @@
 #include "sdk/known_customer.hpp"
 
-#include "sdk/deployment_settings.hpp"
+#include "core/deployment_settings.hpp"
 
 namespace tivaro {
 

@@ -1,7 +1,7 @@
 #include "sdk/placeholder_screens.hpp"
 
-#include "sdk/tivaro_router.hpp"
-#include "sdk/view_model.hpp"
+#include "flow/tivaro_router.hpp"
+#include "flow/view_model.hpp"
 #include "ui/back_button.hpp"
 #include "ui/color_role.hpp"
 #include "ui/text_styles.hpp"

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "flow/terms_sheet.hpp"
 #include "platform/ui/view.hpp"
-#include "sdk/terms_sheet.hpp"
 
 namespace tivaro {
 

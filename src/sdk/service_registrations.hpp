@@ -13,8 +13,8 @@
 //   models and register none.
 #include <memory>
 
-#include "sdk/dependency_container.hpp"
-#include "sdk/logger.hpp"
+#include "core/logger.hpp"
+#include "flow/dependency_container.hpp"
 
 namespace tivaro {
 

@@ -5,16 +5,17 @@
 #include <utility>
 #include <variant>
 
-#include "platform/cancellable.hpp"
-#include "platform/main_queue.hpp"
-#include "platform/number_format.hpp"
+#include "core/sdk_version.hpp"
+#include "core/tivaro_configuration.hpp"
+#include "platform/async/cancellable.hpp"
+#include "platform/async/main_queue.hpp"
+#include "platform/text/number_format.hpp"
 #include "platform/ui/node.hpp"
 #include "platform/ui/view_host.hpp"
-#include "sdk/sdk_version.hpp"
 #include "sdk/service_registrations.hpp"
-#include "sdk/tivaro_configuration.hpp"
 #include "sdk/tivaro_internals.hpp"
 #include "sdk/token_success.hpp"
+#include "services/transfer_repository.hpp"
 #include "ui/module_view_environment.hpp"
 
 namespace tivaro {
@@ -135,7 +136,15 @@ struct Tivaro::Impl : std::enable_shared_from_this<Tivaro::Impl> {
 
 Tivaro& Tivaro::shared() {
   // Never destroyed: late main-queue tasks may still reach it during shutdown.
-  static Tivaro* const instance = new Tivaro();
+  static Tivaro* const instance = [] {
+    auto* tivaro = new Tivaro();
+    // The transfer repository reaches the host's delegate through this bridge.
+    registerSharedTransferSubmitter([tivaro](std::shared_ptr<TransferRequest> request,
+                                             std::function<void(TransferSubmission)> done) {
+      TivaroInternals::submitTransfer(*tivaro, std::move(request), std::move(done));
+    });
+    return tivaro;
+  }();
   return *instance;
 }
 

@@ -1,6 +1,6 @@
 #include "tivaro/tivaro_color_scheme.hpp"
 
-#include "platform/interface_style.hpp"
+#include "platform/ui/interface_style.hpp"
 #include "sdk/color_roles.hpp"
 #include "ui/color_hex.hpp"
 

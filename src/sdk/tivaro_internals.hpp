@@ -6,11 +6,11 @@
 #include <optional>
 #include <string>
 
-#include "platform/result.hpp"
-#include "platform/scheduler.hpp"
+#include "core/logger.hpp"
+#include "flow/dependency_container.hpp"
+#include "platform/async/result.hpp"
+#include "platform/async/scheduler.hpp"
 #include "sdk/container_view.hpp"
-#include "sdk/dependency_container.hpp"
-#include "sdk/logger.hpp"
 #include "services/api_error.hpp"
 #include "tivaro/host_navigation.hpp"
 #include "tivaro/tivaro.hpp"

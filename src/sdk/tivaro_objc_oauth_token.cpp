@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/json.hpp"
+#include "platform/data/json.hpp"
 
 namespace tivaro {
 namespace {

@@ -1,6 +1,6 @@
 #include <nlohmann/json.hpp>
 
-#include "platform/json.hpp"
+#include "platform/data/json.hpp"
 #include "tivaro/tivaro.hpp"
 
 namespace tivaro {

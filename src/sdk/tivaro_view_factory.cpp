@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
+#include "flow/tivaro_router.hpp"
 #include "sdk/placeholder_screens.hpp"
-#include "sdk/tivaro_router.hpp"
 
 namespace tivaro {
 

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
+#include "flow/inject.hpp"
+#include "flow/state_step.hpp"
+#include "flow/tivaro_flow_state.hpp"
 #include "forms/any_value.hpp"
 #include "platform/ui/node.hpp"
-#include "sdk/inject.hpp"
-#include "sdk/state_step.hpp"
-#include "sdk/tivaro_flow_state.hpp"
 
 namespace tivaro {
 

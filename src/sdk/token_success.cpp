@@ -1,6 +1,6 @@
 #include "sdk/token_success.hpp"
 
-#include "sdk/crypto.hpp"
+#include "core/crypto.hpp"
 #include "sdk/jwt_decoder.hpp"
 #include "sdk/known_customer.hpp"
 

@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "sdk/logger.hpp"
-#include "sdk/tivaro_configuration.hpp"
+#include "core/logger.hpp"
+#include "core/tivaro_configuration.hpp"
 
 namespace tivaro {
 

@@ -19,4 +19,8 @@ void Analytics::track(const UserActionProtocol& action, const AnalyticsPropertie
   tracker_->track(action.eventName(), properties);
 }
 
+void Analytics::track(std::string_view eventName, const AnalyticsProperties& properties) {
+  tracker_->track(eventName, properties);
+}
+
 }  // namespace tivaro

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/cancellable.hpp"
-#include "sdk/logger.hpp"
+#include "core/logger.hpp"
+#include "platform/async/cancellable.hpp"
 #include "services/analytics_client.hpp"
 #include "services/post_app_insight_event_use_case.hpp"
 #include "services/tracker_manager.hpp"
@@ -29,6 +29,8 @@ class Analytics {
 
   // Tracks the action's event name with the given properties.
   void track(const UserActionProtocol& action, const AnalyticsProperties& properties = {});
+  // Tracks an event the screens name as text ("StartTransfer - Continue Tapped").
+  void track(std::string_view eventName, const AnalyticsProperties& properties = {});
 
   const std::shared_ptr<PostAppInsightEventUseCase>& insights() const { return insights_; }
   const std::shared_ptr<TrackerManager>& tracker() const { return tracker_; }

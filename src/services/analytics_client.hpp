@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/clock.hpp"
+#include "platform/async/clock.hpp"
 
 namespace tivaro {
 

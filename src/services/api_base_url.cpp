@@ -4,8 +4,8 @@
 #include <cctype>
 #include <optional>
 
-#include "sdk/deployment_settings.hpp"
-#include "sdk/tivaro_configuration.hpp"
+#include "core/deployment_settings.hpp"
+#include "core/tivaro_configuration.hpp"
 
 namespace tivaro {
 namespace {

@@ -3,9 +3,9 @@
 #include <functional>
 #include <utility>
 
-#include "sdk/sdk_version.hpp"
+#include "core/localization.hpp"
+#include "core/sdk_version.hpp"
 #include "services/error_reference.hpp"
-#include "ui/localization.hpp"
 
 namespace tivaro {
 namespace {

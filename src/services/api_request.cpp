@@ -4,10 +4,10 @@
 #include <utility>
 #include <variant>
 
-#include "platform/background_scheduler.hpp"
-#include "platform/curl_transport.hpp"
-#include "sdk/sdk_version.hpp"
-#include "sdk/tivaro_configuration.hpp"
+#include "core/sdk_version.hpp"
+#include "core/tivaro_configuration.hpp"
+#include "platform/async/background_scheduler.hpp"
+#include "platform/net/curl_transport.hpp"
 #include "services/api_base_url.hpp"
 #include "services/logging_api.hpp"
 #include "services/request_id.hpp"

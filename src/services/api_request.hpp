@@ -3,9 +3,9 @@
 // decodes the record and maps every other failure to the module's error value.
 #include <memory>
 
-#include "platform/http_transport.hpp"
-#include "platform/scheduler.hpp"
-#include "sdk/logger.hpp"
+#include "core/logger.hpp"
+#include "platform/async/scheduler.hpp"
+#include "platform/net/http_transport.hpp"
 #include "services/connection_observer.hpp"
 #include "services/requestable.hpp"
 

@@ -3,8 +3,8 @@
 // built by PostAppInsightEventUseCase and encoded by AppInsightsRepository. Only ever encoded.
 #include <string>
 
-#include "platform/date_format.hpp"
-#include "platform/json.hpp"
+#include "platform/data/json.hpp"
+#include "platform/text/date_format.hpp"
 
 namespace tivaro {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/http_transport.hpp"
+#include "platform/net/http_transport.hpp"
 #include "services/api_base_url.hpp"
 #include "services/event_record.hpp"
 

@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "platform/result.hpp"
-#include "sdk/logger.hpp"
+#include "core/logger.hpp"
+#include "model/nothing.hpp"
+#include "platform/async/result.hpp"
 #include "services/api_error.hpp"
 #include "services/app_insights_event_request.hpp"
 #include "services/base_repository.hpp"
 #include "services/requestable.hpp"
-#include "model/nothing.hpp"
 
 namespace tivaro {
 

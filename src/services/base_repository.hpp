@@ -10,7 +10,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/json.hpp"
+#include "platform/data/json.hpp"
 #include "services/endpoint_url.hpp"
 #include "services/requestable.hpp"
 

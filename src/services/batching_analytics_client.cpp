@@ -6,13 +6,13 @@
 #include <utility>
 #include <vector>
 
-#include "platform/background_scheduler.hpp"
-#include "platform/curl_transport.hpp"
-#include "platform/json.hpp"
-#include "platform/main_queue.hpp"
-#include "platform/print.hpp"
-#include "platform/uuid.hpp"
-#include "sdk/deployment_settings.hpp"
+#include "core/deployment_settings.hpp"
+#include "platform/async/background_scheduler.hpp"
+#include "platform/async/main_queue.hpp"
+#include "platform/data/json.hpp"
+#include "platform/data/print.hpp"
+#include "platform/data/uuid.hpp"
+#include "platform/net/curl_transport.hpp"
 
 namespace tivaro {
 

@@ -14,9 +14,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/date_format.hpp"
-#include "platform/http_transport.hpp"
-#include "platform/scheduler.hpp"
+#include "platform/async/scheduler.hpp"
+#include "platform/net/http_transport.hpp"
+#include "platform/text/date_format.hpp"
 #include "services/analytics_client.hpp"
 
 namespace tivaro {

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/future.hpp"
+#include "platform/async/future.hpp"
 
 namespace tivaro {
 

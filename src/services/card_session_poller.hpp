@@ -18,10 +18,10 @@
 #include <string>
 #include <string_view>
 
-#include "platform/background_scheduler.hpp"
-#include "platform/clock.hpp"
-#include "platform/result.hpp"
-#include "platform/scheduler.hpp"
+#include "platform/async/background_scheduler.hpp"
+#include "platform/async/clock.hpp"
+#include "platform/async/result.hpp"
+#include "platform/async/scheduler.hpp"
 #include "services/card_repository.hpp"
 
 namespace tivaro {

@@ -1,7 +1,7 @@
 #include "services/connection_observer.hpp"
 
-#include "platform/main_queue.hpp"
-#include "platform/print.hpp"
+#include "platform/async/main_queue.hpp"
+#include "platform/data/print.hpp"
 #include "services/api_base_url.hpp"
 
 namespace tivaro {

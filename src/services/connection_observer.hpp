@@ -4,7 +4,7 @@
 #include <atomic>
 #include <memory>
 
-#include "platform/published.hpp"
+#include "platform/async/published.hpp"
 #include "services/reachability_monitor.hpp"
 
 namespace tivaro {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <utility>
 
-#include "platform/number_format.hpp"
+#include "platform/text/number_format.hpp"
 
 namespace tivaro {
 namespace {

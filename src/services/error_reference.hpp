@@ -2,7 +2,7 @@
 // The short reference attached to composed error messages, which a sender can quote to support.
 #include <string>
 
-#include "platform/random_source.hpp"
+#include "platform/data/random_source.hpp"
 
 namespace tivaro {
 

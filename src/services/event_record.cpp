@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "sdk/sdk_version.hpp"
-#include "platform/json.hpp"
+#include "core/sdk_version.hpp"
+#include "platform/data/json.hpp"
 #include "services/api_base_url.hpp"
 
 namespace tivaro {

@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/date_format.hpp"
-#include "sdk/logger.hpp"
+#include "core/logger.hpp"
+#include "platform/text/date_format.hpp"
 
 namespace tivaro {
 

@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clock.hpp"
-#include "platform/result.hpp"
+#include "platform/async/clock.hpp"
+#include "platform/async/result.hpp"
 
 namespace tivaro {
 

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "platform/print.hpp"
-#include "sdk/deployment_settings.hpp"
-#include "sdk/tivaro_configuration.hpp"
+#include "core/deployment_settings.hpp"
+#include "core/tivaro_configuration.hpp"
+#include "platform/data/print.hpp"
 #include "services/remote_feature_flag_client.hpp"
 
 namespace tivaro {

@@ -2,11 +2,11 @@
 
 #include <utility>
 
-#include "platform/background_scheduler.hpp"
-#include "platform/curl_transport.hpp"
-#include "platform/immediate_scheduler.hpp"
-#include "platform/print.hpp"
-#include "sdk/deployment_settings.hpp"
+#include "core/deployment_settings.hpp"
+#include "platform/async/background_scheduler.hpp"
+#include "platform/async/immediate_scheduler.hpp"
+#include "platform/data/print.hpp"
+#include "platform/net/curl_transport.hpp"
 #include "services/event_record.hpp"
 
 namespace tivaro {

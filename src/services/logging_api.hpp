@@ -6,10 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/date_format.hpp"
-#include "platform/http_transport.hpp"
-#include "platform/scheduler.hpp"
-#include "sdk/logger.hpp"
+#include "core/logger.hpp"
+#include "platform/async/scheduler.hpp"
+#include "platform/net/http_transport.hpp"
+#include "platform/text/date_format.hpp"
 
 namespace tivaro {
 

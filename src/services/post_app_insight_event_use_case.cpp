@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/future.hpp"
-#include "sdk/sdk_version.hpp"
+#include "core/sdk_version.hpp"
+#include "platform/async/future.hpp"
 
 namespace tivaro {
 

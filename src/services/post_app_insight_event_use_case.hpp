@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/logger.hpp"
 #include "model/nothing.hpp"
-#include "platform/date_format.hpp"
-#include "sdk/logger.hpp"
+#include "platform/text/date_format.hpp"
 #include "services/app_insights_repository.hpp"
 #include "services/requestable.hpp"
 

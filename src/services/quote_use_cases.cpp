@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/localization.hpp"
 #include "model/transfer_method_display_text.hpp"
-#include "platform/number_format.hpp"
+#include "platform/text/number_format.hpp"
 #include "services/create_transfer_use_case.hpp"
-#include "ui/localization.hpp"
 
 namespace tivaro {
 

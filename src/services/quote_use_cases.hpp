@@ -14,8 +14,8 @@
 #include "model/options_set.hpp"
 #include "model/quote.hpp"
 #include "model/transfer_type.hpp"
-#include "platform/main_queue.hpp"
-#include "platform/scheduler.hpp"
+#include "platform/async/main_queue.hpp"
+#include "platform/async/scheduler.hpp"
 #include "services/country_repository.hpp"
 #include "services/quote_repository.hpp"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/scheduler.hpp"
+#include "platform/async/scheduler.hpp"
 
 namespace tivaro {
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <utility>
 
-#include "platform/background_scheduler.hpp"
-#include "platform/curl_transport.hpp"
-#include "platform/json.hpp"
-#include "platform/print.hpp"
-#include "sdk/deployment_settings.hpp"
+#include "core/deployment_settings.hpp"
+#include "platform/async/background_scheduler.hpp"
+#include "platform/data/json.hpp"
+#include "platform/data/print.hpp"
+#include "platform/net/curl_transport.hpp"
 
 namespace tivaro {
 

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string_view>
 
-#include "platform/http_transport.hpp"
-#include "platform/scheduler.hpp"
+#include "platform/async/scheduler.hpp"
+#include "platform/net/http_transport.hpp"
 #include "services/feature_flag_client.hpp"
 
 namespace tivaro {

@@ -2,7 +2,7 @@
 // Misc is the module's namespace of small shared helpers; other layers add theirs beside this one.
 #include <string>
 
-#include "platform/http_transport.hpp"
+#include "platform/net/http_transport.hpp"
 
 namespace tivaro::Misc {
 

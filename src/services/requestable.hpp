@@ -14,11 +14,11 @@
 #include <type_traits>
 #include <utility>
 
+#include "core/logger.hpp"
 #include "model/loggable_model.hpp"
 #include "model/nothing.hpp"
-#include "platform/json.hpp"
-#include "platform/publisher.hpp"
-#include "sdk/logger.hpp"
+#include "platform/async/publisher.hpp"
+#include "platform/data/json.hpp"
 #include "services/api_error.hpp"
 #include "services/http_method.hpp"
 

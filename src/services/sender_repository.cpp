@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "sdk/tivaro_configuration.hpp"
+#include "core/tivaro_configuration.hpp"
 #include "services/api_base_url.hpp"
 
 namespace tivaro {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "sdk/deployment_settings.hpp"
-#include "sdk/tivaro_configuration.hpp"
+#include "core/deployment_settings.hpp"
+#include "core/tivaro_configuration.hpp"
 #include "services/batching_analytics_client.hpp"
 
 namespace tivaro {

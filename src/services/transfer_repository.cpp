@@ -3,8 +3,7 @@
 #include <utility>
 
 #include "model/cancel_transfer_request.hpp"
-#include "platform/future.hpp"
-#include "sdk/tivaro_internals.hpp"
+#include "platform/async/future.hpp"
 #include "services/api_base_url.hpp"
 
 namespace tivaro {
@@ -16,12 +15,24 @@ EndpointURL transferURL(std::string_view transferId) {
   return url;
 }
 
+TransferSubmitter& sharedSubmitter() {
+  // Never destroyed: late main-queue tasks may still submit during shutdown.
+  static auto* const submitter = new TransferSubmitter();
+  return *submitter;
+}
+
 }  // namespace
+
+void registerSharedTransferSubmitter(TransferSubmitter submitter) { sharedSubmitter() = std::move(submitter); }
 
 TransferSubmitter submitThroughSharedEntry() {
   return [](std::shared_ptr<Tivaro::TransferRequest> request,
             std::function<void(platform::Result<std::string, APIFailure>)> done) {
-    TivaroInternals::submitTransfer(Tivaro::shared(), std::move(request), std::move(done));
+    if (const auto& submit = sharedSubmitter()) {
+      submit(std::move(request), std::move(done));
+    } else if (done) {
+      done(APIFailure::genericAPIError());
+    }
   };
 }
 

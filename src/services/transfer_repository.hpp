@@ -10,7 +10,7 @@
 #include "model/get_recipient_fields.hpp"
 #include "model/transfer.hpp"
 #include "model/transfers.hpp"
-#include "platform/result.hpp"
+#include "platform/async/result.hpp"
 #include "services/base_repository.hpp"
 #include "tivaro/tivaro.hpp"
 
@@ -21,7 +21,12 @@ namespace tivaro {
 using TransferSubmitter = std::function<void(std::shared_ptr<Tivaro::TransferRequest> request,
                                              std::function<void(platform::Result<std::string, APIFailure>)> done)>;
 
-// The entry class's submission bridge on Tivaro::shared(), which asks the host's delegate.
+// The entry class registers its bridge to the host's delegate when the shared instance comes to
+// life; the repository cannot include the entry class, which sits above it. Main thread.
+void registerSharedTransferSubmitter(TransferSubmitter submitter);
+
+// Forwards to the registered bridge at call time; before one is registered nobody could answer,
+// so the submission fails at once with the generic API error.
 TransferSubmitter submitThroughSharedEntry();
 
 class TransferRepositoryProtocol : public BaseRepository {

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "sdk/tivaro_configuration.hpp"
+#include "core/tivaro_configuration.hpp"
 
 namespace tivaro {
 

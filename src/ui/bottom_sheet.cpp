@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/scheduler.hpp"
+#include "platform/async/scheduler.hpp"
 #include "ui/color_role.hpp"
 #include "ui/main_screen.hpp"
 #include "ui/slide_up_panel.hpp"

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/clock.hpp"
-#include "platform/scheduler.hpp"
+#include "platform/async/clock.hpp"
+#include "platform/async/scheduler.hpp"
 #include "platform/ui/view.hpp"
 
 namespace tivaro {

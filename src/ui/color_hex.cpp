@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/text.hpp"
+#include "platform/text/text.hpp"
 
 namespace tivaro {
 namespace {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/color.hpp"
+#include "platform/ui/color.hpp"
 
 namespace tivaro {
 

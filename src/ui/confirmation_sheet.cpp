@@ -2,10 +2,10 @@
 
 #include <utility>
 
-#include "platform/scheduler.hpp"
+#include "core/localization.hpp"
+#include "platform/async/scheduler.hpp"
 #include "ui/bottom_sheet.hpp"
 #include "ui/color_role.hpp"
-#include "ui/localization.hpp"
 #include "ui/main_screen.hpp"
 #include "ui/slide_up_panel.hpp"
 #include "ui/text_styles.hpp"

@@ -16,7 +16,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/cancellable.hpp"
+#include "platform/async/cancellable.hpp"
 #include "platform/ui/geometry.hpp"
 #include "platform/ui/node.hpp"
 #include "platform/ui/view.hpp"

@@ -3,8 +3,8 @@
 #include <limits>
 #include <utility>
 
-#include "platform/scheduler.hpp"
-#include "platform/text.hpp"
+#include "platform/async/scheduler.hpp"
+#include "platform/text/text.hpp"
 #include "ui/card_view.hpp"
 #include "ui/text_styles.hpp"
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scheduler.hpp"
+#include "platform/async/scheduler.hpp"
 #include "platform/ui/binding.hpp"
 #include "platform/ui/view.hpp"
 

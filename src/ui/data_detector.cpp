@@ -4,7 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
-#include "platform/regex.hpp"
+#include "platform/text/regex.hpp"
 
 namespace tivaro {
 namespace {

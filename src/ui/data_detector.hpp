@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/text.hpp"
+#include "platform/text/text.hpp"
 
 namespace tivaro {
 

@@ -5,12 +5,12 @@
 #include <utility>
 #include <vector>
 
+#include "core/localization.hpp"
 #include "model/digits_to_amount_text.hpp"
-#include "platform/font_registry.hpp"
-#include "platform/text.hpp"
+#include "platform/text/text.hpp"
+#include "platform/ui/font_registry.hpp"
 #include "services/connection_observer.hpp"
 #include "ui/color_role.hpp"
-#include "ui/localization.hpp"
 
 namespace tivaro {
 

@@ -25,7 +25,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/number_format.hpp"
+#include "platform/text/number_format.hpp"
 #include "platform/ui/binding.hpp"
 #include "platform/ui/node.hpp"
 #include "platform/ui/text_field.hpp"

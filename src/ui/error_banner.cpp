@@ -3,9 +3,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scheduler.hpp"
+#include "core/localization.hpp"
+#include "platform/async/scheduler.hpp"
 #include "ui/inline_alert.hpp"
-#include "ui/localization.hpp"
 
 namespace tivaro {
 

@@ -1,7 +1,7 @@
 #include "ui/font_registration.hpp"
 
-#include "platform/font_registry.hpp"
-#include "platform/print.hpp"
+#include "platform/data/print.hpp"
+#include "platform/ui/font_registry.hpp"
 
 namespace tivaro {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/notification_center.hpp"
+#include "platform/async/notification_center.hpp"
 #include "platform/ui/node.hpp"
 #include "platform/ui/view.hpp"
 

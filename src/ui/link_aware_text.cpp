@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/text.hpp"
+#include "platform/text/text.hpp"
 #include "platform/ui/platform_services.hpp"
 #include "ui/color_role.hpp"
 #include "ui/font_registration.hpp"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "platform/text.hpp"
+#include "platform/text/text.hpp"
 
 namespace tivaro {
 

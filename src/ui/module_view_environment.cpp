@@ -1,7 +1,7 @@
 #include "ui/module_view_environment.hpp"
 
+#include "core/tivaro_configuration.hpp"
 #include "platform/ui/view_host.hpp"
-#include "sdk/tivaro_configuration.hpp"
 #include "tivaro/tivaro_appearance.hpp"
 #include "ui/color_role.hpp"
 #include "ui/main_screen.hpp"

@@ -6,7 +6,7 @@
 //   installModuleViewEnvironment(host);
 #include <optional>
 
-#include "platform/color.hpp"
+#include "platform/ui/color.hpp"
 #include "platform/ui/view_color.hpp"
 
 namespace tivaro {

@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "ui/localization.hpp"
+#include "core/localization.hpp"
 
 namespace tivaro {
 

@@ -3,8 +3,8 @@
 #include <memory>
 #include <utility>
 
-#include "platform/cancellable.hpp"
-#include "platform/main_queue.hpp"
+#include "platform/async/cancellable.hpp"
+#include "platform/async/main_queue.hpp"
 #include "platform/ui/view.hpp"
 #include "ui/color_role.hpp"
 #include "ui/flag_view.hpp"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/main_queue.hpp"
+#include "platform/async/main_queue.hpp"
 #include "services/connection_observer.hpp"
 #include "ui/button_title.hpp"
 #include "ui/color_role.hpp"

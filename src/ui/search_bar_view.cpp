@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "core/localization.hpp"
 #include "ui/color_role.hpp"
-#include "ui/localization.hpp"
 #include "ui/placeholder_text_field.hpp"
 
 namespace tivaro {

@@ -2,8 +2,8 @@
 
 #include <utility>
 
+#include "core/localization.hpp"
 #include "ui/basic_input_view.hpp"
-#include "ui/localization.hpp"
 
 namespace tivaro {
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "platform/scheduler.hpp"
+#include "platform/async/scheduler.hpp"
 #include "platform/ui/platform_services.hpp"
 
 namespace tivaro {

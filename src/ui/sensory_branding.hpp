@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cancellable.hpp"
-#include "platform/clock.hpp"
-#include "platform/color.hpp"
+#include "platform/async/cancellable.hpp"
+#include "platform/async/clock.hpp"
+#include "platform/ui/color.hpp"
 
 namespace tivaro {
 

@@ -3,12 +3,12 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scheduler.hpp"
+#include "core/localization.hpp"
+#include "platform/async/scheduler.hpp"
+#include "ui/card_view.hpp"
 #include "ui/color_role.hpp"
 #include "ui/custom_alert.hpp"
 #include "ui/font_registration.hpp"
-#include "ui/card_view.hpp"
-#include "ui/localization.hpp"
 #include "ui/markdown_text.hpp"
 #include "ui/text_styles.hpp"
 

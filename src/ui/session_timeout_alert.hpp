@@ -15,8 +15,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/cancellable.hpp"
-#include "platform/published.hpp"
+#include "platform/async/cancellable.hpp"
+#include "platform/async/published.hpp"
 #include "platform/ui/binding.hpp"
 #include "platform/ui/view.hpp"
 

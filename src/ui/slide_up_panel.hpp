@@ -4,8 +4,8 @@
 // content appears the panel rises from below the screen to its place while a black backdrop
 // darkens to 0.2 opacity; to close, both go back and the cover goes 0.25 s later, once the panel
 // is out of sight. Both moves are linear over 0.2 s.
-#include "platform/cancellable.hpp"
-#include "platform/scheduler.hpp"
+#include "platform/async/cancellable.hpp"
+#include "platform/async/scheduler.hpp"
 #include "platform/ui/binding.hpp"
 
 namespace tivaro {

@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scheduler.hpp"
+#include "platform/async/scheduler.hpp"
 #include "platform/ui/platform_services.hpp"
 #include "ui/color_role.hpp"
 #include "ui/font_registration.hpp"

@@ -12,7 +12,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/cancellable.hpp"
+#include "platform/async/cancellable.hpp"
 #include "platform/ui/binding.hpp"
 #include "platform/ui/view.hpp"
 

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/main_queue.hpp"
+#include "flow/view_model.hpp"
+#include "platform/async/main_queue.hpp"
 #include "platform/ui/view_host.hpp"
 #include "sandbox/platform.hpp"
 #include "sandbox/sandbox.hpp"
 #include "sdk/container_view.hpp"
 #include "sdk/placeholder_screens.hpp"
 #include "sdk/tivaro_internals.hpp"
-#include "sdk/view_model.hpp"
 #include "services/api_request.hpp"
 #include "support/configuration_scope.hpp"
 #include "support/container_session.hpp"

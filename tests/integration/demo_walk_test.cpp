@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "demo_app.hpp"
-#include "platform/uuid.hpp"
+#include "platform/data/uuid.hpp"
 #include "sandbox/fake_platform.hpp"
 #include "support/configuration_scope.hpp"
 #include "support/resolver_scope.hpp"

@@ -13,10 +13,10 @@
 #include <variant>
 #include <vector>
 
-#include "platform/curl_transport.hpp"
 #include "model/transfer.hpp"
-#include "platform/immediate_scheduler.hpp"
-#include "platform/json.hpp"
+#include "platform/async/immediate_scheduler.hpp"
+#include "platform/data/json.hpp"
+#include "platform/net/curl_transport.hpp"
 #include "sandbox/fake_platform.hpp"
 #include "sdk/jwt_decoder.hpp"
 #include "tivaro/tivaro.hpp"

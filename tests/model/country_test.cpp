@@ -8,9 +8,9 @@
 
 #include "model/corridor.hpp"
 #include "model/currency.hpp"
-#include "platform/bundle.hpp"
-#include "platform/locale.hpp"
-#include "platform/print.hpp"
+#include "platform/data/bundle.hpp"
+#include "platform/data/print.hpp"
+#include "platform/text/locale.hpp"
 #include "support/configuration_scope.hpp"
 
 namespace tivaro {

@@ -5,7 +5,7 @@
 #include "model/country_calling_code.hpp"
 #include "model/get_recipient_fields.hpp"
 #include "model/recipient_key_values.hpp"
-#include "platform/locale.hpp"
+#include "platform/text/locale.hpp"
 #include "support/configuration_scope.hpp"
 
 namespace tivaro {

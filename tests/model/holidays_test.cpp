@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-#include "platform/locale.hpp"
+#include "platform/text/locale.hpp"
 
 namespace tivaro {
 namespace {

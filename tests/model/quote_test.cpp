@@ -6,7 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "model/loggable_model.hpp"
-#include "platform/locale.hpp"
+#include "platform/text/locale.hpp"
 #include "support/configuration_scope.hpp"
 
 namespace tivaro {

@@ -4,8 +4,8 @@
 #include "model/country.hpp"
 #include "model/country_calling_code.hpp"
 #include "model/holidays.hpp"
-#include "platform/locale.hpp"
-#include "platform/print.hpp"
+#include "platform/data/print.hpp"
+#include "platform/text/locale.hpp"
 
 namespace tivaro {
 namespace {

@@ -7,7 +7,7 @@
 #include <type_traits>
 
 #include "model/loggable_model.hpp"
-#include "platform/locale.hpp"
+#include "platform/text/locale.hpp"
 #include "support/configuration_scope.hpp"
 
 namespace tivaro {

@@ -6,7 +6,7 @@
 
 #include "model/get_recipient_fields.hpp"
 #include "model/mobile_wallet_provider.hpp"
-#include "platform/locale.hpp"
+#include "platform/text/locale.hpp"
 #include "support/configuration_scope.hpp"
 
 namespace tivaro {

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "sdk/tivaro_configuration.hpp"
+#include "core/tivaro_configuration.hpp"
 #include "support/configuration_scope.hpp"
 #include "support/recording_feature_flag_client.hpp"
 #include "support/scripted_requestable.hpp"

@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/interface_style.hpp"
+#include "core/localization.hpp"
+#include "core/tivaro_configuration.hpp"
+#include "platform/ui/interface_style.hpp"
 #include "sdk/placeholder_screens.hpp"
-#include "sdk/tivaro_configuration.hpp"
 #include "support/container_session.hpp"
 #include "ui/color_role.hpp"
 #include "ui/loading_views.hpp"
-#include "ui/localization.hpp"
 
 namespace tivaro {
 namespace {

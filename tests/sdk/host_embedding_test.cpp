@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "platform/main_queue.hpp"
-#include "sdk/tivaro_configuration.hpp"
+#include "core/tivaro_configuration.hpp"
+#include "platform/async/main_queue.hpp"
 #include "sdk/tivaro_internals.hpp"
 #include "support/configuration_scope.hpp"
 #include "support/container_session.hpp"

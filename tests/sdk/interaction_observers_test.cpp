@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "platform/notification_center.hpp"
+#include "platform/async/notification_center.hpp"
 #include "platform/ui/test_host.hpp"
 
 namespace tivaro {

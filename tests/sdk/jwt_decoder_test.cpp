@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "sdk/deployment_settings.hpp"
+#include "core/deployment_settings.hpp"
 #include "sdk/jwt_decoder.hpp"
 
 namespace tivaro {

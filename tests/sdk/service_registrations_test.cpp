@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/main_queue.hpp"
-#include "platform/test_scheduler.hpp"
+#include "core/deployment_settings.hpp"
+#include "flow/inject.hpp"
+#include "flow/tivaro_router.hpp"
+#include "platform/async/main_queue.hpp"
+#include "platform/async/test_scheduler.hpp"
 #include "sdk/container_view_model.hpp"
-#include "sdk/deployment_settings.hpp"
-#include "sdk/inject.hpp"
 #include "sdk/tivaro_internals.hpp"
-#include "sdk/tivaro_router.hpp"
 #include "services/analytics.hpp"
 #include "services/api_request.hpp"
 #include "services/app_insights_repository.hpp"

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/notification_center.hpp"
+#include "core/localization.hpp"
+#include "platform/async/notification_center.hpp"
 #include "sdk/container_view.hpp"
 #include "sdk/interaction_observers.hpp"
 #include "sdk/tivaro_internals.hpp"
@@ -16,7 +17,6 @@
 #include "tivaro/tivaro.hpp"
 #include "ui/color_role.hpp"
 #include "ui/custom_alert.hpp"
-#include "ui/localization.hpp"
 #include "ui/session_timeout_alert.hpp"
 
 namespace tivaro {

@@ -2,10 +2,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/font_registry.hpp"
-#include "platform/interface_style.hpp"
-#include "platform/print.hpp"
-#include "sdk/tivaro_configuration.hpp"
+#include "core/tivaro_configuration.hpp"
+#include "platform/data/print.hpp"
+#include "platform/ui/font_registry.hpp"
+#include "platform/ui/interface_style.hpp"
 #include "support/configuration_scope.hpp"
 #include "tivaro/tivaro_appearance.hpp"
 

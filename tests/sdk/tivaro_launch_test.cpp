@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/print.hpp"
-#include "platform/test_scheduler.hpp"
-#include "sdk/inject.hpp"
-#include "sdk/sdk_version.hpp"
+#include "core/sdk_version.hpp"
+#include "flow/inject.hpp"
+#include "platform/async/test_scheduler.hpp"
+#include "platform/data/print.hpp"
 #include "sdk/tivaro_internals.hpp"
 #include "support/configuration_scope.hpp"
 #include "support/container_session.hpp"

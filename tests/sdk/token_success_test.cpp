@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "sdk/crypto.hpp"
-#include "sdk/deployment_settings.hpp"
+#include "core/crypto.hpp"
+#include "core/deployment_settings.hpp"
 #include "sdk/token_success.hpp"
 #include "support/configuration_scope.hpp"
 #include "support/recording_logger.hpp"

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_scheduler.hpp"
-#include "sdk/sdk_version.hpp"
+#include "core/localization.hpp"
+#include "core/sdk_version.hpp"
+#include "platform/async/test_scheduler.hpp"
 #include "sdk/tivaro_internals.hpp"
 #include "support/configuration_scope.hpp"
 #include "support/fake_host.hpp"
 #include "support/recording_logger.hpp"
 #include "support/resolver_scope.hpp"
-#include "ui/localization.hpp"
 
 namespace tivaro {
 namespace {

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_transport.hpp"
-#include "platform/print.hpp"
-#include "platform/test_scheduler.hpp"
-#include "sdk/deployment_settings.hpp"
+#include "core/deployment_settings.hpp"
+#include "platform/async/test_scheduler.hpp"
+#include "platform/data/print.hpp"
+#include "platform/net/fake_transport.hpp"
 #include "services/logging_api.hpp"
 #include "support/configuration_scope.hpp"
 #include "support/recording_analytics_client.hpp"
@@ -106,10 +106,13 @@ TEST_F(AnalyticsFacade, SuccessIsTrueOnlyForTheSuccessOutcomeAndDetailsMatchTheR
 TEST_F(AnalyticsFacade, TrackSendsTheActionNameWithItsPropertiesOnly) {
   analytics.track(UserAction::TransferList::PendingTransfer::viewed);
   analytics.track(UserAction::Recipient::ChooseRecipient::profileTapped, {{"recipientId", "r-1"}});
-  ASSERT_EQ(client->tracked().size(), 2u);
+  analytics.track("StartTransfer - Continue Tapped", {{"method", "CASH_PICKUP"}});
+  ASSERT_EQ(client->tracked().size(), 3u);
   EXPECT_EQ(client->tracked()[0], (RecordingAnalyticsClient::Call{"track", "PendingTransfer - Viewed", {}}));
   EXPECT_EQ(client->tracked()[1], (RecordingAnalyticsClient::Call{"track", "Who are you sending to? - Profile Tapped",
                                                                   {{"recipientId", "r-1"}}}));
+  EXPECT_EQ(client->tracked()[2], (RecordingAnalyticsClient::Call{"track", "StartTransfer - Continue Tapped",
+                                                                  {{"method", "CASH_PICKUP"}}}));
   EXPECT_TRUE(logger->actions().empty());  // user actions never reach the events endpoint
 }
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "sdk/deployment_settings.hpp"
+#include "core/deployment_settings.hpp"
 #include "support/configuration_scope.hpp"
 
 namespace tivaro {

@@ -8,10 +8,10 @@
 #include <regex>
 #include <unordered_set>
 
-#include "sdk/sdk_version.hpp"
+#include "core/localization.hpp"
+#include "core/sdk_version.hpp"
 #include "services/error_reference.hpp"
 #include "support/configuration_scope.hpp"
-#include "ui/localization.hpp"
 
 namespace tivaro {
 namespace {

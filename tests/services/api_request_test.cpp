@@ -6,12 +6,13 @@
 #include <nlohmann/json.hpp>
 #include <regex>
 
-#include "platform/curl_transport.hpp"
-#include "platform/fake_transport.hpp"
-#include "platform/background_scheduler.hpp"
-#include "platform/test_scheduler.hpp"
+#include "core/localization.hpp"
+#include "core/sdk_version.hpp"
+#include "platform/async/background_scheduler.hpp"
+#include "platform/async/test_scheduler.hpp"
+#include "platform/net/curl_transport.hpp"
+#include "platform/net/fake_transport.hpp"
 #include "sandbox/sandbox.hpp"
-#include "sdk/sdk_version.hpp"
 #include "services/api_base_url.hpp"
 #include "services/logging_api.hpp"
 #include "services/request_id.hpp"
@@ -20,7 +21,6 @@
 #include "support/fake_reachability.hpp"
 #include "support/recording_logger.hpp"
 #include "support/sandbox_settings.hpp"
-#include "ui/localization.hpp"
 
 namespace tivaro {
 namespace {

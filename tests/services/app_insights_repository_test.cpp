@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/curl_transport.hpp"
-#include "platform/background_scheduler.hpp"
-#include "platform/print.hpp"
+#include "core/deployment_settings.hpp"
+#include "core/sdk_version.hpp"
+#include "platform/async/background_scheduler.hpp"
+#include "platform/data/print.hpp"
+#include "platform/net/curl_transport.hpp"
 #include "sandbox/events_routes.hpp"
 #include "sandbox/sandbox.hpp"
-#include "sdk/deployment_settings.hpp"
-#include "sdk/sdk_version.hpp"
 #include "services/logging_api.hpp"
 #include "services/post_app_insight_event_use_case.hpp"
 #include "support/configuration_scope.hpp"

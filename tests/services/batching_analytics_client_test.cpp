@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_transport.hpp"
-#include "platform/print.hpp"
-#include "platform/test_scheduler.hpp"
-#include "sdk/deployment_settings.hpp"
+#include "core/deployment_settings.hpp"
+#include "platform/async/test_scheduler.hpp"
+#include "platform/data/print.hpp"
+#include "platform/net/fake_transport.hpp"
 
 namespace tivaro {
 namespace {

@@ -5,8 +5,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "core/localization.hpp"
 #include "support/seeded_platform.hpp"
-#include "ui/localization.hpp"
 
 namespace tivaro {
 namespace {

@@ -7,15 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/background_scheduler.hpp"
-#include "platform/test_scheduler.hpp"
+#include "core/localization.hpp"
+#include "platform/async/background_scheduler.hpp"
+#include "platform/async/test_scheduler.hpp"
 #include "services/api_base_url.hpp"
 #include "services/sender_use_cases.hpp"
 #include "support/await_result.hpp"
 #include "support/configuration_scope.hpp"
 #include "support/scripted_service.hpp"
 #include "support/seeded_platform.hpp"
-#include "ui/localization.hpp"
 
 namespace tivaro {
 namespace {

@@ -7,8 +7,8 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/immediate_scheduler.hpp"
-#include "platform/print.hpp"
+#include "platform/async/immediate_scheduler.hpp"
+#include "platform/data/print.hpp"
 #include "support/fake_reachability.hpp"
 
 namespace tivaro {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/locale.hpp"
+#include "platform/text/locale.hpp"
 
 namespace tivaro {
 namespace {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/main_queue.hpp"
+#include "core/localization.hpp"
+#include "platform/async/main_queue.hpp"
 #include "services/quote_use_cases.hpp"
 #include "support/seeded_platform.hpp"
-#include "ui/localization.hpp"
 
 namespace tivaro {
 namespace {

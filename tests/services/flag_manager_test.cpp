@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/print.hpp"
-#include "sdk/deployment_settings.hpp"
+#include "core/deployment_settings.hpp"
+#include "platform/data/print.hpp"
 #include "support/configuration_scope.hpp"
 #include "support/recording_feature_flag_client.hpp"
 

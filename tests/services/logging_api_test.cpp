@@ -7,14 +7,14 @@
 #include <regex>
 #include <thread>
 
-#include "platform/background_scheduler.hpp"
-#include "platform/curl_transport.hpp"
-#include "platform/fake_transport.hpp"
-#include "platform/locale.hpp"
-#include "platform/print.hpp"
-#include "platform/test_scheduler.hpp"
+#include "core/sdk_version.hpp"
+#include "platform/async/background_scheduler.hpp"
+#include "platform/async/test_scheduler.hpp"
+#include "platform/data/print.hpp"
+#include "platform/net/curl_transport.hpp"
+#include "platform/net/fake_transport.hpp"
+#include "platform/text/locale.hpp"
 #include "sandbox/sandbox.hpp"
-#include "sdk/sdk_version.hpp"
 #include "services/event_record.hpp"
 #include "support/configuration_scope.hpp"
 #include "support/sandbox_settings.hpp"

@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "core/localization.hpp"
 #include "model/transfer_method_display_text.hpp"
-#include "platform/locale.hpp"
-#include "platform/test_scheduler.hpp"
+#include "platform/async/test_scheduler.hpp"
+#include "platform/text/locale.hpp"
 #include "support/configuration_scope.hpp"
 #include "support/scripted_service.hpp"
-#include "ui/localization.hpp"
 
 namespace tivaro {
 namespace {

@@ -9,14 +9,14 @@
 #include <thread>
 #include <vector>
 
-#include "platform/background_scheduler.hpp"
-#include "platform/curl_transport.hpp"
-#include "platform/main_queue.hpp"
-#include "platform/print.hpp"
-#include "platform/test_scheduler.hpp"
+#include "core/deployment_settings.hpp"
+#include "platform/async/background_scheduler.hpp"
+#include "platform/async/main_queue.hpp"
+#include "platform/async/test_scheduler.hpp"
+#include "platform/data/print.hpp"
+#include "platform/net/curl_transport.hpp"
 #include "sandbox/sandbox.hpp"
 #include "sandbox/telemetry_routes.hpp"
-#include "sdk/deployment_settings.hpp"
 #include "services/batching_analytics_client.hpp"
 #include "services/flag_manager.hpp"
 #include "services/remote_feature_flag_client.hpp"

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "core/localization.hpp"
 #include "sdk/tivaro_internals.hpp"
 #include "support/seeded_platform.hpp"
-#include "ui/localization.hpp"
 
 namespace tivaro {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/immediate_scheduler.hpp"
+#include "platform/async/immediate_scheduler.hpp"
 #include "services/api_base_url.hpp"
 #include "services/quote_use_cases.hpp"
 #include "services/recipient_use_cases.hpp"

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <optional>
 
-#include "platform/publisher.hpp"
+#include "platform/async/publisher.hpp"
 
 namespace tivaro::testing {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Gives a test the shared configuration record with its defaults and restores the defaults
 // afterwards, so tests that write the record do not leak into each other.
-#include "sdk/tivaro_configuration.hpp"
+#include "core/tivaro_configuration.hpp"
 
 namespace tivaro::testing {
 

@@ -15,11 +15,11 @@
 #include <optional>
 #include <string>
 
+#include "flow/dependency_container.hpp"
+#include "flow/view_model.hpp"
 #include "sdk/container_view.hpp"
 #include "sdk/container_view_model.hpp"
-#include "sdk/dependency_container.hpp"
 #include "sdk/service_registrations.hpp"
-#include "sdk/view_model.hpp"
 #include "services/analytics.hpp"
 #include "services/flag_manager.hpp"
 #include "services/tracker_manager.hpp"

@@ -1,7 +1,7 @@
 #pragma once
 // The module's fonts registered straight with the platform's font registry, as the appearance
 // registers them: for platform tests that measure or draw text in the module's faces.
-#include "platform/font_registry.hpp"
+#include "platform/ui/font_registry.hpp"
 
 namespace tivaro::testing {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "sdk/logger.hpp"
+#include "core/logger.hpp"
 
 namespace tivaro::testing {
 

@@ -3,7 +3,7 @@
 // or install containers do not leak into each other.
 #include <memory>
 
-#include "sdk/dependency_container.hpp"
+#include "flow/dependency_container.hpp"
 
 namespace tivaro::testing {
 

@@ -3,9 +3,9 @@
 // the sandbox's loopback base URL for the lifetime of the scope.
 #include <string>
 
+#include "core/deployment_settings.hpp"
 #include "sandbox/events_routes.hpp"
 #include "sandbox/sandbox.hpp"
-#include "sdk/deployment_settings.hpp"
 
 namespace tivaro::testing {
 

@@ -17,11 +17,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/background_scheduler.hpp"
-#include "platform/curl_transport.hpp"
+#include "core/sdk_version.hpp"
+#include "platform/async/background_scheduler.hpp"
+#include "platform/net/curl_transport.hpp"
 #include "sandbox/platform.hpp"
 #include "sandbox/sandbox.hpp"
-#include "sdk/sdk_version.hpp"
 #include "services/api_request.hpp"
 #include "support/await_result.hpp"
 #include "support/configuration_scope.hpp"

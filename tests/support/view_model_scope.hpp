@@ -6,10 +6,10 @@
 // the view models it serves.
 #include <memory>
 
-#include "platform/test_scheduler.hpp"
-#include "sdk/dependency_container.hpp"
+#include "flow/dependency_container.hpp"
+#include "flow/view_model.hpp"
+#include "platform/async/test_scheduler.hpp"
 #include "sdk/service_registrations.hpp"
-#include "sdk/view_model.hpp"
 #include "support/fake_reachability.hpp"
 #include "support/resolver_scope.hpp"
 

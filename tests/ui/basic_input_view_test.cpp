@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "core/localization.hpp"
 #include "platform/ui/node_data.hpp"
 #include "support/module_test_host.hpp"
 #include "ui/color_role.hpp"
 #include "ui/component_harness.hpp"
-#include "ui/localization.hpp"
 #include "ui/search_input_view.hpp"
 
 namespace tivaro {

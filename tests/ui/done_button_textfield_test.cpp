@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/text.hpp"
+#include "core/localization.hpp"
+#include "platform/text/text.hpp"
 #include "support/fake_reachability.hpp"
 #include "support/module_test_host.hpp"
 #include "ui/component_harness.hpp"
-#include "ui/localization.hpp"
 
 namespace tivaro {
 namespace {

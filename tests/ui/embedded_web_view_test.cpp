@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/published.hpp"
+#include "platform/async/published.hpp"
 #include "platform/ui/node_data.hpp"
 #include "platform/ui/test_host.hpp"
 

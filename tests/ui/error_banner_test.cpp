@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/published.hpp"
+#include "platform/async/published.hpp"
 #include "platform/ui/node_data.hpp"
 #include "support/configuration_scope.hpp"
 #include "support/fake_reachability.hpp"

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/bundle.hpp"
-#include "platform/font_registry.hpp"
-#include "platform/print.hpp"
+#include "platform/data/bundle.hpp"
+#include "platform/data/print.hpp"
+#include "platform/ui/font_registry.hpp"
 #include "ui/font_registration.hpp"
 
 namespace tivaro {

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/notification_center.hpp"
+#include "platform/async/notification_center.hpp"
 #include "platform/ui/node_data.hpp"
 #include "support/configuration_scope.hpp"
 #include "support/module_test_host.hpp"

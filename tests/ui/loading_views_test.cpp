@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/interface_style.hpp"
+#include "platform/ui/interface_style.hpp"
 #include "platform/ui/node_data.hpp"
 #include "support/configuration_scope.hpp"
 #include "support/module_test_host.hpp"

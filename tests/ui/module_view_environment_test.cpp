@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/interface_style.hpp"
-#include "platform/print.hpp"
+#include "platform/data/print.hpp"
+#include "platform/ui/interface_style.hpp"
 #include "platform/ui/platform_services.hpp"
 #include "sdk/color_roles.hpp"
 #include "support/configuration_scope.hpp"

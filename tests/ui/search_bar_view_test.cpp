@@ -5,11 +5,11 @@
 #include <memory>
 #include <string>
 
-#include "platform/published.hpp"
+#include "core/localization.hpp"
+#include "platform/async/published.hpp"
 #include "support/module_test_host.hpp"
 #include "ui/color_role.hpp"
 #include "ui/component_harness.hpp"
-#include "ui/localization.hpp"
 #include "ui/placeholder_text_field.hpp"
 
 namespace tivaro {

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/bundle.hpp"
-#include "platform/published.hpp"
+#include "platform/async/published.hpp"
+#include "platform/data/bundle.hpp"
 #include "support/configuration_scope.hpp"
 #include "support/module_test_host.hpp"
 #include "ui/color_role.hpp"

@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/font_registry.hpp"
+#include "platform/ui/font_registry.hpp"
 #include "platform/ui/node_data.hpp"
 #include "support/configuration_scope.hpp"
 #include "support/module_test_host.hpp"

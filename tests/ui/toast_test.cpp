@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/published.hpp"
+#include "platform/async/published.hpp"
 #include "platform/ui/node_data.hpp"
 #include "support/configuration_scope.hpp"
 #include "support/module_test_host.hpp"

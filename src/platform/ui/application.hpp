@@ -14,10 +14,10 @@
 #include <memory>
 #include <optional>
 
-#include "platform/cancellable.hpp"
-#include "platform/change_signal.hpp"
-#include "platform/interface_style.hpp"
-#include "platform/subscriber_list.hpp"
+#include "platform/async/cancellable.hpp"
+#include "platform/async/change_signal.hpp"
+#include "platform/async/subscriber_list.hpp"
+#include "platform/ui/interface_style.hpp"
 #include "platform/ui/view_color.hpp"
 
 namespace tivaro::platform {

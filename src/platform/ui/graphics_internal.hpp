@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/color.hpp"
+#include "platform/ui/color.hpp"
 #include "platform/ui/geometry.hpp"
 #include "platform/ui/text_layout.hpp"
 

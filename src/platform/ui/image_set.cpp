@@ -8,7 +8,7 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/bundle.hpp"
+#include "platform/data/bundle.hpp"
 #include "platform/ui/graphics_internal.hpp"
 
 namespace tivaro::platform {

@@ -34,11 +34,11 @@
 #include <utility>
 #include <vector>
 
+#include "platform/async/cancellable.hpp"
+#include "platform/text/text.hpp"
 #include "platform/ui/binding.hpp"
-#include "platform/ui/view_color.hpp"
-#include "platform/cancellable.hpp"
-#include "platform/text.hpp"
 #include "platform/ui/geometry.hpp"
+#include "platform/ui/view_color.hpp"
 
 namespace tivaro::platform {
 

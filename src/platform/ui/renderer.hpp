@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/color.hpp"
+#include "platform/ui/color.hpp"
 #include "platform/ui/layout.hpp"
 #include "platform/ui/node.hpp"
 #include "platform/ui/view_color.hpp"

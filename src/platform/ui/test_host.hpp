@@ -15,7 +15,7 @@
 //   EXPECT_EQ(host.find(byId("title")).frame().height, ...);
 // Measured sizes reach `.onSizeChange` only from `reportSize(...)` here, unless the test calls
 // `setReportsMeasuredSizes(true)`.
-#include "platform/test_scheduler.hpp"
+#include "platform/async/test_scheduler.hpp"
 #include "platform/ui/view_host.hpp"
 
 namespace tivaro::platform {

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/text.hpp"
-#include "platform/ui/view_color.hpp"
+#include "platform/text/text.hpp"
 #include "platform/ui/node.hpp"
+#include "platform/ui/view_color.hpp"
 
 namespace tivaro::platform {
 

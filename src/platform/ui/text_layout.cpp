@@ -15,8 +15,8 @@
 #include <mutex>
 #include <unordered_map>
 
-#include "platform/font_registry.hpp"
-#include "platform/text.hpp"
+#include "platform/text/text.hpp"
+#include "platform/ui/font_registry.hpp"
 #include "platform/ui/graphics_internal.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)

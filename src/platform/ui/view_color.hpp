@@ -18,7 +18,7 @@
 #include <type_traits>
 #include <typeinfo>
 
-#include "platform/color.hpp"
+#include "platform/ui/color.hpp"
 
 namespace tivaro::platform {
 

@@ -12,7 +12,7 @@
 #include <unordered_set>
 #include <utility>
 
-#include "platform/immediate_scheduler.hpp"
+#include "platform/async/immediate_scheduler.hpp"
 #include "platform/ui/layout.hpp"
 #include "platform/ui/node_data.hpp"
 #include "platform/ui/renderer.hpp"

@@ -22,12 +22,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scheduler.hpp"
-#include "platform/text.hpp"
+#include "platform/async/scheduler.hpp"
+#include "platform/text/text.hpp"
 #include "platform/ui/application.hpp"
+#include "platform/ui/layout.hpp"
 #include "platform/ui/navigation_path.hpp"
 #include "platform/ui/node.hpp"
-#include "platform/ui/layout.hpp"
 #include "platform/ui/platform_services.hpp"
 #include "platform/ui/renderer.hpp"
 #include "platform/ui/view.hpp"

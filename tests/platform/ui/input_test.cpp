@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/published.hpp"
+#include "platform/async/published.hpp"
 #include "platform/ui/test_host.hpp"
 #include "platform/ui/text_field.hpp"
 

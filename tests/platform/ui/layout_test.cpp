@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/published.hpp"
+#include "platform/async/published.hpp"
 #include "platform/ui/node_data.hpp"
 #include "platform/ui/test_host.hpp"
 #include "platform/ui/text_layout.hpp"

@@ -7,8 +7,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/bundle.hpp"
-#include "platform/published.hpp"
+#include "platform/async/published.hpp"
+#include "platform/data/bundle.hpp"
 #include "platform/ui/image_set.hpp"
 #include "platform/ui/test_host.hpp"
 #include "support/module_fonts.hpp"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/published.hpp"
+#include "platform/async/published.hpp"
 #include "platform/ui/navigation_path.hpp"
 #include "platform/ui/view.hpp"
 

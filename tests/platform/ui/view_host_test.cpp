@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/notification_center.hpp"
-#include "platform/published.hpp"
+#include "platform/async/notification_center.hpp"
+#include "platform/async/published.hpp"
 #include "platform/ui/node_data.hpp"
 #include "platform/ui/test_host.hpp"
 #include "sample_screens.hpp"

@@ -1,0 +1,106 @@
+#include "platform/data/bundle.hpp"
+
+#include <algorithm>
+#include <mutex>
+
+#include "platform/data/embedded_resources.hpp"
+
+#ifndef TIVARO_VERSION
+#define TIVARO_VERSION ""
+#endif
+
+namespace tivaro::platform {
+namespace {
+
+std::mutex& moduleMutex() {
+  static std::mutex& m = *new std::mutex();  // never destroyed: read by threads still running at exit
+  return m;
+}
+
+std::shared_ptr<const Bundle>& installedModule() {
+  static std::shared_ptr<const Bundle>& bundle = *new std::shared_ptr<const Bundle>();
+  return bundle;
+}
+
+// The generated table in path order, for binary search.
+const std::vector<const detail::EmbeddedResource*>& sortedResources() {
+  static const auto& sorted = *new std::vector<const detail::EmbeddedResource*>([] {
+    std::vector<const detail::EmbeddedResource*> index;
+    for (const auto& r : detail::embeddedResources()) index.push_back(&r);
+    std::sort(index.begin(), index.end(), [](auto* a, auto* b) { return a->path < b->path; });
+    return index;
+  }());
+  return sorted;
+}
+
+}  // namespace
+
+std::optional<std::string_view> Bundle::data(std::string_view name, std::string_view extension) const {
+  std::string path(name);
+  path += '.';
+  path += extension;
+  return lookup(path);
+}
+
+std::shared_ptr<const Bundle> Bundle::module() {
+  {
+    std::lock_guard lock(moduleMutex());
+    if (installedModule()) return installedModule();
+  }
+  return EmbeddedBundle::instance();
+}
+
+void Bundle::setModule(std::shared_ptr<const Bundle> bundle) {
+  std::lock_guard lock(moduleMutex());
+  installedModule() = std::move(bundle);
+}
+
+std::shared_ptr<const EmbeddedBundle> EmbeddedBundle::instance() {
+  static const auto& bundle = *new std::shared_ptr<const EmbeddedBundle>(std::make_shared<const EmbeddedBundle>());
+  return bundle;
+}
+
+std::optional<std::string_view> EmbeddedBundle::lookup(std::string_view path) const {
+  const auto& index = sortedResources();
+  const auto it = std::lower_bound(index.begin(), index.end(), path, [](auto* r, std::string_view p) { return r->path < p; });
+  if (it == index.end() || (*it)->path != path) return std::nullopt;
+  return std::string_view((*it)->data, (*it)->size);
+}
+
+std::vector<std::string> EmbeddedBundle::list(std::string_view prefix) const {
+  std::vector<std::string> out;
+  for (const auto* r : sortedResources()) {
+    if (r->path.starts_with(prefix)) out.emplace_back(r->path);
+  }
+  return out;
+}
+
+std::optional<std::string_view> MemoryBundle::lookup(std::string_view path) const {
+  const auto it = files_.find(path);
+  if (it == files_.end()) return std::nullopt;
+  return std::string_view(it->second);
+}
+
+std::vector<std::string> MemoryBundle::list(std::string_view prefix) const {
+  std::vector<std::string> out;
+  for (const auto& [path, bytes] : files_) {
+    if (std::string_view(path).starts_with(prefix)) out.push_back(path);
+  }
+  return out;
+}
+
+ScopedModuleBundle::ScopedModuleBundle(std::shared_ptr<const Bundle> bundle) {
+  std::lock_guard lock(moduleMutex());
+  previous_ = std::move(installedModule());
+  installedModule() = std::move(bundle);
+}
+
+ScopedModuleBundle::~ScopedModuleBundle() { Bundle::setModule(std::move(previous_)); }
+
+std::optional<std::string> embeddedModuleVersion() {
+  constexpr std::string_view version = TIVARO_VERSION;
+  if (version.empty()) return std::nullopt;
+  return std::string(version);
+}
+
+}  // namespace tivaro::platform

@@ -1,0 +1,126 @@
+#include "platform/text/date_format.hpp"
+
+#include <unicode/calendar.h>
+#include <unicode/datefmt.h>
+#include <unicode/gregocal.h>
+#include <unicode/locid.h>
+#include <unicode/smpdtfmt.h>
+#include <unicode/timezone.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "platform/text/locale.hpp"
+
+namespace tivaro::platform {
+namespace {
+
+icu::UnicodeString fromUtf8(std::string_view text) {
+  const auto length = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), length));
+}
+
+icu::Locale localeOf(const DateOptions& options) {
+  return icu::Locale(options.locale.empty() ? currentLocale().c_str() : options.locale.c_str());
+}
+
+std::unique_ptr<icu::TimeZone> zoneOf(const DateOptions& options) {
+  const std::string id = options.timeZone.empty() ? deviceTimeZone() : options.timeZone;
+  return std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone(fromUtf8(id)));
+}
+
+std::unique_ptr<icu::Calendar> calendarOf(const DateOptions& options) {
+  UErrorCode status = U_ZERO_ERROR;
+  std::unique_ptr<icu::Calendar> calendar;
+  if (options.calendar == DateCalendar::gregorian) {
+    calendar = std::make_unique<icu::GregorianCalendar>(zoneOf(options).release(), localeOf(options), status);
+  } else {
+    calendar.reset(icu::Calendar::createInstance(zoneOf(options).release(), localeOf(options), status));
+  }
+  if (U_FAILURE(status)) return nullptr;
+  return calendar;
+}
+
+// Strict: no out-of-range fields, no numeric stand-ins for names. The calendar carries the zone.
+std::unique_ptr<icu::DateFormat> configured(std::unique_ptr<icu::DateFormat> format, const DateOptions& options) {
+  if (!format) return nullptr;
+  auto calendar = calendarOf(options);
+  if (!calendar) return nullptr;
+  format->adoptCalendar(calendar.release());
+  format->setLenient(false);
+  return format;
+}
+
+std::unique_ptr<icu::DateFormat> patternFormat(std::string_view pattern, const DateOptions& options) {
+  UErrorCode status = U_ZERO_ERROR;
+  auto format = std::make_unique<icu::SimpleDateFormat>(fromUtf8(pattern), localeOf(options), status);
+  if (U_FAILURE(status)) return nullptr;
+  return configured(std::move(format), options);
+}
+
+std::unique_ptr<icu::DateFormat> styleFormat(DateStyle style, const DateOptions& options) {
+  const auto icuStyle = style == DateStyle::shortStyle ? icu::DateFormat::kShort : icu::DateFormat::kMedium;
+  return configured(std::unique_ptr<icu::DateFormat>(icu::DateFormat::createDateInstance(icuStyle, localeOf(options))),
+                    options);
+}
+
+// ICU dates span about ±290 000 years; anything else is not a date.
+std::optional<Instant> toInstant(UDate date) {
+  if (!std::isfinite(date) || std::fabs(date) > 1e18) return std::nullopt;
+  return Instant(std::chrono::milliseconds(static_cast<int64_t>(std::floor(date))));
+}
+
+std::optional<Instant> parseWith(const icu::DateFormat* format, std::string_view text) {
+  if (format == nullptr) return std::nullopt;
+  const icu::UnicodeString subject = fromUtf8(text);
+  icu::ParsePosition position(0);
+  const UDate date = format->parse(subject, position);
+  if (position.getErrorIndex() >= 0 || position.getIndex() != subject.length()) return std::nullopt;
+  return toInstant(date);
+}
+
+std::string formatWith(const icu::DateFormat* format, Instant instant) {
+  if (format == nullptr) return {};
+  icu::UnicodeString text;
+  format->format(static_cast<UDate>(instant.time_since_epoch().count()), text);
+  std::string out;
+  text.toUTF8String(out);
+  return out;
+}
+
+}  // namespace
+
+Instant instantNow() {
+  return std::chrono::time_point_cast<std::chrono::milliseconds>(std::chrono::system_clock::now());
+}
+
+std::optional<Instant> parseDate(std::string_view text, std::string_view pattern, const DateOptions& options) {
+  return parseWith(patternFormat(pattern, options).get(), text);
+}
+
+std::optional<Instant> parseDate(std::string_view text, DateStyle style, const DateOptions& options) {
+  return parseWith(styleFormat(style, options).get(), text);
+}
+
+std::string formatDate(Instant instant, std::string_view pattern, const DateOptions& options) {
+  return formatWith(patternFormat(pattern, options).get(), instant);
+}
+
+std::string formatDate(Instant instant, DateStyle style, const DateOptions& options) {
+  return formatWith(styleFormat(style, options).get(), instant);
+}
+
+std::optional<Instant> addingDays(Instant instant, int days, const DateOptions& options) {
+  auto calendar = calendarOf(options);
+  if (!calendar) return std::nullopt;
+  UErrorCode status = U_ZERO_ERROR;
+  calendar->setTime(static_cast<UDate>(instant.time_since_epoch().count()), status);
+  calendar->add(UCAL_DATE, days, status);
+  const UDate date = calendar->getTime(status);
+  if (U_FAILURE(status)) return std::nullopt;
+  return toInstant(date);
+}
+
+}  // namespace tivaro::platform

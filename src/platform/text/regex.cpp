@@ -1,0 +1,120 @@
+#include "platform/text/regex.hpp"
+
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+#include <unicode/utypes.h>
+
+#include <algorithm>
+
+namespace tivaro::platform {
+namespace {
+
+icu::UnicodeString fromUtf8(std::string_view text) {
+  const auto length = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
+  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), length));
+}
+
+std::string toUtf8(const icu::UnicodeString& text) {
+  std::string out;
+  text.toUTF8String(out);
+  return out;
+}
+
+}  // namespace
+
+struct Regex::Impl {
+  std::string pattern;
+  std::unique_ptr<icu::RegexPattern> compiled;
+
+  // A matcher holds per-search state, so every search makes its own; the pattern is shared.
+  std::unique_ptr<icu::RegexMatcher> matcher(const icu::UnicodeString& text) const {
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::RegexMatcher> m(compiled->matcher(text, status));
+    if (U_FAILURE(status)) return nullptr;
+    return m;
+  }
+};
+
+Regex::Regex(std::shared_ptr<const Impl> impl) : impl_(std::move(impl)) {}
+
+std::optional<Regex> Regex::compile(std::string_view pattern, RegexOptions options, RegexError* error) {
+  UParseError parseError{};
+  UErrorCode status = U_ZERO_ERROR;
+  const uint32_t flags = options.caseInsensitive ? UREGEX_CASE_INSENSITIVE : 0;
+  std::unique_ptr<icu::RegexPattern> compiled(
+      icu::RegexPattern::compile(fromUtf8(pattern), flags, parseError, status));
+  if (U_FAILURE(status) || !compiled) {
+    if (error != nullptr) {
+      error->message = u_errorName(status);
+      error->offset = parseError.offset;
+    }
+    return std::nullopt;
+  }
+  auto impl = std::make_shared<Impl>();
+  impl->pattern = std::string(pattern);
+  impl->compiled = std::move(compiled);
+  return Regex(std::move(impl));
+}
+
+bool Regex::find(std::string_view text) const {
+  const icu::UnicodeString subject = fromUtf8(text);
+  auto m = impl_->matcher(subject);
+  if (!m) return false;
+  UErrorCode status = U_ZERO_ERROR;
+  const bool found = m->find(0, status);
+  return U_SUCCESS(status) && found;
+}
+
+bool Regex::matchesWhole(std::string_view text) const {
+  const icu::UnicodeString subject = fromUtf8(text);
+  auto m = impl_->matcher(subject);
+  if (!m) return false;
+  UErrorCode status = U_ZERO_ERROR;
+  const bool matched = m->matches(status);
+  return U_SUCCESS(status) && matched;
+}
+
+std::optional<RegexMatch> Regex::firstMatch(std::string_view text) const {
+  const icu::UnicodeString subject = fromUtf8(text);
+  auto m = impl_->matcher(subject);
+  if (!m) return std::nullopt;
+  UErrorCode status = U_ZERO_ERROR;
+  if (!m->find(0, status) || U_FAILURE(status)) return std::nullopt;
+  const int32_t start = m->start(status);
+  const int32_t end = m->end(status);
+  if (U_FAILURE(status)) return std::nullopt;
+  return RegexMatch{toUtf8(subject.tempSubStringBetween(start, end)),
+                    {static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)}};
+}
+
+std::vector<RegexMatch> Regex::allMatches(std::string_view text) const {
+  std::vector<RegexMatch> matches;
+  const icu::UnicodeString subject = fromUtf8(text);
+  auto m = impl_->matcher(subject);
+  if (!m) return matches;
+  // find() without a start index continues after the previous match (and past empty matches).
+  while (m->find()) {
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t start = m->start(status);
+    const int32_t end = m->end(status);
+    if (U_FAILURE(status)) break;
+    matches.push_back({toUtf8(subject.tempSubStringBetween(start, end)),
+                       {static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)}});
+  }
+  return matches;
+}
+
+std::string Regex::replaceAll(std::string_view text, std::string_view replacement) const {
+  const icu::UnicodeString subject = fromUtf8(text);
+  auto m = impl_->matcher(subject);
+  if (!m) return toUtf8(subject);
+  UErrorCode status = U_ZERO_ERROR;
+  const icu::UnicodeString result = m->replaceAll(fromUtf8(replacement), status);
+  // A bad template (such as "$9" without that group) leaves the text as it was.
+  if (U_FAILURE(status)) return toUtf8(subject);
+  return toUtf8(result);
+}
+
+const std::string& Regex::pattern() const { return impl_->pattern; }
+
+}  // namespace tivaro::platform

@@ -1,9 +1,0 @@
-#include "sdk/crypto.hpp"
-
-#include "platform/crypto.hpp"
-
-namespace tivaro {
-
-std::string Crypto::sha256Hex(std::string_view text) { return platform::sha256Hex(text); }
-
-}  // namespace tivaro

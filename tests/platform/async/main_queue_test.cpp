@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <future>
+#include <thread>
+#include <vector>
+
+#include "platform/async/background_scheduler.hpp"
+#include "platform/async/immediate_scheduler.hpp"
+#include "platform/async/main_queue.hpp"
+
+namespace tivaro::platform {
+namespace {
+
+TEST(MainQueue, RunsPostedTasksInFifoOrderIncludingOnesPostedByTasks) {
+  MainQueue queue;
+  std::vector<int> order;
+  queue.post([&] {
+    order.push_back(1);
+    queue.post([&] { order.push_back(4); });
+  });
+  queue.post([&] { order.push_back(2); });
+  queue.post([&] { order.push_back(3); });
+  EXPECT_TRUE(order.empty());
+  EXPECT_TRUE(queue.runOnce());
+  EXPECT_EQ(order, (std::vector<int>{1}));
+  EXPECT_EQ(queue.runUntilIdle(), 3u);
+  EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_FALSE(queue.runOnce());
+}
+
+TEST(MainQueue, CrossThreadPostsAllArriveInEachThreadsOrderOnTheQueueThread) {
+  MainQueue queue;
+  constexpr int kThreads = 4, kPerThread = 500;
+  std::vector<std::vector<int>> seen(kThreads);
+  std::atomic<bool> offQueueThread{false};
+  int received = 0;
+  std::vector<std::thread> posters;
+  for (int t = 0; t < kThreads; ++t) {
+    posters.emplace_back([&, t] {
+      for (int i = 0; i < kPerThread; ++i) {
+        queue.post([&, t, i] {
+          if (!queue.isQueueThread()) offQueueThread = true;
+          seen[t].push_back(i);
+          if (++received == kThreads * kPerThread) queue.stop();
+        });
+      }
+    });
+  }
+  // Bounded: a lost post would otherwise hang the test.
+  auto watchdog = queue.schedule(Duration(20), [&] { queue.stop(); });
+  queue.run();
+  for (auto& p : posters) p.join();
+  EXPECT_EQ(received, kThreads * kPerThread);
+  EXPECT_FALSE(offQueueThread);
+  for (auto& s : seen) {
+    ASSERT_EQ(s.size(), static_cast<size_t>(kPerThread));
+    EXPECT_TRUE(std::is_sorted(s.begin(), s.end()));
+  }
+}
+
+TEST(MainQueue, StopFromAnotherThreadEndsRun) {
+  MainQueue queue;
+  std::atomic<bool> ran{false};
+  std::thread other([&] {
+    queue.post([&] { ran = true; });
+    queue.stop();
+  });
+  auto watchdog = queue.schedule(Duration(20), [&] { ADD_FAILURE() << "run() did not stop"; queue.stop(); });
+  queue.run();
+  other.join();
+  // The stop may arrive before the post is run; either way run() returned and the task is not lost.
+  queue.runUntilIdle();
+  EXPECT_TRUE(ran);
+}
+
+TEST(MainQueue, RepeatingTimerSkipsTicksTheLoopWasTooBusyForAndKeepsItsGrid) {
+  auto clock = std::make_shared<ManualClock>();
+  MainQueue queue(clock);
+  std::vector<double> fired;
+  auto timer = queue.scheduleRepeating(Duration(1), Duration(1), [&] { fired.push_back(queue.now().time_since_epoch().count()); });
+  clock->advance(Duration(5.5));  // the loop was blocked through five ticks
+  queue.runUntilIdle();
+  clock->set(TimePoint(Duration(5.9)));
+  queue.runUntilIdle();
+  clock->set(TimePoint(Duration(6)));
+  queue.runUntilIdle();
+  EXPECT_EQ(fired, (std::vector<double>{5.5, 6}));
+}
+
+TEST(MainQueue, RealTimeTimerFiresWhileRunning) {
+  MainQueue queue;
+  TimePoint firedAt{};
+  const auto start = queue.now();
+  auto timer = queue.schedule(Duration(0.02), [&] {
+    firedAt = queue.now();
+    queue.stop();
+  });
+  auto watchdog = queue.schedule(Duration(20), [&] { queue.stop(); });
+  queue.run();
+  EXPECT_GE((firedAt - start).count(), 0.02);
+}
+
+TEST(MainQueue, ProcessWideQueueAndMainThread) {
+  EXPECT_EQ(&mainQueue(), &mainQueue());
+  mainQueue().runUntilIdle();  // this thread drives it now
+  EXPECT_TRUE(isMainThread());
+  auto other = std::async(std::launch::async, [] { return isMainThread(); });
+  EXPECT_FALSE(other.get());
+  bool ran = false;
+  mainScheduler().schedule([&] { ran = true; });
+  mainQueue().runUntilIdle();
+  EXPECT_TRUE(ran);
+}
+
+TEST(BackgroundScheduler, RunsTasksOnItsWorkersAndDropsCancelledOnes) {
+  // Declared before the pool: the pool joins its workers before these go away.
+  std::promise<bool> onWorker;
+  std::promise<void> ticked;
+  std::atomic<int> ticks{0}, farRuns{0};
+  BackgroundScheduler pool(2);
+
+  pool.schedule([&] { onWorker.set_value(pool.isWorkerThread()); });
+  auto result = onWorker.get_future();
+  ASSERT_EQ(result.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  EXPECT_TRUE(result.get());
+  EXPECT_FALSE(pool.isWorkerThread());
+
+  auto far = pool.schedule(Duration(3600), [&] { ++farRuns; });
+  far.cancel();
+  auto repeating = pool.scheduleRepeating(Duration(0), Duration(0.001), [&] {
+    if (++ticks == 3) ticked.set_value();
+  });
+  ASSERT_EQ(ticked.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+  repeating.cancel();
+  EXPECT_EQ(farRuns, 0);
+}
+
+TEST(ImmediateScheduler, RunsEverythingInlineOnce) {
+  int runs = 0;
+  immediateScheduler().schedule([&] { ++runs; });
+  auto delayed = immediateScheduler().schedule(Duration(5), [&] { ++runs; });
+  auto repeating = immediateScheduler().scheduleRepeating(Duration(0), Duration(1), [&] { ++runs; });
+  EXPECT_EQ(runs, 3);
+}
+
+}  // namespace
+}  // namespace tivaro::platform

@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include "platform/text/regex.hpp"
+
+namespace tivaro::platform {
+
+TEST(Regex, FindIsUnanchoredWholeMatchCoversTheText) {
+  struct Case {
+    const char* pattern;
+    std::string text;
+    bool find, whole;
+  };
+  const Case cases[] = {
+      {"[0-9]+", "abc123", true, false},
+      {"[0-9]+", "123", true, true},
+      {"^[A-Z]{2}$", "US", true, true},
+      {"^[A-Z]{2}$", "USA", false, false},
+      {"^[0-9]*$", "", true, true},
+      {"colou?r", "The color red", true, false},
+      {"\\p{L}+", "ñandú", true, true},
+      {".", "😀", true, true},  // one code point, two UTF-16 units
+      {".", "e\u0301", true, false},
+      {"[a-z]", "ÀÉ", false, false},
+  };
+  for (const auto& c : cases) {
+    const auto regex = Regex::compile(c.pattern);
+    ASSERT_TRUE(regex) << c.pattern;
+    EXPECT_EQ(regex->find(c.text), c.find) << c.pattern << " in " << c.text;
+    EXPECT_EQ(regex->matchesWhole(c.text), c.whole) << c.pattern << " on " << c.text;
+  }
+}
+
+TEST(Regex, InvalidPatternsReportAnErrorInsteadOfThrowing) {
+  for (const char* pattern : {"(abc", "[a-", "*a", "a{2,1}", "\\"}) {
+    RegexError error;
+    EXPECT_FALSE(Regex::compile(pattern, {}, &error)) << pattern;
+    EXPECT_FALSE(error.message.empty()) << pattern;
+  }
+  RegexError error;
+  ASSERT_FALSE(Regex::compile("ab(c", {}, &error));
+  EXPECT_EQ(error.message, "U_REGEX_MISMATCHED_PAREN");
+  EXPECT_FALSE(Regex::compile("(abc"));  // no error sink needed
+}
+
+TEST(Regex, CaseInsensitiveOption) {
+  EXPECT_TRUE(Regex::compile("^usd$", {.caseInsensitive = true})->matchesWhole("USD"));
+  EXPECT_FALSE(Regex::compile("^usd$")->matchesWhole("USD"));
+  EXPECT_TRUE(Regex::compile("straße", {.caseInsensitive = true})->find("STRASSE"));
+}
+
+TEST(Regex, ReplaceAll) {
+  const auto nonDigits = Regex::compile("[^0-9]");
+  EXPECT_EQ(nonDigits->replaceAll("$12a,3.4 ñ", ""), "1234");
+  EXPECT_EQ(nonDigits->replaceAll("", ""), "");
+  EXPECT_EQ(Regex::compile("(\\d)")->replaceAll("a1b2", "<$1>"), "a<1>b<2>");
+  EXPECT_EQ(Regex::compile("x")->replaceAll("axb", "\\$"), "a$b");
+  EXPECT_EQ(Regex::compile("x")->replaceAll("axb", "$9"), "axb");  // bad template: unchanged
+}
+
+TEST(Regex, MatchesCarryUtf16Ranges) {
+  const auto digits = Regex::compile("\\d+");
+  const auto all = digits->allMatches("é😀12 x34");
+  ASSERT_EQ(all.size(), 2u);
+  EXPECT_EQ(all[0].text, "12");
+  EXPECT_EQ(all[0].range, (Utf16Range{3, 2}));
+  EXPECT_EQ(all[1].text, "34");
+  EXPECT_EQ(all[1].range, (Utf16Range{7, 2}));
+  EXPECT_EQ(digits->firstMatch("é😀12 x34")->range, (Utf16Range{3, 2}));
+  EXPECT_FALSE(digits->firstMatch("none"));
+  EXPECT_EQ(Regex::compile("x*")->allMatches("ab").size(), 3u);  // empty matches advance
+}
+
+TEST(Regex, IllFormedUtf8DoesNotCrash) {
+  const auto b = Regex::compile("b");
+  EXPECT_EQ(b->firstMatch("a\xff" "b")->range, (Utf16Range{2, 1}));
+  EXPECT_EQ(Regex::compile("[^a-z]")->replaceAll("a\xc3z", ""), "az");
+  const auto odd = Regex::compile("\xff+");
+  ASSERT_TRUE(odd);
+  EXPECT_TRUE(odd->find("\xfe"));  // both read as U+FFFD
+}
+
+}  // namespace tivaro::platform
