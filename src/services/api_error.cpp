@@ -117,4 +117,8 @@ std::string APIFailure::id() const {
   return out;
 }
 
+std::string APIFailure::localizedDescription() const {
+  return "The operation couldn\u2019t be completed. (TivaroSDK.APIFailure error 1.)";
+}
+
 }  // namespace tivaro

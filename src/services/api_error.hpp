@@ -57,6 +57,11 @@ struct APIFailure {
   // differ in any text (or in the presence of one) have different ids.
   std::string id() const;
 
+  // The failure has no message of its own for the platform to describe it by, so this is the
+  // platform's generic text for an error value: it names the type only, never the platform's
+  // answer. Screens log it as the details of a failed request.
+  std::string localizedDescription() const;
+
   friend bool operator==(const APIFailure&, const APIFailure&) = default;
 };
 

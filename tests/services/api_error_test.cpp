@@ -102,6 +102,9 @@ TEST(APIFailureForms, MessagesCodesAndRequestIds) {
 
   EXPECT_EQ(APIFailure::invalidURL(), APIFailure::failure({"Invalid URL", std::nullopt, std::nullopt, std::nullopt}));
   EXPECT_EQ(APIFailure::eventNotSendable().error.message, "Precodition failed");
+  // The description logged for a failure names the type only, never the platform's answer.
+  EXPECT_EQ(platform.localizedDescription(), generic.localizedDescription());
+  EXPECT_EQ(platform.localizedDescription().find("Card declined"), std::string::npos);
 
   configuration->setIsSpanish(true);
   EXPECT_EQ(APIFailure::networkError().error.message, localizedString("tvk_network_error"));
