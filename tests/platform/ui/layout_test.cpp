@@ -164,6 +164,17 @@ TEST_F(TextLayoutTest, LongTextWrapsToTheExpectedLineCount) {
   }
 }
 
+TEST_F(TextLayoutTest, TrackedTextFitsTheWidthItWasMeasuredAt) {
+  for (const double tracking : {0.0, 0.16, 1.0}) {
+    TextLook look;
+    look.font = body();
+    look.tracking = tracking;
+    const auto natural = measureText("Delete card", {}, look, std::nullopt);
+    EXPECT_EQ(measureText("Delete card", {}, look, natural.size.width).lineCount, 1) << tracking;
+    EXPECT_EQ(measureText("Delete card", {}, look, natural.size.width * 0.8).lineCount, 2) << tracking;
+  }
+}
+
 TEST_F(TextLayoutTest, FixedSizeKeepsOneLineWhereWrappedTextBreaks) {
   const std::string text = "Funds are securely deposited into the recipient's bank account";
   TestHost host;
