@@ -28,11 +28,10 @@ bool moduleLoading(DemoApp& app) {
   return root.exists() && root.findAll(byKind(NodeKind::text)).empty();
 }
 
-// One of the module's first screens, with no terms sheet over it.
-bool moduleRoot(DemoApp& app) {
-  return !shows(app, "termsAcceptButton") &&
-         (shows(app, "homePlaceholder") || shows(app, "recipientListPlaceholder") ||
-          shows(app, "startTransferPlaceholder"));
+// The module's home screen with the sender's transfers loaded, no terms sheet over it.
+bool homeLoaded(DemoApp& app) {
+  return !shows(app, "termsAcceptButton") && shows(app, "startATransferButton") &&
+         shows(app, "transferHistoryButton") && app.host().find(byId("transferHistoryButton")).hittable();
 }
 
 bool tap(DemoApp& app, const std::string& id) { return app.host().tap(byId(id)); }
@@ -53,9 +52,9 @@ std::vector<Step> steps() {
        .shown = [](DemoApp& app) { return shows(app, "termsAcceptButton"); },
        .act = [](DemoApp& app) { return tap(app, "termsAcceptButton"); },
        .optional = true},
-      {.screen = "root-screen",
-       .waitingFor = "the module's first screen",
-       .shown = moduleRoot,
+      {.screen = "home",
+       .waitingFor = "the module's home screen",
+       .shown = homeLoaded,
        .act = [](DemoApp& app) { return tap(app, "rootBackButton"); }},
       {.screen = "host-home",
        .waitingFor = "the host's home screen after the module closed",

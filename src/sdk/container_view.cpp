@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/localization.hpp"
+#include "features/home/home_view.hpp"
 #include "flow/tivaro_flow_state.hpp"
 #include "flow/tivaro_router.hpp"
 #include "platform/async/main_queue.hpp"
@@ -194,8 +195,12 @@ Node ContainerView::rootScreen() {
     tracker->track(backTapped);
     router->forceClose = true;
   };
-  Node screen = withFirstLoadBanner(Node(std::make_shared<StepPlaceholderView>(StepPlaceholderView::Content{
-                                         .name = name, .values = std::move(values), .onAppear = recordStep})))
+  const std::optional<RootScreen> previous = std::exchange(lastRoot_, root);
+  Node content = root == RootScreen::home
+                     ? Node(homeScene(previous.value_or(root)))
+                     : Node(std::make_shared<StepPlaceholderView>(
+                           StepPlaceholderView::Content{.name = name, .values = std::move(values), .onAppear = recordStep}));
+  Node screen = withFirstLoadBanner(std::move(content))
                     .identity(name)
                     .navigationBarTitleDisplayMode(TitleDisplayMode::inlineTitle)
                     .toolbarItem(ToolbarPlacement::leading,
@@ -205,6 +210,16 @@ Node ContainerView::rootScreen() {
                     .task([tracker, viewed] { tracker->track(viewed); });
   if (root == RootScreen::home) screen = std::move(screen).navigationTitle("");
   return screen;
+}
+
+std::shared_ptr<HomeView> ContainerView::homeScene(RootScreen previous) {
+  const Uuid flow = router()->flowIdentifier.get();
+  if (!home_ || homeFlow_ != flow || previous != RootScreen::home) {
+    home_ = HomeViewConfigurator::configure(
+        std::make_shared<HomeView>(router(), std::make_shared<HomeViewModel>(), analytics()));
+    homeFlow_ = flow;
+  }
+  return home_;
 }
 
 Node ContainerView::mainContent() {

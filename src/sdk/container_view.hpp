@@ -38,6 +38,7 @@
 namespace tivaro {
 
 class ContainerViewModel;
+class HomeView;
 
 class ContainerView final : public platform::View {
  public:
@@ -90,6 +91,9 @@ class ContainerView final : public platform::View {
   platform::Node loadingContent();
   platform::Node mainContent();
   platform::Node rootScreen();
+  // The home scene: kept across renders, made anew (with its first load) when the stack first
+  // shows it, for a new flow, or when the first screen becomes home.
+  std::shared_ptr<HomeView> homeScene(RootScreen previous);
   platform::Node firstLoadBanner();
   // The root screen's content with the first-load failure banner at its top.
   platform::Node withFirstLoadBanner(platform::Node rootContent);
@@ -112,6 +116,9 @@ class ContainerView final : public platform::View {
   Inject<FlagManager> flagManager_;
   Inject<TivaroFlowState> flowState_;
   std::shared_ptr<ContainerViewModel> viewModel_;
+  std::shared_ptr<HomeView> home_;
+  std::optional<platform::Uuid> homeFlow_;
+  std::optional<RootScreen> lastRoot_;
   bool appeared_ = false;
   bool closed_ = false;
   bool idleTimerSet_ = false;

@@ -4,17 +4,21 @@
 // pushing it, and closes through its root's back button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "core/localization.hpp"
 #include "flow/view_model.hpp"
 #include "platform/async/main_queue.hpp"
 #include "platform/ui/view_host.hpp"
 #include "sandbox/platform.hpp"
 #include "sandbox/sandbox.hpp"
+#include "sandbox/world.hpp"
 #include "sdk/container_view.hpp"
 #include "sdk/placeholder_screens.hpp"
 #include "sdk/tivaro_internals.hpp"
@@ -72,7 +76,10 @@ class ContainerLaunchTest : public ::testing::Test {
     return !timedOut;
   }
 
-  bool shows(const std::string& name) { return host->exists(byId(name + "Placeholder")); }
+  // The home screen, or the stand-in of a step whose screen is not built yet.
+  bool shows(const std::string& name) {
+    return host->exists(byId(name == "home" ? "homeScreen" : name + "Placeholder"));
+  }
 
   testing::ConfigurationScope config;
   testing::ResolverScope resolverScope;
@@ -169,6 +176,52 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
   EXPECT_EQ(dismissed, 1);
   EXPECT_EQ(host->hostStackDepth(), 0u);
   EXPECT_EQ(services.analyticsClient->operations().back(), "reset");
+}
+
+TEST_F(ContainerLaunchTest, HomeShowsTheSeededTransfersAndRecoversFromACorridorFailure) {
+  world->access([](sandbox::SeedData& data) { data.termsAccepted = true; });
+  world->holdClock(0);
+  server.script("GET", "/v1/corridors", sandbox::errorReply(503, "Corridors are resting", "E503"));
+  Tivaro::shared().launch(host, delegate, {}, [] {});
+  ASSERT_EQ(delegate->tokenRequests.size(), 1u);
+  delegate->tokenRequests[0].success(kToken);
+
+  // Badge texts of the two transfer rows, once both show.
+  auto badges = [&] {
+    std::vector<std::string> out;
+    for (const char* id : {"pendingTransfersButton", "transferHistoryButton"}) {
+      if (!host->exists(byId(id))) return std::vector<std::string>{};
+      const auto texts = host->find(byId(id)).findAll(platform::byKind(platform::NodeKind::text));
+      out.push_back(texts.size() > 1 ? texts[1].text() : "");
+    }
+    return out;
+  };
+  const std::string retry = localizedString("tvk_error_try_again");
+  ASSERT_TRUE(runUntil([&] { return host->exists(platform::byText(retry)) && !badges().empty(); })) << host->dump();
+  EXPECT_TRUE(host->exists(platform::byTextContaining("Corridors are resting")));
+  EXPECT_EQ(badges(), (std::vector<std::string>{"2", "4"}));
+
+  // The retry loads both again and the corridors now answer. The banner keeps its failure: nothing
+  // but a new failure or the connection coming back replaces the screen's error.
+  server.clearScripts();
+  // The details of each event record of an operation that reached the platform (one per result).
+  auto logged = [&](const std::string& operation) {
+    std::vector<std::string> details;
+    for (const auto& request : server.requests()) {
+      if (request.path != "/events") continue;
+      const auto properties = nlohmann::json::parse(request.body)["properties"];
+      if (properties["operation"] == operation) details.push_back(properties["details"]);
+    }
+    return details;
+  };
+  ASSERT_TRUE(runUntil([&] { return logged("GET /corridors").size() == 1; }));
+  EXPECT_NE(logged("GET /corridors")[0], "");
+  ASSERT_TRUE(host->tap(platform::byText(retry)));
+  ASSERT_TRUE(runUntil([&] { return logged("GET /corridors").size() == 2 && logged("GET /transfers").size() == 2; }));
+  EXPECT_EQ(logged("GET /corridors")[1], "");  // a success
+  EXPECT_EQ(badges(), (std::vector<std::string>{"2", "4"}));
+  Tivaro::shared().close();
+  queue.runUntilIdle();
 }
 
 }  // namespace

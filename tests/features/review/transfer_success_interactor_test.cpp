@@ -13,6 +13,7 @@
 #include "platform/async/main_queue.hpp"
 #include "services/api_request.hpp"
 #include "support/container_session.hpp"
+#include "support/logged_events.hpp"
 #include "support/recording_logger.hpp"
 #include "support/seeded_platform.hpp"
 
@@ -20,6 +21,7 @@ namespace tivaro {
 namespace {
 
 using platform::Duration;
+using testing::LoggedEvent;
 using testing::ScriptedRequestable;
 
 constexpr const char* kTransferPath = "/v1/transfers/T-1";
@@ -36,18 +38,6 @@ std::shared_ptr<Transfer> decodeTransfer(const std::string& json) {
 
 APIFailure failure(const std::string& message, std::optional<std::string> request = "rq-f") {
   return APIFailure::failure(APIError{message, std::nullopt, std::nullopt, "E1"}, std::move(request));
-}
-
-// One event as it reached the platform's events endpoint.
-struct LoggedEvent {
-  std::string operation;
-  std::string details;
-  std::string requestId;
-  friend bool operator==(const LoggedEvent&, const LoggedEvent&) = default;
-};
-
-void PrintTo(const LoggedEvent& e, std::ostream* out) {
-  *out << "{" << e.operation << ", " << e.details << ", " << e.requestId << "}";
 }
 
 // The status scene on a container session's virtual time: view state, presenter and interactor
@@ -74,14 +64,7 @@ class TransferSuccessSceneTest : public ::testing::Test {
     for (const auto& r : requests().sent()) n += (r.method == method && r.target == target) ? 1 : 0;
     return n;
   }
-  std::vector<LoggedEvent> events() const {
-    std::vector<LoggedEvent> out;
-    for (const auto& action : logger->actions()) {
-      const auto properties = nlohmann::json::parse(action.body)["properties"];
-      out.push_back({properties["operation"], properties["details"], properties["requestId"]});
-    }
-    return out;
-  }
+  std::vector<LoggedEvent> events() const { return testing::loggedEvents(*logger); }
   // The mirrored analytics events' "success" flags.
   std::vector<std::string> successFlags() const {
     std::vector<std::string> out;
