@@ -68,6 +68,8 @@ struct ContainerTestServices {
   std::shared_ptr<RecordingFeatureFlagClient> flags = std::make_shared<RecordingFeatureFlagClient>();
   std::shared_ptr<RecordingAnalyticsClient> analyticsClient = std::make_shared<RecordingAnalyticsClient>();
   std::shared_ptr<TrackerManager> tracker = std::make_shared<TrackerManager>(analyticsClient);
+  // A container session's event records (instead of the platform's events endpoint).
+  std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
 
   // The module's registrations, then these in place of the network, event, flag and analytics ones.
   void registerInto(Container& container) const {
@@ -98,6 +100,8 @@ class ContainerSession {
  public:
   ContainerSession() {
     services.registerInto(*container);
+    container->registerService<Logger>([l = services.logger](Resolver&) { return l; })
+        .inObjectScope(ObjectScope::container);
     InjectSettings::setResolver(container);
   }
 
