@@ -151,7 +151,7 @@ Node ContainerView::detailsContent() {
       .values = {{"transferId", *options_.transferId}, {"transfer", kAbsentValue}, {"senderAccount", kAbsentValue}},
       .router = router(),
   });
-  return ZStack({.alignment = Alignment::top}, {Node(std::move(details)), firstLoadBanner()}).identity("details");
+  return withFirstLoadBanner(Node(std::move(details))).identity("details");
 }
 
 Node ContainerView::loadingContent() {
@@ -194,8 +194,8 @@ Node ContainerView::rootScreen() {
     tracker->track(backTapped);
     router->forceClose = true;
   };
-  Node screen = Node(std::make_shared<StepPlaceholderView>(StepPlaceholderView::Content{
-                         .name = name, .values = std::move(values), .onAppear = recordStep}))
+  Node screen = withFirstLoadBanner(Node(std::make_shared<StepPlaceholderView>(StepPlaceholderView::Content{
+                                         .name = name, .values = std::move(values), .onAppear = recordStep})))
                     .identity(name)
                     .navigationBarTitleDisplayMode(TitleDisplayMode::inlineTitle)
                     .toolbarItem(ToolbarPlacement::leading,
@@ -230,7 +230,6 @@ Node ContainerView::mainContent() {
                             })
                          .identity("termsOverlay"));
   }
-  layers.push_back(firstLoadBanner());
   return ZStack({.alignment = Alignment::top}, std::move(layers)).identity("main");
 }
 
@@ -280,6 +279,12 @@ Node ContainerView::stackWithReactions(Node stack) {
       [] { return BodyText(localizedString("tvk_session_expired_message")); },
       std::vector<CustomAlertAction>{
           {localizedString("tvk_session_expired_refresh"), [this] { requestClose(); }, ColorRole::buttonColor}});
+}
+
+Node ContainerView::withFirstLoadBanner(Node rootContent) {
+  // Over the root screen's own content, below its navigation bar: the back button stays
+  // reachable while the failure shows.
+  return std::move(rootContent).overlay(firstLoadBanner(), Alignment::top);
 }
 
 Node ContainerView::firstLoadBanner() {

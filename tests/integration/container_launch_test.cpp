@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -147,10 +148,16 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
     root->router()->push(step);
     const bool hasScreen = name != "home" && name != "finish" && name != "undefined";
     EXPECT_EQ(host->navigationDepth(), 1u);
-    EXPECT_EQ(shows(name), hasScreen);
-    if (hasScreen) {
+    // Steps whose real screen is built, by the identifier of that screen.
+    const std::map<std::string, std::string> realScreens = {{"transfer", "transferStatusScreen"}};
+    if (const auto real = realScreens.find(name); real != realScreens.end()) {
+      EXPECT_TRUE(host->exists(byId(real->second)));
+    } else if (hasScreen) {
+      EXPECT_TRUE(shows(name));
       ASSERT_NE(host->topScreen().viewAs<StepPlaceholderView>(), nullptr);
       EXPECT_EQ(host->topScreen().viewAs<StepPlaceholderView>()->name(), name);
+    } else {
+      EXPECT_FALSE(shows(name));
     }
     root->router()->pop();
     EXPECT_EQ(host->navigationDepth(), 0u);
