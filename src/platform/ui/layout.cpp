@@ -277,6 +277,13 @@ class Pass {
     };
     ProposedSize childP{axis(p.width, f.width, f.minWidth, f.idealWidth, f.maxWidth),
                         axis(p.height, f.height, f.minHeight, f.idealHeight, f.maxHeight)};
+    // Asked for its ideal size (inside a scroll view), a frame whose minimum exceeds what its
+    // content wants offers the content that minimum, so a stack with a spacer fills it.
+    if ((!childP.width && f.minWidth) || (!childP.height && f.minHeight)) {
+      const Size natural = sizeAt(item, level - 1, childP);
+      if (!childP.width && f.minWidth && natural.width < *f.minWidth) childP.width = *f.minWidth;
+      if (!childP.height && f.minHeight && natural.height < *f.minHeight) childP.height = *f.minHeight;
+    }
     const Size child = sizeAt(item, level - 1, childP);
     auto result = [](double c, std::optional<double> proposed, const std::optional<double>& fixed,
                      const std::optional<double>& mn, const std::optional<double>& ideal,

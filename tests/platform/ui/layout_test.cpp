@@ -111,6 +111,27 @@ TEST(Layout, ScrollViewLeavesItsContentItsFullHeight) {
   EXPECT_EQ(content.y, 0);  // starts at the top, runs past the bottom
 }
 
+TEST(Layout, AMinimumHeightFrameInAScrollViewOffersItsHeightToAShortStack) {
+  // A short list: the stack fills the minimum, so its spacer pushes the footer to the bottom.
+  auto screen = [](int rows) {
+    std::vector<Node> content;
+    for (int i = 0; i < rows; ++i) content.push_back(box(100, 50));
+    content.push_back(Spacer());
+    content.push_back(box(100, 40).accessibilityIdentifier("footer"));
+    return ScrollView(VStack({.spacing = 0}, content).frame({.minHeight = 600}).accessibilityIdentifier("content"));
+  };
+  TestHost shortList;
+  shortList.show(screen(2));
+  EXPECT_EQ(shortList.find(byId("content")).frame().height, 600);
+  EXPECT_EQ(shortList.find(byId("footer")).frame().maxY(), 600);
+
+  // A long one keeps its own height: the footer follows the rows.
+  TestHost longList;
+  longList.show(screen(20));
+  EXPECT_EQ(longList.find(byId("content")).frame().height, 20 * 50 + 8 + 40);
+  EXPECT_EQ(longList.find(byId("footer")).frame().y, 20 * 50 + 8);
+}
+
 // ---- text
 
 class TextLayoutTest : public ::testing::Test {
