@@ -152,7 +152,7 @@ Node ContainerView::detailsContent() {
       .values = {{"transferId", *options_.transferId}, {"transfer", kAbsentValue}, {"senderAccount", kAbsentValue}},
       .router = router(),
   });
-  return ZStack({.alignment = Alignment::top}, {Node(std::move(details)), firstLoadBanner()}).identity("details");
+  return withFirstLoadBanner(Node(std::move(details))).identity("details");
 }
 
 Node ContainerView::loadingContent() {
@@ -200,7 +200,7 @@ Node ContainerView::rootScreen() {
     content = Node(std::make_shared<StepPlaceholderView>(
         StepPlaceholderView::Content{.name = name, .onAppear = recordStep}));
   }
-  Node screen = std::move(content)
+  Node screen = withFirstLoadBanner(std::move(content))
                     .identity(name)
                     .navigationBarTitleDisplayMode(TitleDisplayMode::inlineTitle)
                     .toolbarItem(ToolbarPlacement::leading,
@@ -246,7 +246,6 @@ Node ContainerView::mainContent() {
                             })
                          .identity("termsOverlay"));
   }
-  layers.push_back(firstLoadBanner());
   return ZStack({.alignment = Alignment::top}, std::move(layers)).identity("main");
 }
 
@@ -296,6 +295,12 @@ Node ContainerView::stackWithReactions(Node stack) {
       [] { return BodyText(localizedString("tvk_session_expired_message")); },
       std::vector<CustomAlertAction>{
           {localizedString("tvk_session_expired_refresh"), [this] { requestClose(); }, ColorRole::buttonColor}});
+}
+
+Node ContainerView::withFirstLoadBanner(Node rootContent) {
+  // Over the root screen's own content, below its navigation bar: the back button stays
+  // reachable while the failure shows.
+  return std::move(rootContent).overlay(firstLoadBanner(), Alignment::top);
 }
 
 Node ContainerView::firstLoadBanner() {

@@ -95,6 +95,8 @@ class ContainerView final : public platform::View {
   // The recipient list as the first screen, made once per flow.
   std::shared_ptr<RecipientListView> rootRecipientList();
   platform::Node firstLoadBanner();
+  // The root screen's content with the first-load failure banner at its top.
+  platform::Node withFirstLoadBanner(platform::Node rootContent);
   // The appearance action: once per container.
   void appeared();
   // The force-close reaction: once per container.

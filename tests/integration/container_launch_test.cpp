@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "features/recipients/recipient_list_view.hpp"
 #include "flow/view_model.hpp"
 #include "platform/async/main_queue.hpp"
 #include "platform/ui/view_host.hpp"
@@ -72,10 +72,7 @@ class ContainerLaunchTest : public ::testing::Test {
     return !timedOut;
   }
 
-  // The screen (or stand-in) of a step.
-  bool shows(const std::string& name) {
-    return host->exists(byId(name == "recipientList" ? std::string("recipientListView") : name + "Placeholder"));
-  }
+  bool shows(const std::string& name) { return host->exists(byId(name + "Placeholder")); }
 
   testing::ConfigurationScope config;
   testing::ResolverScope resolverScope;
@@ -151,12 +148,17 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
     root->router()->push(step);
     const bool hasScreen = name != "home" && name != "finish" && name != "undefined";
     EXPECT_EQ(host->navigationDepth(), 1u);
-    EXPECT_EQ(shows(name), hasScreen);
-    if (name == "recipientList") {
-      EXPECT_NE(host->topScreen().viewAs<RecipientListView>(), nullptr);
+    // Steps whose real screen is built, by the identifier of that screen.
+    const std::map<std::string, std::string> realScreens = {{"transfer", "transferStatusScreen"},
+                                                            {"recipientList", "recipientListView"}};
+    if (const auto real = realScreens.find(name); real != realScreens.end()) {
+      EXPECT_TRUE(host->exists(byId(real->second)));
     } else if (hasScreen) {
+      EXPECT_TRUE(shows(name));
       ASSERT_NE(host->topScreen().viewAs<StepPlaceholderView>(), nullptr);
       EXPECT_EQ(host->topScreen().viewAs<StepPlaceholderView>()->name(), name);
+    } else {
+      EXPECT_FALSE(shows(name));
     }
     root->router()->pop();
     EXPECT_EQ(host->navigationDepth(), 0u);

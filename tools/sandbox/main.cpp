@@ -1,6 +1,6 @@
 // The fake platform as a standalone server on 127.0.0.1:
 //   tivaro_sandbox [--port N] [--latency-ms N] [--fault 5xx|malformed|drop] [--fault-status N]
-//                  [--fault-path PREFIX] [--terms-pending] [--flag KEY=on|off]...
+//                  [--fault-path PREFIX] [--terms-pending] [--gzip] [--flag KEY=on|off]...
 // Without a port it picks a free one; the first line printed gives the base URL. It answers
 // from the default seeded world, whose sender has accepted the terms unless --terms-pending;
 // latency and faults hit the paths under PREFIX ("/v1/"). Each --flag sets a feature flag for
@@ -22,7 +22,7 @@ namespace {
 int usage(const char* program) {
   std::fprintf(stderr,
                "usage: %s [--port N] [--latency-ms N] [--fault 5xx|malformed|drop] [--fault-status N] "
-               "[--fault-path PREFIX] [--terms-pending] [--flag KEY=on|off]...\n",
+               "[--fault-path PREFIX] [--terms-pending] [--gzip] [--flag KEY=on|off]...\n",
                program);
   return 2;
 }
@@ -57,6 +57,8 @@ int main(int argc, char** argv) {
       switches.pathPrefix = argv[++i];
     } else if (std::strcmp(argv[i], "--terms-pending") == 0) {
       termsPending = true;
+    } else if (std::strcmp(argv[i], "--gzip") == 0) {
+      switches.gzip = true;
     } else if (std::strcmp(argv[i], "--flag") == 0 && hasValue) {
       const std::string setting = argv[++i];
       const auto equals = setting.find('=');

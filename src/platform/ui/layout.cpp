@@ -120,6 +120,7 @@ void applyLook(const Modifier& m, TextLook& look, std::optional<ViewColor>& fg) 
                  },
                  [&](const TrackingMod& x) { look.tracking = x.points; },
                  [&](const LineSpacingMod& x) { look.lineSpacing = x.points; },
+                 [&](const LineHeightMod& x) { look.lineHeight = x.points; },
                  [&](const LineLimitMod& x) { look.lineLimit = x.lines; },
                  [&](const MultilineAlignmentMod& x) { look.alignment = x.alignment; },
                  [&](const ForegroundMod& x) { fg = x.color; },
@@ -269,7 +270,9 @@ class Pass {
                    const std::optional<double>& mx) -> std::optional<double> {
       if (fixed) return fixed;
       if (!mn && !mx) return proposed ? proposed : ideal;
-      if (!proposed) return ideal;
+      // Unbounded (inside a scroll view): the content is offered at least the minimum, so a
+      // spacer in it can push what follows to the far end of the frame.
+      if (!proposed) return ideal ? ideal : mn;
       double v = *proposed;
       if (mn) v = std::max(v, *mn);
       if (mx) v = std::min(v, *mx);
@@ -277,13 +280,6 @@ class Pass {
     };
     ProposedSize childP{axis(p.width, f.width, f.minWidth, f.idealWidth, f.maxWidth),
                         axis(p.height, f.height, f.minHeight, f.idealHeight, f.maxHeight)};
-    // Asked for its ideal size (inside a scroll view), a frame whose minimum exceeds what its
-    // content wants offers the content that minimum, so a stack with a spacer fills it.
-    if ((!childP.width && f.minWidth) || (!childP.height && f.minHeight)) {
-      const Size natural = sizeAt(item, level - 1, childP);
-      if (!childP.width && f.minWidth && natural.width < *f.minWidth) childP.width = *f.minWidth;
-      if (!childP.height && f.minHeight && natural.height < *f.minHeight) childP.height = *f.minHeight;
-    }
     const Size child = sizeAt(item, level - 1, childP);
     auto result = [](double c, std::optional<double> proposed, const std::optional<double>& fixed,
                      const std::optional<double>& mn, const std::optional<double>& ideal,

@@ -111,25 +111,24 @@ TEST(Layout, ScrollViewLeavesItsContentItsFullHeight) {
   EXPECT_EQ(content.y, 0);  // starts at the top, runs past the bottom
 }
 
-TEST(Layout, AMinimumHeightFrameInAScrollViewOffersItsHeightToAShortStack) {
-  // A short list: the stack fills the minimum, so its spacer pushes the footer to the bottom.
-  auto screen = [](int rows) {
-    std::vector<Node> content;
-    for (int i = 0; i < rows; ++i) content.push_back(box(100, 50));
-    content.push_back(Spacer());
-    content.push_back(box(100, 40).accessibilityIdentifier("footer"));
-    return ScrollView(VStack({.spacing = 0}, content).frame({.minHeight = 600}).accessibilityIdentifier("content"));
-  };
-  TestHost shortList;
-  shortList.show(screen(2));
-  EXPECT_EQ(shortList.find(byId("content")).frame().height, 600);
-  EXPECT_EQ(shortList.find(byId("footer")).frame().maxY(), 600);
-
-  // A long one keeps its own height: the footer follows the rows.
-  TestHost longList;
-  longList.show(screen(20));
-  EXPECT_EQ(longList.find(byId("content")).frame().height, 20 * 50 + 8 + 40);
-  EXPECT_EQ(longList.find(byId("footer")).frame().y, 20 * 50 + 8);
+// Content at least as tall as the viewport: a spacer in it puts the footer at the bottom while
+// the content is short, and taller content keeps its own height.
+TEST(Layout, AMinimumHeightInsideAScrollViewIsOfferedToTheContent) {
+  for (const double bodyHeight : {100.0, 1500.0}) {
+    SCOPED_TRACE(bodyHeight);
+    TestHost host;
+    host.show(ScrollView(VStack({.spacing = 0}, {box(100, bodyHeight).accessibilityIdentifier("body"), Spacer(),
+                                                 box(100, 50).accessibilityIdentifier("footer")})
+                             .frame({.minHeight = 844})
+                             .accessibilityIdentifier("content")));
+    const Rect footer = host.find(byId("footer")).frame();
+    EXPECT_EQ(host.find(byId("body")).frame().y, 0);
+    if (bodyHeight < 844) {
+      EXPECT_EQ(footer.maxY(), 844);
+    } else {
+      EXPECT_EQ(footer.y, bodyHeight + 8);  // the spacer's minimum
+    }
+  }
 }
 
 // ---- text
@@ -185,6 +184,17 @@ TEST_F(TextLayoutTest, LongTextWrapsToTheExpectedLineCount) {
   }
 }
 
+TEST_F(TextLayoutTest, TrackedTextFitsTheWidthItWasMeasuredAt) {
+  for (const double tracking : {0.0, 0.16, 1.0}) {
+    TextLook look;
+    look.font = body();
+    look.tracking = tracking;
+    const auto natural = measureText("Delete card", {}, look, std::nullopt);
+    EXPECT_EQ(measureText("Delete card", {}, look, natural.size.width).lineCount, 1) << tracking;
+    EXPECT_EQ(measureText("Delete card", {}, look, natural.size.width * 0.8).lineCount, 2) << tracking;
+  }
+}
+
 TEST_F(TextLayoutTest, FixedSizeKeepsOneLineWhereWrappedTextBreaks) {
   const std::string text = "Funds are securely deposited into the recipient's bank account";
   TestHost host;
@@ -212,6 +222,27 @@ TEST_F(TextLayoutTest, TextBesideASpacerTakesWhatItNeedsFirst) {
                       box(12, 20)})
                   .frame({.width = 120}));
   EXPECT_GT(narrow.find(byId("name")).lineCount(), 1);
+}
+
+TEST_F(TextLayoutTest, AFixedLineHeightMakesEveryLineThatHighWhateverTheFonts) {
+  const std::string text = "By sending you agree to the terms of use and the privacy policy of the platform";
+  // A larger bold span would raise its line; a fixed height keeps every line at 20 points.
+  std::vector<TextSpan> spans{{.range = {28, 12}, .font = Font::named("SFProText-Bold", 24)}};
+  for (const double size : {10.0, 14.0, 28.0}) {
+    TextLook look;
+    look.font = Font::named("SFProText-Regular", size);
+    look.lineSpacing = 6;  // not added to a fixed height
+    look.lineHeight = 20;
+    const auto m = measureText(text, spans, look, 120.0);
+    ASSERT_GT(m.lineCount, 2) << size;
+    EXPECT_DOUBLE_EQ(m.size.height, 20.0 * m.lineCount) << size;
+  }
+  TestHost host;
+  host.show(Text(text, spans).font(Font::named("SFProText-Regular", 14)).lineHeight(20).frame({.width = 160})
+                .accessibilityIdentifier("text"));
+  const auto shown = host.find(byId("text"));
+  ASSERT_GT(shown.lineCount(), 1);
+  EXPECT_DOUBLE_EQ(shown.frame().height, 20.0 * shown.lineCount());
 }
 
 TEST_F(TextLayoutTest, LineLimitTruncates) {
