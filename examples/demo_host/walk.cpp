@@ -34,6 +34,21 @@ bool homeLoaded(DemoApp& app) {
          shows(app, "transferHistoryButton") && app.host().find(byId("transferHistoryButton")).hittable();
 }
 
+// A seeded recipient, and the search that finds only her.
+constexpr const char* kSeededRecipientRow = "Mar\u00EDa L\u00F3pez Garc\u00EDa";
+constexpr const char* kOtherRecipientRow = "Jos\u00E9 P\u00E9rez ";
+constexpr const char* kRecipientSearch = "mar";
+
+// The recipient list with the seeded recipients loaded.
+bool recipientListLoaded(DemoApp& app) {
+  return shows(app, "recipientListView") && app.host().exists(byText(kSeededRecipientRow));
+}
+
+bool searchRecipients(DemoApp& app, const std::string& text) {
+  auto field = app.host().find(byId("recipientListRecipientSearchTextField")).find(byKind(NodeKind::textField));
+  return field.exists() && field.type(text);
+}
+
 bool tap(DemoApp& app, const std::string& id) { return app.host().tap(byId(id)); }
 
 std::vector<Step> steps() {
@@ -55,7 +70,20 @@ std::vector<Step> steps() {
       {.screen = "home",
        .waitingFor = "the module's home screen",
        .shown = homeLoaded,
-       .act = [](DemoApp& app) { return tap(app, "rootBackButton"); }},
+       .act = [](DemoApp& app) { return tap(app, "recipientsButton"); }},
+      {.screen = "recipient-list",
+       .waitingFor = "the recipient list",
+       .shown = recipientListLoaded,
+       .act = [](DemoApp& app) { return searchRecipients(app, kRecipientSearch); }},
+      {.screen = "recipient-search",
+       .waitingFor = "the recipient list filtered by a search",
+       .shown = [](DemoApp& app) { return recipientListLoaded(app) && !app.host().exists(byText(kOtherRecipientRow)); },
+       .act = [](DemoApp& app) { return tap(app, "recipientListBackButton"); }},
+      {.screen = "home",
+       .waitingFor = "the home screen again",
+       .shown = homeLoaded,
+       .act = [](DemoApp& app) { return tap(app, "rootBackButton"); },
+       .picture = false},
       {.screen = "host-home",
        .waitingFor = "the host's home screen after the module closed",
        .shown = [](DemoApp& app) { return !app.isModuleOpen() && shows(app, kLatestTransferButton); },

@@ -31,6 +31,7 @@
 #include "flow/tivaro_flow_state.hpp"
 #include "flow/tivaro_router.hpp"
 #include "platform/async/scheduler.hpp"
+#include "platform/data/uuid.hpp"
 #include "platform/ui/view.hpp"
 #include "services/analytics.hpp"
 #include "services/flag_manager.hpp"
@@ -39,6 +40,7 @@ namespace tivaro {
 
 class ContainerViewModel;
 class HomeView;
+class RecipientListView;
 
 class ContainerView final : public platform::View {
  public:
@@ -94,6 +96,8 @@ class ContainerView final : public platform::View {
   // The home scene: kept across renders, made anew (with its first load) when the stack first
   // shows it, for a new flow, or when the first screen becomes home.
   std::shared_ptr<HomeView> homeScene(RootScreen previous);
+  // The recipient list as the first screen, made once per flow.
+  std::shared_ptr<RecipientListView> rootRecipientList();
   platform::Node firstLoadBanner();
   // The root screen's content with the first-load failure banner at its top.
   platform::Node withFirstLoadBanner(platform::Node rootContent);
@@ -119,6 +123,8 @@ class ContainerView final : public platform::View {
   std::shared_ptr<HomeView> home_;
   std::optional<platform::Uuid> homeFlow_;
   std::optional<RootScreen> lastRoot_;
+  std::shared_ptr<RecipientListView> rootRecipientList_;
+  std::optional<platform::Uuid> rootRecipientListFlow_;
   bool appeared_ = false;
   bool closed_ = false;
   bool idleTimerSet_ = false;

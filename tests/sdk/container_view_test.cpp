@@ -9,6 +9,7 @@
 
 #include "core/localization.hpp"
 #include "core/tivaro_configuration.hpp"
+#include "features/recipients/recipient_list_view.hpp"
 #include "platform/ui/interface_style.hpp"
 #include "sdk/placeholder_screens.hpp"
 #include "support/container_session.hpp"
@@ -25,18 +26,18 @@ using testing::FirstLoadAnswers;
 
 constexpr const char* kHomeFlag = "home-screen-v-2-sdk";
 
-bool showsScreen(platform::TestHost& host, const std::string& name) {
-  return host.exists(byId(name == "home" ? "homeScreen" : name + "Placeholder"));
-}
-
 APIFailure serverFailure() {
   return APIFailure::failure(APIError{"Server down (REF1) (1.0)", std::nullopt, std::nullopt, "E500"}, "rq-9");
 }
 
 class ContainerViewTest : public ::testing::Test {
  protected:
-  // The screen (home) or placeholder that shows as the root or top screen.
-  bool shows(const std::string& name) { return showsScreen(host(), name); }
+  // The screen (or stand-in) that shows as the root or top screen.
+  bool shows(const std::string& name) { return host().exists(screenQuery(name)); }
+  static platform::Query screenQuery(const std::string& name) {
+    if (name == "home") return byId("homeScreen");
+    return byId(name == "recipientList" ? std::string("recipientListView") : name + "Placeholder");
+  }
   std::string valueOf(const std::string& name, const std::string& key) {
     return host().find(byId(name + "." + key)).text();
   }
@@ -148,7 +149,7 @@ TEST_F(ContainerViewTest, FirstScreenRule) {
     if (c.flag) fresh.services.flags->values[kHomeFlag] = *c.flag;
     auto root = fresh.showContainer();
     fresh.answerFirstLoad(c.answers);
-    EXPECT_TRUE(showsScreen(fresh.host, c.root)) << fresh.host.dump();
+    EXPECT_TRUE(fresh.host.exists(screenQuery(c.root))) << fresh.host.dump();
     // The root screens record their own step when they appear.
     if (std::string(c.root) == "startTransfer") {
       EXPECT_EQ(root->flowState()->lastStep, StateStep::startTransfer());
@@ -156,7 +157,10 @@ TEST_F(ContainerViewTest, FirstScreenRule) {
     if (std::string(c.root) == "recipientList") {
       EXPECT_EQ(root->flowState()->lastStep, StateStep::recipientList(false));
       EXPECT_FALSE(root->flowState()->lastStep.payloadFlag());
-      EXPECT_EQ(fresh.host.find(byId("recipientList.isHomeScreen")).text(), "isHomeScreen: true");
+      const auto* list = fresh.host.topScreen().viewAs<RecipientListView>();
+      ASSERT_NE(list, nullptr);
+      EXPECT_TRUE(list->viewModel()->isHomeScreen.get());
+      EXPECT_FALSE(list->viewModel()->isWhoAreYouSendingTo.get());
     }
   }
 }
@@ -169,7 +173,8 @@ TEST_F(ContainerViewTest, TheRootFollowsLiveValuesWhenTheContentIsRebuilt) {
   root->viewModel()->isEmptyRecipientList = false;  // any change rebuilds the content
   host().advance(Duration::zero());
   EXPECT_TRUE(shows("recipientList"));
-  EXPECT_EQ(tracked(), (std::vector<std::string>{"Home - Viewed", "RecipientList - Viewed"}));
+  // The root list's viewed event comes from the container and from the list itself.
+  EXPECT_EQ(tracked(), (std::vector<std::string>{"Home - Viewed", "RecipientList - Viewed", "RecipientList - Viewed"}));
 }
 
 TEST_F(ContainerViewTest, AppearanceActionRunsOnceAcrossModeSwitchesAndViewedEventsOnEveryAppearance) {
