@@ -216,8 +216,9 @@ Node HomeView::footer() {
       .padding(Edge::vertical, 24);
 }
 
-std::shared_ptr<HomeView> HomeViewConfigurator::configure(std::shared_ptr<HomeView> view) {
-  auto interactor = std::make_shared<HomeViewInteractor>();
+std::shared_ptr<HomeView> HomeViewConfigurator::configure(std::shared_ptr<HomeView> view,
+                                                          HolidayNoticeSources holidays) {
+  auto interactor = std::make_shared<HomeViewInteractor>(ViewModelEnvironment{}, std::move(holidays));
   auto presenter = std::make_shared<HomeViewPresenter>();
   view->setInteractor(interactor);
   interactor->presenter = presenter;

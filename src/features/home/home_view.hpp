@@ -60,8 +60,9 @@ class HomeView final : public platform::View {
 class HomeViewConfigurator {
  public:
   // Wires a new interactor and presenter to `view` and its view model, runs its first load and
-  // returns it.
-  static std::shared_ptr<HomeView> configure(std::shared_ptr<HomeView> view);
+  // returns it. `holidays` feeds the holiday-delay notice (the device's, outside tests).
+  static std::shared_ptr<HomeView> configure(std::shared_ptr<HomeView> view,
+                                             HolidayNoticeSources holidays = HolidayNoticeSources::device());
 };
 
 }  // namespace tivaro

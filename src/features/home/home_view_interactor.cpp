@@ -12,7 +12,8 @@ namespace tivaro {
 
 using platform::Completion;
 
-HomeViewInteractor::HomeViewInteractor(ViewModelEnvironment environment) {
+HomeViewInteractor::HomeViewInteractor(ViewModelEnvironment environment, HolidayNoticeSources holidays)
+    : holidays_(std::move(holidays)) {
   const ViewModelEnvironment env = environment.resolved();
   ioScheduler_ = env.ioScheduler;
   mainScheduler_ = env.mainScheduler;
@@ -60,7 +61,14 @@ void HomeViewInteractor::fetchTransfers() {
       .store(subscriptions_);
 }
 
-void HomeViewInteractor::presentHolidayNotice() {}
+void HomeViewInteractor::presentHolidayNotice() {
+  if (!flagManager_->isClientRunning() || !flagManager_->value(FlagReads::holidayBanner)) return;
+  if (!possibleCorridors_) return;
+  const platform::DateOptions calendar{
+      .locale = holidays_.locale(), .timeZone = holidays_.timeZone(), .calendar = platform::DateCalendar::gregorian};
+  auto lines = holidayNoticeLines(*possibleCorridors_, holidays_.holidays(), holidays_.now(), calendar);
+  if (lines && presenter) presenter->presentHolidays(std::move(*lines));
+}
 
 void HomeViewInteractor::applyNavigationBarStyle(platform::Application& application) {
   platform::NavigationBarAppearance appearance;

@@ -7,12 +7,14 @@
 #include <optional>
 #include <vector>
 
+#include "features/home/holiday_notice.hpp"
 #include "features/home/home_view_presenter.hpp"
 #include "flow/inject.hpp"
 #include "flow/view_model.hpp"
 #include "model/corridor.hpp"
 #include "platform/async/cancellable.hpp"
 #include "services/analytics.hpp"
+#include "services/flag_manager.hpp"
 #include "services/quote_use_cases.hpp"
 #include "services/transfer_use_cases.hpp"
 
@@ -36,8 +38,10 @@ class HomeViewBusinessLogic {
 
 class HomeViewInteractor final : public HomeViewBusinessLogic, public std::enable_shared_from_this<HomeViewInteractor> {
  public:
-  // Resolves the transfer and corridor use cases and Analytics from the launch's container.
-  explicit HomeViewInteractor(ViewModelEnvironment environment = {});
+  // Resolves the transfer and corridor use cases, Analytics and the flag manager from the launch's
+  // container; the holiday-delay notice reads its clock, calendar and holidays from `holidays`.
+  explicit HomeViewInteractor(ViewModelEnvironment environment = {},
+                              HolidayNoticeSources holidays = HolidayNoticeSources::device());
 
   void fetchCorridors() override;
   void fetchTransfers() override;
@@ -51,16 +55,19 @@ class HomeViewInteractor final : public HomeViewBusinessLogic, public std::enabl
   const std::optional<std::vector<Corridor>>& possibleCorridors() const { return possibleCorridors_; }
 
  private:
-  // Runs after each successful corridor load, once `possibleCorridors` holds the list.
+  // Runs after each successful corridor load, once `possibleCorridors` holds the list: while the
+  // flag client runs and the holiday-banner flag is on, presents the notice's lines (maybe none).
   void presentHolidayNotice();
 
   Inject<FetchTransferUseCase> fetchTransfersUC_;
   Inject<FetchCorridorsUseCase> fetchCorridorsUC_;
   Inject<Analytics> analytics_;
+  Inject<FlagManager> flagManager_;
   platform::CancellableBag subscriptions_;
   platform::Scheduler* ioScheduler_;
   platform::Scheduler* mainScheduler_;
   std::optional<std::vector<Corridor>> possibleCorridors_;
+  HolidayNoticeSources holidays_;
 };
 
 }  // namespace tivaro

@@ -11,6 +11,8 @@
 #include "features/home/home_view_model.hpp"
 #include "features/home/home_view_presenter.hpp"
 #include "support/container_session.hpp"
+#include "platform/text/date_format.hpp"
+#include "services/flag_manager.hpp"
 #include "support/logged_events.hpp"
 
 namespace tivaro {
@@ -173,6 +175,69 @@ TEST_F(HomeSceneTest, CorridorsAreKeptWithTheFirstOnesRequestId) {
   EXPECT_TRUE(interactor->possibleCorridors()->empty());
   EXPECT_EQ(events(), (std::vector<LoggedEvent>{{"GET /corridors", "", "Unavailable"}}));
   EXPECT_EQ(state->error.get(), std::nullopt);
+}
+
+TEST_F(HomeSceneTest, TheHolidayNoticeFollowsTheFlagAndEveryCorridorLoad) {
+  HolidayNoticeSources sources{
+      .now = [] { return *platform::parseDate("12-20-2024 10:00", "MM-dd-yyyy HH:mm", {.locale = "en_US_POSIX", .timeZone = "UTC"}); },
+      .timeZone = [] { return std::string("UTC"); },
+      .locale = [] { return std::string("en_US"); },
+      .holidays = [] {
+        return std::vector<Holidays>{
+            {"Mexico", "Christmas Day", *platform::parseDate("12-25-2024", "MM-dd-yyyy", {.locale = "en_US_POSIX", .timeZone = "UTC"})}};
+      }};
+  const json cashPickup = json::array({corridorJson("Mexico", "CASH_PICKUP")});
+  const json bankOnly = json::array({corridorJson("Mexico", "BANK_ACCOUNT")});
+  auto scene = [&] {
+    auto interactor = std::make_shared<HomeViewInteractor>(ViewModelEnvironment{}, sources);
+    interactor->presenter = presenter;
+    return interactor;
+  };
+  auto load = [&](HomeViewInteractor& interactor, const json& corridors) {
+    interactor.fetchCorridors();
+    session.host.advance(Duration::zero());
+    session.services.requests->answer(HTTPMethod::GET, kCorridorsPath, corridors.dump());
+    session.host.advance(Duration::zero());
+  };
+
+  struct Gate {
+    const char* name;
+    bool running;
+    std::optional<bool> flag;
+  };
+  for (const Gate& gate : {Gate{"flag off", true, false}, Gate{"flag unknown to the client", true, std::nullopt},
+                           Gate{"no running client", false, true}}) {
+    SCOPED_TRACE(gate.name);
+    session.services.flags->running = gate.running;
+    session.services.flags->values.clear();
+    if (gate.flag) session.services.flags->values[std::string(kHolidayBannerFlag)] = *gate.flag;
+    auto interactor = scene();
+    load(*interactor, cashPickup);
+    load(*interactor, cashPickup);
+    EXPECT_FALSE(state->holidayStrings.get().has_value());
+    EXPECT_FALSE(state->showHolidayAlert.get());
+  }
+
+  session.services.flags->running = true;
+  session.services.flags->values[std::string(kHolidayBannerFlag)] = true;
+  auto interactor = scene();
+  // No cash-pickup corridor: the notice still rises, without lines.
+  load(*interactor, bankOnly);
+  EXPECT_EQ(state->holidayStrings.get(), std::vector<std::string>{});
+  EXPECT_TRUE(state->showHolidayAlert.get());
+  // Dismissed, then raised again by the next load, with the lines of its corridors.
+  state->showHolidayAlert = false;
+  load(*interactor, cashPickup);
+  EXPECT_EQ(state->holidayStrings.get(), std::vector<std::string>{"Christmas Day, Dec 25, 2024: Mexico"});
+  EXPECT_TRUE(state->showHolidayAlert.get());
+  // A failed load leaves the lines as they are.
+  state->showHolidayAlert = false;
+  interactor->fetchCorridors();
+  session.host.advance(Duration::zero());
+  session.services.requests->fail(HTTPMethod::GET, kCorridorsPath, failureWith("E500"));
+  session.host.advance(Duration::zero());
+  EXPECT_EQ(state->holidayStrings.get(), std::vector<std::string>{"Christmas Day, Dec 25, 2024: Mexico"});
+  EXPECT_FALSE(state->showHolidayAlert.get());
 }
 
 }  // namespace
