@@ -51,6 +51,15 @@ bool searchRecipients(DemoApp& app, const std::string& text) {
 
 bool tap(DemoApp& app, const std::string& id) { return app.host().tap(byId(id)); }
 
+// Seeded transfers: the newest pending one and the newest of the history.
+constexpr const char* kFirstPendingTransfer = "trf-5006";
+constexpr const char* kFirstHistoryTransfer = "trf-5004";
+
+// A transfer list showing the row of `transferId`.
+bool transferListShows(DemoApp& app, const std::string& transferId) {
+  return shows(app, "transferListView") && shows(app, "transferRow-" + transferId);
+}
+
 std::vector<Step> steps() {
   return {
       {.screen = "host-home",
@@ -70,7 +79,34 @@ std::vector<Step> steps() {
       {.screen = "home",
        .waitingFor = "the module's home screen",
        .shown = homeLoaded,
-       .act = [](DemoApp& app) { return tap(app, "recipientsButton"); }},
+       .act = [](DemoApp& app) { return tap(app, "pendingTransfersButton"); }},
+      {.screen = "pending-transfers",
+       .waitingFor = "the pending transfers",
+       .shown = [](DemoApp& app) { return transferListShows(app, kFirstPendingTransfer); },
+       .act = [](DemoApp& app) { return tap(app, std::string("transferRow-") + kFirstPendingTransfer); }},
+      {.screen = "transfer",
+       .waitingFor = "the pending transfer's status",
+       .shown = [](DemoApp& app) { return shows(app, "transferStatusBadge"); },
+       .act = [](DemoApp& app) { return tap(app, "transferStatusBackButton"); }},
+      {.screen = "pending-transfers",
+       .waitingFor = "the pending transfers again",
+       .shown = [](DemoApp& app) { return transferListShows(app, kFirstPendingTransfer); },
+       .act = [](DemoApp& app) { return tap(app, "transferListBackButton"); },
+       .picture = false},
+      {.screen = "home",
+       .waitingFor = "the home screen after the pending transfers",
+       .shown = homeLoaded,
+       .act = [](DemoApp& app) { return tap(app, "transferHistoryButton"); },
+       .picture = false},
+      {.screen = "transfer-history",
+       .waitingFor = "the transfer history",
+       .shown = [](DemoApp& app) { return transferListShows(app, kFirstHistoryTransfer); },
+       .act = [](DemoApp& app) { return tap(app, "transferListBackButton"); }},
+      {.screen = "home",
+       .waitingFor = "the home screen after the transfer history",
+       .shown = homeLoaded,
+       .act = [](DemoApp& app) { return tap(app, "recipientsButton"); },
+       .picture = false},
       {.screen = "recipient-list",
        .waitingFor = "the recipient list",
        .shown = recipientListLoaded,

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "features/home/transfer_list_view.hpp"
 #include "features/recipients/recipient_list_view.hpp"
 #include "features/review/transfer_success_interactor.hpp"
 #include "features/review/transfer_success_presenter.hpp"
@@ -74,9 +75,9 @@ Node TivaroViewFactory::makeView(const StateStep& step, const std::shared_ptr<Ti
     case Kind::recipientList:
       return recipientList(step, router);
     case Kind::transferHistory:
-      return transferList(step, "history", router);
+      return transferList(step, TransferListType::history, router);
     case Kind::pendintTransferList:
-      return transferList(step, "pending", router);
+      return transferList(step, TransferListType::pending, router);
     case Kind::startTransfer:
       return screenWithContainerRouter(step);
     case Kind::senderAccountList:
@@ -124,11 +125,15 @@ Node TivaroViewFactory::recipientList(const StateStep& step, const std::shared_p
   return view;
 }
 
-Node TivaroViewFactory::transferList(const StateStep& step, std::string_view listType,
+Node TivaroViewFactory::transferList(const StateStep& step, TransferListType listType,
                                      const std::shared_ptr<TivaroRouter>& router) {
-  return screen(step,
-                {{"listType", std::string(listType)}, {"transfers", std::to_string(step.payloadTransfers().size())}},
-                router);
+  auto viewModel = std::make_shared<TransferListViewModel>(step.payloadTransfers(), listType);
+  auto presenter = std::make_shared<TransferListPresenter>();
+  auto interactor = std::make_shared<TransferListInteractor>();
+  interactor->presenter = presenter;
+  auto view = std::make_shared<TransferListView>(viewModel, interactor, router);
+  presenter->viewModel = viewModel;
+  return view;
 }
 
 Node TivaroViewFactory::recipientProfile(const std::shared_ptr<TivaroRouter>& router) {

@@ -8,7 +8,6 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -147,7 +146,9 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
     EXPECT_EQ(host->navigationDepth(), 1u);
     // Steps whose real screen is built, by the identifier of that screen.
     const std::map<std::string, std::string> realScreens = {{"transfer", "transferStatusScreen"},
-                                                            {"recipientList", "recipientListView"}};
+                                                            {"recipientList", "recipientListView"},
+                                                            {"transferHistory", "transferListView"},
+                                                            {"pendintTransferList", "transferListView"}};
     if (const auto real = realScreens.find(name); real != realScreens.end()) {
       EXPECT_TRUE(host->exists(byId(real->second)));
     } else if (hasScreen) {
@@ -190,27 +191,25 @@ TEST_F(ContainerLaunchTest, HomeShowsTheSeededTransfersAndRecoversFromACorridorF
   const std::string retry = localizedString("tvk_error_try_again");
   ASSERT_TRUE(runUntil([&] { return host->exists(platform::byText(retry)) && !badges().empty(); })) << host->dump();
   EXPECT_TRUE(host->exists(platform::byTextContaining("Corridors are resting")));
-  EXPECT_EQ(badges(), (std::vector<std::string>{"2", "4"}));
+  EXPECT_EQ(badges(), (std::vector<std::string>{"2", "5"}));
 
   // The retry loads both again and the corridors now answer. The banner keeps its failure: nothing
   // but a new failure or the connection coming back replaces the screen's error.
   server.clearScripts();
-  // The details of each event record of an operation that reached the platform (one per result).
+  // The "success" flag of each mirrored event record of an operation (one per result).
   auto logged = [&](const std::string& operation) {
-    std::vector<std::string> details;
-    for (const auto& request : server.requests()) {
-      if (request.path != "/events") continue;
-      const auto properties = nlohmann::json::parse(request.body)["properties"];
-      if (properties["operation"] == operation) details.push_back(properties["details"]);
+    std::vector<std::string> outcomes;
+    for (const auto& call : services.analyticsClient->tracked()) {
+      if (call.text == operation) outcomes.push_back(call.properties.at("success"));
     }
-    return details;
+    return outcomes;
   };
   ASSERT_TRUE(runUntil([&] { return logged("GET /corridors").size() == 1; }));
-  EXPECT_NE(logged("GET /corridors")[0], "");
+  EXPECT_EQ(logged("GET /corridors")[0], "false");
   ASSERT_TRUE(host->tap(platform::byText(retry)));
   ASSERT_TRUE(runUntil([&] { return logged("GET /corridors").size() == 2 && logged("GET /transfers").size() == 2; }));
-  EXPECT_EQ(logged("GET /corridors")[1], "");  // a success
-  EXPECT_EQ(badges(), (std::vector<std::string>{"2", "4"}));
+  EXPECT_EQ(logged("GET /corridors")[1], "true");
+  EXPECT_EQ(badges(), (std::vector<std::string>{"2", "5"}));
   Tivaro::shared().close();
   queue.runUntilIdle();
 }

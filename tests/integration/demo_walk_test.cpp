@@ -74,7 +74,8 @@ TEST_F(DemoWalkTest, RunsToItsEndAndLeavesOnePicturePerVisitedScreen) {
 
   std::vector<std::string> names;
   for (const auto& screen : report.screens) names.push_back(screen.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"host-home", "loading", "terms", "home", "recipient-list",
+  EXPECT_EQ(names, (std::vector<std::string>{"host-home", "loading", "terms", "home", "pending-transfers",
+                                              "transfer", "transfer-history", "recipient-list",
                                               "recipient-search", "transfer-details"}));
 
   std::set<std::filesystem::path> saved;

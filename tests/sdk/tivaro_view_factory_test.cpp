@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "features/home/transfer_list_view.hpp"
 #include "features/recipients/recipient_list_view.hpp"
 #include "features/review/transfer_success_view.hpp"
 #include "forms/form_factory.hpp"
@@ -110,6 +111,13 @@ class TivaroViewFactoryTest : public ::testing::Test {
       EXPECT_TRUE(screen.backButtonHidden);
       EXPECT_EQ(list->router(), root->router());
       EXPECT_NE(list->interactor(), nullptr);
+    } else if (auto* list = screen.viewAs<TransferListView>()) {
+      const auto& vm = *list->viewModel();
+      shown = Shown{"transferList",
+                    {{"listType", vm.listType == TransferListType::history ? "history" : "pending"},
+                     {"transfers", std::to_string(vm.transfers.get().size())}}};
+      EXPECT_TRUE(screen.backButtonHidden);
+      EXPECT_EQ(vm.nextStep.get(), StateStep::undefined());
     } else if (auto* status = screen.viewAs<TransferSuccessView>()) {
       const auto& state = *status->viewModel();
       shown = Shown{"transferStatus",
@@ -140,9 +148,8 @@ TEST_F(TivaroViewFactoryTest, EveryStepWithAFilledFlowState) {
       {StateStep::home(), std::nullopt},
       {StateStep::recipientList(true),
        Shown{"recipientList", {{"isWhoAreYouSendingTo", "true"}, {"isHomeScreen", "false"}}}},
-      {StateStep::transferHistory({t, t}), Shown{"transferHistory", {{"listType", "history"}, {"transfers", "2"}}}},
-      {StateStep::pendintTransferList({t}),
-       Shown{"pendintTransferList", {{"listType", "pending"}, {"transfers", "1"}}}},
+      {StateStep::transferHistory({t, t}), Shown{"transferList", {{"listType", "history"}, {"transfers", "2"}}}},
+      {StateStep::pendintTransferList({t}), Shown{"transferList", {{"listType", "pending"}, {"transfers", "1"}}}},
       {StateStep::startTransfer(), Shown{"startTransfer", {}}},
       {StateStep::senderAccountList(true), Shown{"senderAccountList", {{"isPreview", "true"}}}},
       {StateStep::senderAccount(), Shown{"senderAccount", {}}},

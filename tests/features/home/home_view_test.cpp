@@ -144,7 +144,8 @@ TEST_F(HomeViewTest, EachControlReportsAndPushesItsStep) {
     session.services.analyticsClient->calls.clear();
     ASSERT_TRUE(host().tap(byId(c.id)));
     host().advance(Duration::zero());
-    EXPECT_EQ(tracked(), std::vector<std::string>{c.event});
+    ASSERT_FALSE(tracked().empty());
+    EXPECT_EQ(tracked().front(), c.event);  // then the pushed screen's own events
     ASSERT_EQ(root->router()->stepsStack().size(), 1u);
     const StateStep step = root->router()->stepsStack().back();
     EXPECT_EQ(step.kind(), c.step);
@@ -228,7 +229,8 @@ TEST_F(HomeViewTest, AnUnknownSenderSilencesTheScreenUntilTheSenderIdIsSet) {
   host().advance(Duration::zero());
   ASSERT_TRUE(host().tap(byId("transferHistoryButton")));
   host().advance(Duration::zero());
-  EXPECT_EQ(tracked(), std::vector<std::string>{"Home - TransferHistory Tapped"});
+  ASSERT_FALSE(tracked().empty());
+  EXPECT_EQ(tracked().front(), "Home - TransferHistory Tapped");
   EXPECT_EQ(homeRequests().size(), 2u);  // no reload
 }
 
