@@ -25,6 +25,7 @@
 #include "support/fake_reachability.hpp"
 #include "support/recording_logger.hpp"
 #include "support/resolver_scope.hpp"
+#include "support/run_until.hpp"
 #include "support/sandbox_settings.hpp"
 #include "tivaro/tivaro.hpp"
 #include "ui/module_view_environment.hpp"
@@ -58,19 +59,8 @@ class ContainerLaunchTest : public ::testing::Test {
         .inObjectScope(ObjectScope::container);
   }
 
-  // Runs the main queue until `done` holds (checked after every task batch; bounded: real requests).
-  bool runUntil(const std::function<bool()>& done) {
-    bool timedOut = false;
-    auto poll = queue.scheduleRepeating(platform::Duration(0.01), platform::Duration(0.01), [&] {
-      if (done()) queue.stop();
-    });
-    auto timeout = queue.schedule(platform::Duration(20.0), [&] {
-      timedOut = true;
-      queue.stop();
-    });
-    queue.run();
-    return !timedOut;
-  }
+  // Runs the main queue until `done` holds (bounded: real requests).
+  bool runUntil(const std::function<bool()>& done) { return testing::runUntil(queue, done); }
 
   bool shows(const std::string& name) { return host->exists(byId(name + "Placeholder")); }
 
