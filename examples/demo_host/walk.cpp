@@ -51,7 +51,7 @@ std::vector<Step> steps() {
       {.screen = "terms",
        .waitingFor = "the terms sheet",
        .shown = [](DemoApp& app) { return shows(app, "termsAcceptButton"); },
-       .act = [](DemoApp& app) { return tap(app, "termsAcceptButton"); },
+       .act = [](DemoApp& app) { return tap(app, "termsCheckbox") && tap(app, "termsAcceptButton"); },
        .optional = true},
       {.screen = "root-screen",
        .waitingFor = "the module's first screen",

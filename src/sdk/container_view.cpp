@@ -11,6 +11,7 @@
 #include "platform/async/notification_center.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/node.hpp"
+#include "features/sender/terms/terms_and_conditions_bottom_sheet.hpp"
 #include "sdk/container_view_model.hpp"
 #include "sdk/interaction_observers.hpp"
 #include "sdk/placeholder_screens.hpp"
@@ -221,12 +222,11 @@ Node ContainerView::mainContent() {
 
   std::vector<Node> layers{std::move(reacting)};
   if (vm->isTermsPending.get()) {
-    auto sheet = std::make_shared<TermsAndConditionsBottomSheet>(false, TermsSheet::none, analytics(),
-                                                                 [vm] { vm->acceptTerms(); });
+    Node sheet = Embed<TermsAndConditionsBottomSheet>([vm] { vm->acceptTerms(); });
     layers.push_back(ZStack({.alignment = Alignment::bottom},
                             {
                                 ColorView(Color::black()).opacity(0.2).ignoresSafeArea(),
-                                Node(std::move(sheet)).frame({.maxWidth = infinity}),
+                                std::move(sheet).frame({.maxWidth = infinity}),
                             })
                          .identity("termsOverlay"));
   }

@@ -100,10 +100,11 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
   ASSERT_NE(root, nullptr);
 
   // The sender's terms are pending: the sheet lies over the stack; accepting reaches the platform.
-  ASSERT_TRUE(runUntil([&] { return shows("termsAndConditions"); })) << host->dump();
+  ASSERT_TRUE(runUntil([&] { return host->exists(byId("termsAndConditions")); })) << host->dump();
   EXPECT_TRUE(shows("home"));
+  ASSERT_TRUE(host->tap(byId("termsCheckbox")));
   ASSERT_TRUE(host->tap(byId("termsAcceptButton")));
-  ASSERT_TRUE(runUntil([&] { return !shows("termsAndConditions") && shows("home"); })) << host->dump();
+  ASSERT_TRUE(runUntil([&] { return !host->exists(byId("termsAndConditions")) && shows("home"); })) << host->dump();
   EXPECT_TRUE(world->access([](const sandbox::SeedData& data) { return data.termsAccepted; }));
 
   // Every step of the flow reaches its screen (a stand-in for now) or, without one, a blank screen.

@@ -33,6 +33,9 @@ class ContainerViewTest : public ::testing::Test {
  protected:
   // The placeholder that shows as the root or top screen.
   bool shows(const std::string& name) { return host().exists(byId(name + "Placeholder")); }
+  bool termsShown() { return host().exists(byId("termsAndConditions")); }
+  // Ticks the terms sheet's checkbox and continues.
+  bool acceptTerms() { return host().tap(byId("termsCheckbox")) && host().tap(byId("termsAcceptButton")); }
   std::string valueOf(const std::string& name, const std::string& key) {
     return host().find(byId(name + "." + key)).text();
   }
@@ -96,7 +99,7 @@ TEST_F(ContainerViewTest, TransferDetailsModeShowsOnlyTheDetailsAndIgnoresTheClo
   EXPECT_EQ(session.services.requests->pendingCount(), 3u);
   session.answerFirstLoad({.accepted = false, .recipients = 0});
   EXPECT_TRUE(shows("transferDetails"));
-  EXPECT_FALSE(host().exists(byId("termsAndConditionsPlaceholder")));
+  EXPECT_FALSE(termsShown());
   EXPECT_EQ(host().navigationDepth(), 0u);
 
   root->requestClose();
@@ -160,7 +163,7 @@ TEST_F(ContainerViewTest, AppearanceActionRunsOnceAcrossModeSwitchesAndViewedEve
 
   // A mode switch (terms acceptance: loading, then main) neither loads again nor redoes the bar.
   host().application().setNavigationBarAppearance({});
-  ASSERT_TRUE(host().tap(byId("termsAcceptButton")));
+  ASSERT_TRUE(acceptTerms());
   EXPECT_TRUE(isLoading());
   session.services.requests->answer(HTTPMethod::POST, testing::kTermsPath, R"({"acceptedPolicies": []})");
   host().advance(Duration::zero());
@@ -236,27 +239,27 @@ TEST_F(ContainerViewTest, ACloseAskedForWhileLoadingTakesEffectWhenTheStackShows
 TEST_F(ContainerViewTest, TermsOverlayAndAcceptance) {
   auto root = session.showContainer();
   session.answerFirstLoad({.accepted = false});
-  ASSERT_TRUE(shows("termsAndConditions"));
+  ASSERT_TRUE(termsShown());
   EXPECT_TRUE(shows("home"));  // the stack stays under the overlay
   // The overlay's dimming layer takes the taps meant for the screen under it.
   EXPECT_FALSE(host().tap(byId("rootBackButton")));
   EXPECT_FALSE(root->forceClose());
   EXPECT_EQ(session.dismissed, 0);
-  EXPECT_EQ(valueOf("termsAndConditions", "isChecked"), "isChecked: false");
-  EXPECT_EQ(valueOf("termsAndConditions", "showTermsSheet"), "showTermsSheet: none");
 
-  // A failed acceptance shows the sheet again (the failure is no first-load failure).
-  ASSERT_TRUE(host().tap(byId("termsAcceptButton")));
+  // A failed acceptance shows the sheet again, unticked (the failure is no first-load failure).
+  ASSERT_TRUE(acceptTerms());
   EXPECT_TRUE(isLoading());
   session.services.requests->fail(HTTPMethod::POST, testing::kTermsPath, serverFailure());
   host().advance(Duration::zero());
-  EXPECT_TRUE(shows("termsAndConditions"));
+  EXPECT_TRUE(termsShown());
   EXPECT_FALSE(host().exists(byText("Server down (REF1) (1.0)")));
+  host().tap(byId("termsAcceptButton"));  // unticked again: continue does nothing
+  EXPECT_FALSE(isLoading());
 
-  ASSERT_TRUE(host().tap(byId("termsAcceptButton")));
+  ASSERT_TRUE(acceptTerms());
   session.services.requests->answer(HTTPMethod::POST, testing::kTermsPath, R"({"acceptedPolicies": []})");
   host().advance(Duration::zero());
-  EXPECT_FALSE(shows("termsAndConditions"));
+  EXPECT_FALSE(termsShown());
   EXPECT_TRUE(shows("home"));
   EXPECT_TRUE(host().find(byId("rootBackButton")).hittable());
 }
