@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "features/recipients/recipient_list_view.hpp"
+#include "features/recipients/recipient_profile_interactor.hpp"
+#include "features/recipients/recipient_profile_presenter.hpp"
+#include "features/recipients/recipient_profile_view.hpp"
 #include "features/review/transfer_success_interactor.hpp"
 #include "features/review/transfer_success_presenter.hpp"
 #include "features/review/transfer_success_view.hpp"
@@ -134,8 +137,14 @@ Node TivaroViewFactory::transferList(const StateStep& step, std::string_view lis
 Node TivaroViewFactory::recipientProfile(const std::shared_ptr<TivaroRouter>& router) {
   const TivaroFlowState& flow = *appState();
   if (!flow.recipient) return EmptyView();
-  return screen(StateStep::recipientProfile(),
-                {{"recipient", recipientText(flow.recipient)}, {"account", kAbsentValue}}, router);
+  auto view = std::make_shared<RecipientProfileView>(router, nullptr);
+  auto interactor = std::make_shared<RecipientProfileInteractor>(*flow.recipient, std::nullopt);
+  auto presenter = std::make_shared<RecipientProfilePresenter>();
+  view->setInteractor(interactor);
+  interactor->presenter = presenter;
+  presenter->viewModel = view->viewModel();
+  view->loadData();
+  return Node(std::move(view));
 }
 
 Node TivaroViewFactory::recipient(const std::shared_ptr<TivaroRouter>& router) {

@@ -4,6 +4,7 @@
 // pushing it, and closes through its root's back button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -63,6 +64,18 @@ class ContainerLaunchTest : public ::testing::Test {
   bool runUntil(const std::function<bool()>& done) { return testing::runUntil(queue, done); }
 
   bool shows(const std::string& name) { return host->exists(byId(name + "Placeholder")); }
+
+  // A launch whose terms are accepted and whose first screen is the recipient list; the root
+  // container, or none when the launch did not ask for a token once.
+  std::shared_ptr<ContainerView> launchOntoTheRootList() {
+    world->access([](sandbox::SeedData& data) { data.termsAccepted = true; });
+    services.flags->values[std::string(kHomeScreenV2Flag)] = false;
+    Tivaro::shared().launch(host, delegate, {}, [] {});
+    if (delegate->tokenRequests.size() != 1u) return nullptr;
+    delegate->tokenRequests[0].success(kToken);
+    queue.runUntilIdle();
+    return TivaroInternals::reference(Tivaro::shared());
+  }
 
   testing::ConfigurationScope config;
   testing::ResolverScope resolverScope;
@@ -141,7 +154,8 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
     EXPECT_EQ(host->navigationDepth(), 1u);
     // Steps whose real screen is built, by the identifier of that screen.
     const std::map<std::string, std::string> realScreens = {{"transfer", "transferStatusScreen"},
-                                                            {"recipientList", "recipientListView"}};
+                                                            {"recipientList", "recipientListView"},
+                                                            {"recipientProfile", "recipientProfileView"}};
     if (const auto real = realScreens.find(name); real != realScreens.end()) {
       EXPECT_TRUE(host->exists(byId(real->second)));
     } else if (hasScreen) {
@@ -164,13 +178,7 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
 }
 
 TEST_F(ContainerLaunchTest, WithTheNewHomeScreenOffTheRootListShowsTheSeededRecipientsAndOpensAProfile) {
-  world->access([](sandbox::SeedData& data) { data.termsAccepted = true; });
-  services.flags->values[std::string(kHomeScreenV2Flag)] = false;
-  Tivaro::shared().launch(host, delegate, {}, [] {});
-  ASSERT_EQ(delegate->tokenRequests.size(), 1u);
-  delegate->tokenRequests[0].success(kToken);
-  queue.runUntilIdle();
-  const auto root = TivaroInternals::reference(Tivaro::shared());
+  const auto root = launchOntoTheRootList();
   ASSERT_NE(root, nullptr);
 
   // The root list loads the recipients itself once it shows.
@@ -191,6 +199,37 @@ TEST_F(ContainerLaunchTest, WithTheNewHomeScreenOffTheRootListShowsTheSeededReci
   EXPECT_EQ(root->flowState()->recipient->recipientId, "rcp-1003");
 
   root->router()->pop();
+  ASSERT_TRUE(host->tap(byId("rootBackButton")));
+  queue.runUntilIdle();
+  EXPECT_EQ(host->hostStackDepth(), 0u);
+}
+
+TEST_F(ContainerLaunchTest, DeletingARecipientOnItsProfileGoesBackToTheListAndClearsTheChoice) {
+  const auto root = launchOntoTheRootList();
+  ASSERT_NE(root, nullptr);
+  ASSERT_TRUE(runUntil([&] { return host->exists(platform::byText("Camila Rodr\u00EDguez ")); })) << host->dump();
+
+  ASSERT_TRUE(host->tap(platform::byText("Camila Rodr\u00EDguez ")));
+  ASSERT_TRUE(runUntil([&] { return host->exists(byId("recipientProfileView")); })) << host->dump();
+  root->flowState()->recipientAccount = RecipientAccount{};
+  ASSERT_TRUE(host->tap(byId("recipientProfileDeleteRecipient")));
+  ASSERT_TRUE(host->tap(byId("confirmationYesButton")));
+  ASSERT_TRUE(runUntil([&] { return root->router()->stepsStack().empty(); })) << host->dump();
+
+  EXPECT_FALSE(world->access([](const sandbox::SeedData& data) {
+    for (const auto& recipient : data.recipients) {
+      if (recipient["recipientId"] == "rcp-1003") return true;
+    }
+    return false;
+  }));
+  std::vector<std::string> events;
+  for (const auto& call : services.analyticsClient->tracked()) events.push_back(call.text);
+  const auto deleted = std::find(events.begin(), events.end(), "DELETE /recipients");
+  ASSERT_NE(deleted, events.end());
+  EXPECT_NE(std::find(deleted, events.end(), "RecipientProfile - Back Tapped"), events.end());
+  EXPECT_FALSE(root->flowState()->recipient.has_value());
+  EXPECT_FALSE(root->flowState()->recipientAccount.has_value());
+
   ASSERT_TRUE(host->tap(byId("rootBackButton")));
   queue.runUntilIdle();
   EXPECT_EQ(host->hostStackDepth(), 0u);

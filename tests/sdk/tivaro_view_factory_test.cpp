@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "features/recipients/recipient_list_view.hpp"
+#include "features/recipients/recipient_profile_view.hpp"
 #include "features/review/transfer_success_view.hpp"
 #include "forms/form_factory.hpp"
 #include "sdk/placeholder_screens.hpp"
@@ -110,6 +111,15 @@ class TivaroViewFactoryTest : public ::testing::Test {
       EXPECT_TRUE(screen.backButtonHidden);
       EXPECT_EQ(list->router(), root->router());
       EXPECT_NE(list->interactor(), nullptr);
+    } else if (auto* profile = screen.viewAs<RecipientProfileView>()) {
+      const auto& recipient = profile->viewModel()->recipientData.get();
+      const auto* interactor = dynamic_cast<const RecipientProfileInteractor*>(profile->interactor().get());
+      EXPECT_NE(interactor, nullptr);
+      shown = Shown{"recipientProfile",
+                    {{"recipient", recipient ? recipient->recipientId : "absent"},
+                     {"account", interactor && interactor->account() ? "present" : "absent"}}};
+      EXPECT_TRUE(screen.backButtonHidden);
+      EXPECT_EQ(profile->router(), root->router());
     } else if (auto* status = screen.viewAs<TransferSuccessView>()) {
       const auto& state = *status->viewModel();
       shown = Shown{"transferStatus",
