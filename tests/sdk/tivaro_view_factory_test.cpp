@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "features/recipients/recipient_view.hpp"
 #include "features/review/transfer_success_view.hpp"
 #include "forms/form_factory.hpp"
 #include "sdk/placeholder_screens.hpp"
@@ -101,6 +102,15 @@ class TivaroViewFactoryTest : public ::testing::Test {
       // Pushed screens offer their own back button, which pops the router.
       EXPECT_TRUE(screen.backButtonHidden);
       EXPECT_EQ(view->router(), root->router());
+    } else if (auto* form = screen.viewAs<RecipientView>()) {
+      const auto* scene = dynamic_cast<const RecipientInteractor*>(form->interactor().get());
+      shown = Shown{"recipient",
+                    {{"fieldSets", std::to_string(scene->fields().fieldSets.size())},
+                     {"quote", scene->quote().quoteHistoryId.value_or("")},
+                     {"country", scene->country().iso3Code},
+                     {"method", std::string(rawValue(scene->method().id))},
+                     {"account", scene->account() ? scene->account()->recipientAccountId.value_or("") : "absent"},
+                     {"recipient", scene->recipient() ? scene->recipient()->recipientId : "absent"}}};
     } else if (auto* status = screen.viewAs<TransferSuccessView>()) {
       const auto& state = *status->viewModel();
       shown = Shown{"transferStatus",
