@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "features/recipients/recipient_list_view.hpp"
 #include "features/recipients/recipient_view.hpp"
 #include "features/review/transfer_success_view.hpp"
 #include "forms/form_factory.hpp"
@@ -102,6 +103,14 @@ class TivaroViewFactoryTest : public ::testing::Test {
       // Pushed screens offer their own back button, which pops the router.
       EXPECT_TRUE(screen.backButtonHidden);
       EXPECT_EQ(view->router(), root->router());
+    } else if (auto* list = screen.viewAs<RecipientListView>()) {
+      const auto& vm = *list->viewModel();
+      shown = Shown{"recipientList",
+                    {{"isWhoAreYouSendingTo", vm.isWhoAreYouSendingTo.get() ? "true" : "false"},
+                     {"isHomeScreen", vm.isHomeScreen.get() ? "true" : "false"}}};
+      EXPECT_TRUE(screen.backButtonHidden);
+      EXPECT_EQ(list->router(), root->router());
+      EXPECT_NE(list->interactor(), nullptr);
     } else if (auto* form = screen.viewAs<RecipientView>()) {
       const auto* scene = dynamic_cast<const RecipientInteractor*>(form->interactor().get());
       shown = Shown{"recipient",
@@ -111,6 +120,7 @@ class TivaroViewFactoryTest : public ::testing::Test {
                      {"method", std::string(rawValue(scene->method().id))},
                      {"account", scene->account() ? scene->account()->recipientAccountId.value_or("") : "absent"},
                      {"recipient", scene->recipient() ? scene->recipient()->recipientId : "absent"}}};
+      EXPECT_TRUE(screen.backButtonHidden);
     } else if (auto* status = screen.viewAs<TransferSuccessView>()) {
       const auto& state = *status->viewModel();
       shown = Shown{"transferStatus",
@@ -118,7 +128,7 @@ class TivaroViewFactoryTest : public ::testing::Test {
                      {"cashPickupFields", std::to_string(state.cashPickup.get().size())},
                      {"isStatusPresentation", state.isStatusPresentation.get() ? "true" : "false"}}};
     } else {
-      EXPECT_EQ(screen.view, nullptr) << "neither a stand-in nor an empty view";
+      EXPECT_EQ(screen.view, nullptr) << "neither a screen nor an empty view";
     }
     root->router()->pop();
     host.advance(Duration::zero());
