@@ -67,5 +67,34 @@ TEST_F(RecipientFormsTest, ACreatedRecipientIsListedAndTheFlowMovesToItsAccount)
   EXPECT_NE(std::find(ids.begin(), ids.end(), flow.recipient->recipientId), ids.end());
 }
 
+TEST_F(RecipientFormsTest, TheMissingInformationIsStoredWithTheRecipient) {
+  chooseTransfer("CASH_PICKUP");
+  auto& flow = *module.root()->flowState();
+  const std::string seeded = module.world->access([](sandbox::SeedData& data) {
+    for (const auto& r : data.recipients) {
+      if (r["recipientId"] == "rcp-1001") return r.dump();
+    }
+    return std::string("{}");
+  });
+  flow.recipient = platform::decodeJsonText<RecipientData>(seeded).value();
+  ASSERT_TRUE(flow.computeMissingFields(flow.recipient, *flow.recipientFields));
+  module.root()->router()->push(StateStep::missing(*flow.missingFields));
+  ASSERT_TRUE(module.runUntil([&] { return shows("MIDDLE_NAME"); })) << module.host->dump();
+  ASSERT_TRUE(module.host->type(byId("MIDDLE_NAME"), "Isabel"));
+  ASSERT_TRUE(module.host->tap(byId("recipientMissingButtonContinue")));
+
+  ASSERT_TRUE(module.runUntil([&] { return flow.recipient->fields->size() > 5; })) << module.host->dump();
+  const auto stored = module.world->access([](sandbox::SeedData& data) {
+    std::vector<std::string> ids;
+    for (const auto& r : data.recipients) {
+      if (r["recipientId"] != "rcp-1001") continue;
+      for (const auto& field : r["fields"]) ids.push_back(field["id"]);
+    }
+    return ids;
+  });
+  EXPECT_EQ(stored, (std::vector<std::string>{"FIRST_NAME", "LAST_NAME", "SECOND_LAST_NAME", "PHONE_NUMBER",
+                                              "ADDRESS_COUNTRY", "MIDDLE_NAME"}));
+}
+
 }  // namespace
 }  // namespace tivaro
