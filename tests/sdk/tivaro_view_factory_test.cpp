@@ -9,6 +9,8 @@
 
 #include "features/recipients/recipient_list_view.hpp"
 #include "features/recipients/recipient_profile_view.hpp"
+#include "features/recipients/recipient_missing_view.hpp"
+#include "features/recipients/recipient_view.hpp"
 #include "features/review/transfer_success_view.hpp"
 #include "forms/form_factory.hpp"
 #include "sdk/placeholder_screens.hpp"
@@ -120,6 +122,26 @@ class TivaroViewFactoryTest : public ::testing::Test {
                      {"account", interactor && interactor->account() ? "present" : "absent"}}};
       EXPECT_TRUE(screen.backButtonHidden);
       EXPECT_EQ(profile->router(), root->router());
+    } else if (auto* form = screen.viewAs<RecipientView>()) {
+      const auto* scene = dynamic_cast<const RecipientInteractor*>(form->interactor().get());
+      shown = Shown{"recipient",
+                    {{"fieldSets", std::to_string(scene->fields().fieldSets.size())},
+                     {"quote", scene->quote().quoteHistoryId.value_or("")},
+                     {"country", scene->country().iso3Code},
+                     {"method", std::string(rawValue(scene->method().id))},
+                     {"account", scene->account() ? scene->account()->recipientAccountId.value_or("") : "absent"},
+                     {"recipient", scene->recipient() ? scene->recipient()->recipientId : "absent"}}};
+      EXPECT_TRUE(screen.backButtonHidden);
+    } else if (auto* form = screen.viewAs<RecipientMissingView>()) {
+      const auto* scene = dynamic_cast<const RecipientMissingInteractor*>(form->interactor().get());
+      shown = Shown{"missing",
+                    {{"fieldSets", std::to_string(scene->fields().fieldSets.size())},
+                     {"recipient", scene->recipient().recipientId},
+                     {"account", scene->account() ? scene->account()->recipientAccountId.value_or("") : "absent"},
+                     {"quote", scene->quote().quoteHistoryId.value_or("")},
+                     {"country", scene->country().iso3Code},
+                     {"method", std::string(rawValue(scene->method().id))}}};
+      EXPECT_TRUE(screen.backButtonHidden);
     } else if (auto* status = screen.viewAs<TransferSuccessView>()) {
       const auto& state = *status->viewModel();
       shown = Shown{"transferStatus",
