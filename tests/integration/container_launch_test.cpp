@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -141,14 +142,19 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
       StateStep::undefined(),
   };
   ASSERT_EQ(steps.size(), StateStep::kindCount);
+  // Steps whose real screen is built instead of a stand-in.
+  const std::set<std::string> realScreens = {"transferDetails"};
   for (const auto& step : steps) {
     const std::string name(step.caseName());
     SCOPED_TRACE(name);
     root->router()->push(step);
     const bool hasScreen = name != "home" && name != "finish" && name != "undefined";
+    const bool isReal = realScreens.count(name) > 0;
     EXPECT_EQ(host->navigationDepth(), 1u);
-    EXPECT_EQ(shows(name), hasScreen);
-    if (hasScreen) {
+    EXPECT_EQ(shows(name), hasScreen && !isReal);
+    if (isReal) {
+      EXPECT_NE(host->topScreen().view, nullptr);
+    } else if (hasScreen) {
       ASSERT_NE(host->topScreen().viewAs<StepPlaceholderView>(), nullptr);
       EXPECT_EQ(host->topScreen().viewAs<StepPlaceholderView>()->name(), name);
     }

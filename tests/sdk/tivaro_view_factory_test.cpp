@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "features/home/details_of_transfer_view.hpp"
 #include "sdk/placeholder_screens.hpp"
 #include "support/container_session.hpp"
 #include "support/fake_host.hpp"
@@ -74,6 +75,19 @@ class TivaroViewFactoryTest : public ::testing::Test {
         std::vector<std::shared_ptr<AnyValue>>{std::make_shared<FormValue>(), std::make_shared<FormValue>()};
   }
 
+  // A real screen read as the stand-in it replaced: the same name and values.
+  static std::optional<Shown> readScreen(const platform::ScreenInfo& screen) {
+    if (auto* details = screen.viewAs<DetailsOfTransferView>()) {
+      const auto& vm = *details->viewModel();
+      const auto& transfer = vm.transfer.get();
+      const auto& account = vm.senderAccount.get();
+      return Shown{"transferDetails",
+                   {{"transfer", transfer ? transfer->transferId : kAbsentValue},
+                    {"senderAccount", account ? account->accountId : kAbsentValue}}};
+    }
+    return std::nullopt;
+  }
+
   // Pushes `step`, reads the screen the stack shows for it through the host, and pops it again.
   std::optional<Shown> pushAndRead(const StateStep& step) {
     auto& host = session.host;
@@ -82,7 +96,10 @@ class TivaroViewFactoryTest : public ::testing::Test {
     std::optional<Shown> shown;
     const auto screen = host.topScreen();
     EXPECT_EQ(screen.depth, 1u);
-    if (auto* view = screen.viewAs<StepPlaceholderView>()) {
+    if (auto real = readScreen(screen)) {
+      shown = real;
+      EXPECT_TRUE(screen.backButtonHidden);
+    } else if (auto* view = screen.viewAs<StepPlaceholderView>()) {
       shown = Shown{view->name(), view->values()};
       EXPECT_TRUE(host.exists(platform::byId(view->name() + "Placeholder")));
       for (const auto& v : view->values()) {
