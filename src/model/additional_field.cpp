@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/localization.hpp"
+#include "model/field.hpp"
 #include "model/country.hpp"
 #include "platform/text/text.hpp"
 
@@ -28,10 +29,7 @@ void AdditionalField::encode(platform::JsonWriter& writer) const {
 }
 
 std::string AdditionalField::label() const {
-  if (id == "FIRST_NAME") return localizedString("tvk_personal_information_legal_first_name");
-  if (id == "LAST_NAME") return localizedString("tvk_personal_information_legal_last_name");
-  if (id == "SECOND_LAST_NAME") return localizedString("tvk_personal_information_legal_legal_second_last_name");
-  if (id == "MIDDLE_NAME") return localizedString("tvk_personal_information_legal_middle_name");
+  if (auto label = nameFieldLabel(id)) return *label;
   if (id == "CARD_BRAND") return localizedString("tvk_card_information_card_brand");
   if (id == "ID_TYPE") return localizedString("tvk_id_type");
   if (id == "CPF") return "CPF";

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/options_set.hpp"
@@ -100,5 +101,10 @@ class Field final : public FieldReadonlyData {
   std::optional<std::int64_t> order_;
   std::optional<std::string> visibility_;
 };
+
+// The localised label of the four name fields ("FIRST_NAME", "LAST_NAME", "SECOND_LAST_NAME",
+// "MIDDLE_NAME", compared exactly); nothing for any other id. Every label of a name field goes
+// through this one table.
+std::optional<std::string> nameFieldLabel(std::string_view id);
 
 }  // namespace tivaro

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/localization.hpp"
+#include "model/field.hpp"
 #include "model/record_hash.hpp"
 
 namespace tivaro {
@@ -24,10 +25,7 @@ void RecipientKeyValues::encode(platform::JsonWriter& writer) const {
 }
 
 std::string RecipientKeyValues::label() const {
-  if (id == "FIRST_NAME") return localizedString("tvk_personal_information_legal_first_name");
-  if (id == "LAST_NAME") return localizedString("tvk_personal_information_legal_last_name");
-  if (id == "SECOND_LAST_NAME") return localizedString("tvk_personal_information_legal_legal_second_last_name");
-  if (id == "MIDDLE_NAME") return localizedString("tvk_personal_information_legal_middle_name");
+  if (auto label = nameFieldLabel(id)) return *label;
   if (id == "LEGAL_NAME") return localizedString("tvk_legal_name");
   if (id == "PHONE_NUMBER") return localizedString("tvk_phone_number");
   std::string text = key.value_or(id);

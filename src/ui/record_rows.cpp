@@ -24,4 +24,9 @@ Node rowView(const TransferType& method) {
 
 Node rowView(const OptionsSet& option) { return HStack({.alignment = VAlign::center}, {Text(option.name)}); }
 
+Node rowView(const CountryCallingCode& code) {
+  return HStack({.alignment = VAlign::center},
+                {FlagView(FlagImage(code.iso3Code), 16, 21), Text(code.name), Spacer(), Text(code.callingCode)});
+}
+
 }  // namespace tivaro

@@ -5,6 +5,7 @@
 #include <concepts>
 
 #include "model/country.hpp"
+#include "model/country_calling_code.hpp"
 #include "model/options_set.hpp"
 #include "model/transfer_type.hpp"
 #include "platform/ui/node.hpp"
@@ -20,6 +21,9 @@ platform::Node rowView(const TransferType& method);
 
 // The option's name.
 platform::Node rowView(const OptionsSet& option);
+
+// The country's flag (21 by 16 points), its name, a flexible spacer and the calling code.
+platform::Node rowView(const CountryCallingCode& code);
 
 // An element a list can show by its row.
 template <class T>

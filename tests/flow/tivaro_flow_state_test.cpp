@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "forms/any_value.hpp"
+#include "forms/form_factory.hpp"
 #include "support/configuration_scope.hpp"
 
 namespace tivaro {
@@ -122,7 +123,15 @@ OptionsSet option(const char* id, const char* name) {
   return o;
 }
 
-struct FormValue : AnyValue {};
+// A real form value: one optional text field.
+std::shared_ptr<AnyValue> formValue() {
+  RecipientFields field;
+  field.fieldId = "NOTE";
+  field.fieldType = "TEXT";
+  std::vector<std::shared_ptr<AnyValue>> form;
+  Misc::appendFormValue(0, field, std::nullopt, form, std::nullopt);
+  return form.front();
+}
 
 // ---- next step ----
 
@@ -450,7 +459,7 @@ void fillEverything(TivaroFlowState& s) {
   s.recipientAccount = readyFor("BANK_ACCOUNT");
   s.senderAccount = card("CARD-1");
   s.transferFields = requiredSet("TRANSFER_FIELDS");
-  s.filledTransferFields = std::vector<std::shared_ptr<AnyValue>>{std::make_shared<FormValue>()};
+  s.filledTransferFields = std::vector<std::shared_ptr<AnyValue>>{formValue()};
   s.transferCashPickupFields = requiredSet("CASH_PICKUP_FIELDS");
   s.cashPickupFields = std::vector{cashChoice("PAYER")};
   s.recipientFields = std::vector{requiredSet("RECIPIENT")};

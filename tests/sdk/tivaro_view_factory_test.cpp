@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "features/home/details_of_transfer_view.hpp"
+#include "forms/form_factory.hpp"
 #include "sdk/placeholder_screens.hpp"
 #include "support/container_session.hpp"
 #include "support/fake_host.hpp"
@@ -18,7 +19,15 @@ namespace {
 using platform::Duration;
 using Values = std::vector<PlaceholderValue>;
 
-struct FormValue final : AnyValue {};
+// A real form value: one optional text field.
+std::shared_ptr<AnyValue> formValue() {
+  RecipientFields field;
+  field.fieldId = "NOTE";
+  field.fieldType = "TEXT";
+  std::vector<std::shared_ptr<AnyValue>> form;
+  Misc::appendFormValue(0, field, std::nullopt, form, std::nullopt);
+  return form.front();
+}
 
 std::shared_ptr<Transfer> transfer(const std::string& id) {
   auto t = std::make_shared<Transfer>();
@@ -72,7 +81,7 @@ class TivaroViewFactoryTest : public ::testing::Test {
     flow().senderAccount = senderAccount("SA1");
     flow().cashPickupFields = std::vector<CashPickupFields>(1);
     flow().filledTransferFields =
-        std::vector<std::shared_ptr<AnyValue>>{std::make_shared<FormValue>(), std::make_shared<FormValue>()};
+        std::vector<std::shared_ptr<AnyValue>>{formValue(), formValue()};
   }
 
   // A real screen read as the stand-in it replaced: the same name and values.
@@ -240,7 +249,7 @@ TEST_F(TivaroViewFactoryTest, BankPrefillStaysWithTheFactoryThatBuiltTheScreen) 
   auto& host = session.host;
   root->router()->push(StateStep::bank());
   host.advance(Duration::zero());
-  host.topScreen().viewAs<StepPlaceholderView>()->dismissWithValues({std::make_shared<FormValue>()});
+  host.topScreen().viewAs<StepPlaceholderView>()->dismissWithValues({formValue()});
   root->router()->pop();
   host.advance(Duration::zero());
   EXPECT_EQ(pushAndRead(StateStep::bank())->values, (Values{{"prefill", "absent"}}));
@@ -249,7 +258,7 @@ TEST_F(TivaroViewFactoryTest, BankPrefillStaysWithTheFactoryThatBuiltTheScreen) 
   auto factory = std::make_shared<TivaroViewFactory>();
   const auto first = testing::viewIn<StepPlaceholderView>(factory->makeView(StateStep::bank(), root->router()));
   ASSERT_NE(first, nullptr);
-  first->dismissWithValues({std::make_shared<FormValue>(), std::make_shared<FormValue>()});
+  first->dismissWithValues({formValue(), formValue()});
   ASSERT_TRUE(factory->recipientAccountFields.has_value());
   EXPECT_EQ(factory->recipientAccountFields->size(), 2u);
   const auto second = testing::viewIn<StepPlaceholderView>(factory->makeView(StateStep::bank(), root->router()));

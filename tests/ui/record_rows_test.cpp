@@ -11,7 +11,8 @@ namespace {
 
 using namespace platform;
 
-static_assert(ListRowProvider<Country> && ListRowProvider<TransferType> && ListRowProvider<OptionsSet>);
+static_assert(ListRowProvider<Country> && ListRowProvider<TransferType> && ListRowProvider<OptionsSet> &&
+              ListRowProvider<CountryCallingCode>);
 
 TEST(RecordRows, CountryRowShowsTheNameAndTheFlagAndTakesTapsOnTheWholeRow) {
   testing::ModuleTestHost host;
@@ -49,6 +50,18 @@ TEST(RecordRows, OptionRowShowsTheName) {
   testing::ModuleTestHost host;
   host.show(rowView(OptionsSet{std::nullopt, "BANK_01", "Banco Azteca"}));
   EXPECT_EQ(host.find(byKind(NodeKind::hstack)).text(), "Banco Azteca");
+}
+
+TEST(RecordRows, CallingCodeRowShowsFlagNameSpacerAndCode) {
+  testing::ModuleTestHost host;
+  host.recording().images->add("MEX");
+  host.show(rowView(CountryCallingCode{"México", "MEX", "52"}));
+  const auto flag = host.find(byKind(NodeKind::image));
+  EXPECT_EQ(flag.imageName(), "MEX");
+  EXPECT_EQ(flag.modifier<detail::FrameMod>()->frame.width, 21);
+  EXPECT_EQ(flag.modifier<detail::FrameMod>()->frame.height, 16);
+  EXPECT_EQ(host.find(byKind(NodeKind::hstack)).text(), "México 52");
+  EXPECT_EQ(host.count(byKind(NodeKind::spacer)), 1u);
 }
 
 }  // namespace
