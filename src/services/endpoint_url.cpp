@@ -59,6 +59,15 @@ EndpointURL& EndpointURL::query(std::string_view key, std::string_view value) {
   return *this;
 }
 
+EndpointURL& EndpointURL::textQuery(std::string_view key, std::string_view text) {
+  url_ += hasQuery_ ? '&' : '?';
+  hasQuery_ = true;
+  url_ += key;
+  url_ += '=';
+  url_ += percentEncoded(text);
+  return *this;
+}
+
 EndpointURL& EndpointURL::query(std::string_view key, std::int64_t value) {
   return query(key, std::string_view(std::to_string(value)));
 }

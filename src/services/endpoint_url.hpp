@@ -7,8 +7,8 @@
 // Identifiers and codes (ids, country, currency and method codes) are inserted as they are, but
 // only when they are made of letters, digits and "._~-" (and, as a path segment, are not "." or
 // ".."): anything else could add a segment or a parameter, so build() then gives nothing and the
-// caller fails with "Invalid URL" before sending. An empty value is allowed. Free text is never
-// put in through this builder: percent-encode it with percentEncoded().
+// caller fails with "Invalid URL" before sending. An empty value is allowed. Free text (what the
+// sender typed) goes in through textQuery(), which percent-encodes it.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +27,8 @@ class EndpointURL {
   // Appends key=value, after "?" for the first parameter and "&" for the others.
   EndpointURL& query(std::string_view key, std::string_view value);
   EndpointURL& query(std::string_view key, std::int64_t value);
+  // Appends key=value with the value percent-encoded: any text stands as this one value.
+  EndpointURL& textQuery(std::string_view key, std::string_view text);
   // An absent value leaves no trace.
   EndpointURL& optionalQuery(std::string_view key, const std::optional<std::string>& value);
 

@@ -43,6 +43,12 @@ TEST(EndpointURL, QueryParametersKeepTheirOrderAndAbsentOnesLeaveNoTrace) {
   EXPECT_EQ(url.build(), "https://api/v1/quote?a=1&amount=-10050&c=x");
 }
 
+TEST(EndpointURL, FreeTextStaysOneEncodedValue) {
+  EXPECT_EQ(EndpointURL("https://api").path("/v1/banks").query("c", std::string_view("MEX")).textQuery("q", "x&c=USA").build(),
+            "https://api/v1/banks?c=MEX&q=x%26c%3DUSA");
+  EXPECT_EQ(EndpointURL("https://api").path("/v1/banks").textQuery("q", "").build(), "https://api/v1/banks?q=");
+}
+
 TEST(EndpointURL, PercentEncodingLeavesOnlyUnreservedCharacters) {
   EXPECT_EQ(percentEncoded("Ciudad de México & Co/1?#=+%"),
             "Ciudad%20de%20M%C3%A9xico%20%26%20Co%2F1%3F%23%3D%2B%25");

@@ -9,6 +9,17 @@ Json optionList(const std::vector<SeedOption>& options) {
   return out;
 }
 
+// The country's banks whose folded name contains the (already folded) query; all for an empty one.
+Json bankSearch(const SeedData& data, const std::string& country, const std::string& query) {
+  std::vector<SeedOption> found;
+  if (const auto it = data.banks.find(country); it != data.banks.end()) {
+    for (const auto& bank : it->second) {
+      if (bank.searchName.find(query) != std::string::npos) found.push_back(bank.option);
+    }
+  }
+  return optionList(found);
+}
+
 // The region holding the city, or null.
 const SeedPickupRegion* regionOfCity(const SeedData& data, std::string_view cityId, const SeedOption** city) {
   for (const auto& region : data.pickupRegions) {
@@ -24,10 +35,7 @@ const SeedPickupRegion* regionOfCity(const SeedData& data, std::string_view city
 
 Json options(const SeedData& data, std::string_view list, const RecordedRequest& request) {
   const auto country = request.param("dstCountryIso3Code").value_or("");
-  if (list == "banks") {
-    const auto it = data.banks.find(country);
-    return optionList(it == data.banks.end() ? std::vector<SeedOption>{} : it->second);
-  }
+  if (list == "banks") return bankSearch(data, country, "");
   if (list == "payer-cities") {
     const auto regionId = request.param("region").value_or("");
     for (const auto& region : data.pickupRegions) {
@@ -68,6 +76,14 @@ void addOptionRoutes(RouteTable& routes, std::shared_ptr<World> world) {
              },
                              // Public lists: the module asks other hosts for option sources without a token.
                              Access::open));
+
+  // The bank search of the bank field: the module sends the name lower-cased and without accents.
+  routes.add("GET", "/v1/banks",
+             platformHandler(world, [](World& w, const RecordedRequest& request, const PathParams&) {
+               const auto country = request.param("countryIso3Code").value_or("");
+               const auto query = request.param("bankName").value_or("");
+               return w.access([&](const SeedData& data) { return jsonReply(bankSearch(data, country, query)); });
+             }));
 }
 
 }  // namespace tivaro::sandbox

@@ -187,11 +187,27 @@ SeedData defaultSeed() {
   };
 
   data.banks = {
-      {"MEX", {{"BBVA_MX", "BBVA México"}, {"BANORTE", "Banorte"}, {"SANTANDER_MX", "Santander México"}, {"AZTECA", "Banco Azteca"}}},
-      {"GTM", {{"BI_GT", "Banco Industrial"}, {"BANRURAL", "Banrural"}, {"BAM", "Banco Agromercantil"}}},
-      {"COL", {{"BANCOLOMBIA", "Bancolombia"}, {"DAVIVIENDA", "Davivienda"}, {"BOGOTA", "Banco de Bogotá"}}},
-      {"PHL", {{"BDO_PH", "BDO Unibank"}, {"BPI", "Bank of the Philippine Islands"}, {"METROBANK", "Metrobank"}}},
-      {"IND", {{"HDFC_IN", "HDFC Bank"}, {"SBI", "State Bank of India"}, {"ICICI", "ICICI Bank"}}},
+      {"MEX",
+       {{{"BBVA_MX", "BBVA México"}, "bbva mexico"},
+        {{"BANORTE", "Banorte"}, "banorte"},
+        {{"SANTANDER_MX", "Santander México"}, "santander mexico"},
+        {{"AZTECA", "Banco Azteca"}, "banco azteca"}}},
+      {"GTM",
+       {{{"BI_GT", "Banco Industrial"}, "banco industrial"},
+        {{"BANRURAL", "Banrural"}, "banrural"},
+        {{"BAM", "Banco Agromercantil"}, "banco agromercantil"}}},
+      {"COL",
+       {{{"BANCOLOMBIA", "Bancolombia"}, "bancolombia"},
+        {{"DAVIVIENDA", "Davivienda"}, "davivienda"},
+        {{"BOGOTA", "Banco de Bogotá"}, "banco de bogota"}}},
+      {"PHL",
+       {{{"BDO_PH", "BDO Unibank"}, "bdo unibank"},
+        {{"BPI", "Bank of the Philippine Islands"}, "bank of the philippine islands"},
+        {{"METROBANK", "Metrobank"}, "metrobank"}}},
+      {"IND",
+       {{{"HDFC_IN", "HDFC Bank"}, "hdfc bank"},
+        {{"SBI", "State Bank of India"}, "state bank of india"},
+        {{"ICICI", "ICICI Bank"}, "icici bank"}}},
   };
   data.pickupRegions = {
       {"MEX", {"JAL", "Jalisco"}, {{"GDL", "Guadalajara"}, {"ZAP", "Zapopan"}}},

@@ -44,6 +44,13 @@ struct SeedOption {
   std::string name;
 };
 
+// A bank of a country's list, with its name lower-cased and without accents ("bbva mexico"): the
+// bank search matches the module's folded query against it (the sandbox has no ICU to fold).
+struct SeedBank {
+  SeedOption option;
+  std::string searchName;
+};
+
 // One stage of a transfer's life: from `afterSeconds` on the server's clock (counted from the
 // transfer's creation, or from the world's start for a seeded one) it has this status.
 struct SeedStatusStep {
@@ -101,7 +108,7 @@ struct SeedData {
 
   // Dropdown data: banks per country code, pickup regions with cities, cash-pickup payers per
   // country code, and the transfer's own dropdowns.
-  std::map<std::string, std::vector<SeedOption>> banks;
+  std::map<std::string, std::vector<SeedBank>> banks;
   std::vector<SeedPickupRegion> pickupRegions;
   std::map<std::string, std::vector<SeedOption>> payers;
   std::vector<SeedOption> sourcesOfFunds;
