@@ -158,11 +158,11 @@ Node ContainerView::detailsContent() {
                                                                 std::nullopt);
   }
   // A stack of its own, so that the receipt pushed from the details shows and pops back.
-  Node stack = NavigationStack(bind(router->navPath), Node(detailsRoot_))
+  Node stack = NavigationStack(bind(router->navPath), withFirstLoadBanner(Node(detailsRoot_)))
                    .navigationDestination<StateStep>([router](const StateStep& step) {
                      return std::make_shared<TivaroViewFactory>()->makeView(step, router);
                    });
-  return ZStack({.alignment = Alignment::top}, {std::move(stack), firstLoadBanner()}).identity("details");
+  return std::move(stack).identity("details");
 }
 
 Node ContainerView::loadingContent() {
@@ -205,8 +205,8 @@ Node ContainerView::rootScreen() {
     tracker->track(backTapped);
     router->forceClose = true;
   };
-  Node screen = Node(std::make_shared<StepPlaceholderView>(StepPlaceholderView::Content{
-                         .name = name, .values = std::move(values), .onAppear = recordStep}))
+  Node screen = withFirstLoadBanner(Node(std::make_shared<StepPlaceholderView>(StepPlaceholderView::Content{
+                                         .name = name, .values = std::move(values), .onAppear = recordStep})))
                     .identity(name)
                     .navigationBarTitleDisplayMode(TitleDisplayMode::inlineTitle)
                     .toolbarItem(ToolbarPlacement::leading,
@@ -241,7 +241,6 @@ Node ContainerView::mainContent() {
                             })
                          .identity("termsOverlay"));
   }
-  layers.push_back(firstLoadBanner());
   return ZStack({.alignment = Alignment::top}, std::move(layers)).identity("main");
 }
 
@@ -291,6 +290,12 @@ Node ContainerView::stackWithReactions(Node stack) {
       [] { return BodyText(localizedString("tvk_session_expired_message")); },
       std::vector<CustomAlertAction>{
           {localizedString("tvk_session_expired_refresh"), [this] { requestClose(); }, ColorRole::buttonColor}});
+}
+
+Node ContainerView::withFirstLoadBanner(Node rootContent) {
+  // Over the root screen's own content, below its navigation bar: the back button stays
+  // reachable while the failure shows.
+  return std::move(rootContent).overlay(firstLoadBanner(), Alignment::top);
 }
 
 Node ContainerView::firstLoadBanner() {

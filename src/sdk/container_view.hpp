@@ -93,6 +93,8 @@ class ContainerView final : public platform::View {
   platform::Node mainContent();
   platform::Node rootScreen();
   platform::Node firstLoadBanner();
+  // The root screen's content with the first-load failure banner at its top.
+  platform::Node withFirstLoadBanner(platform::Node rootContent);
   // The appearance action: once per container.
   void appeared();
   // The force-close reaction: once per container.

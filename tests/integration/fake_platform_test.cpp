@@ -249,6 +249,24 @@ TEST_F(FakePlatformTest, RefusesASubmissionWithTheCodeAndMessageTheHostPassesOn)
   EXPECT_EQ(list["transfers"][0]["transferId"], "trf-5006") << "nothing was recorded";
 }
 
+TEST_F(FakePlatformTest, AnswersGoOutUncompressedUnlessGzipIsSwitchedOn) {
+  const auto headers = sender(issueToken());
+  // The module's transport accepts every encoding it can undo.
+  auto plain = send("GET", "/v1/recipients-with-accounts", headers);
+  ASSERT_TRUE(std::holds_alternative<platform::HttpResponse>(plain));
+  const auto& uncompressed = std::get<platform::HttpResponse>(plain);
+  EXPECT_EQ(uncompressed.headers.value("Content-Encoding"), std::nullopt);
+
+  auto switches = fake.server.switches();
+  switches.gzip = true;
+  fake.server.setSwitches(switches);
+  auto zipped = send("GET", "/v1/recipients-with-accounts", headers);
+  ASSERT_TRUE(std::holds_alternative<platform::HttpResponse>(zipped));
+  const auto& compressed = std::get<platform::HttpResponse>(zipped);
+  EXPECT_EQ(compressed.headers.value("Content-Encoding"), "gzip");
+  EXPECT_EQ(compressed.body, uncompressed.body);  // undone by the transport
+}
+
 TEST_F(FakePlatformTest, InjectedFaultsHitTheRESTCallsAndChangeNothing) {
   const auto headers = sender(issueToken());
   const json cancel = {{"cancellationReason", "Sent by mistake"}, {"senderId", kSenderId}};

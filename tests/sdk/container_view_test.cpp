@@ -285,6 +285,27 @@ TEST_F(ContainerViewTest, FirstLoadFailureShowsABannerWhoseRetryLoadsAgain) {
   EXPECT_FALSE(host().exists(byText("Server down (REF1) (1.0)")));
 }
 
+TEST_F(ContainerViewTest, TheBackButtonStaysReachableUnderTheFirstLoadFailure) {
+  auto root = session.showContainer();
+  session.services.requests->fail(HTTPMethod::GET, testing::kTermsPath, serverFailure());
+  host().advance(Duration::zero());
+  ASSERT_TRUE(host().exists(byText("Server down (REF1) (1.0)")));
+  // The banner sits below the navigation bar, not over it.
+  const auto banner = host().find(byId("firstLoadErrorBanner")).frame();
+  const auto back = host().find(byId("rootBackButton")).frame();
+  ASSERT_GT(back.height, 0);
+  EXPECT_GE(banner.y, back.y + back.height);
+  ASSERT_TRUE(host().find(byId("rootBackButton")).hittable());
+
+  session.services.analyticsClient->calls.clear();
+  ASSERT_TRUE(host().tap(byId("rootBackButton")));
+  EXPECT_EQ(session.dismissed, 1);
+  EXPECT_EQ(session.rootDismissals, 1);
+  EXPECT_EQ(session.services.analyticsClient->operations(), (std::vector<std::string>{"track", "flush", "reset"}));
+  ASSERT_TRUE(host().tap(byId("rootBackButton")));
+  EXPECT_EQ(session.dismissed, 1);
+}
+
 TEST_F(ContainerViewTest, TheBannerShowsOnlyFirstLoadFailuresAlsoInDetailsMode) {
   auto root = session.showContainer("T-1");
   session.services.requests->fail(HTTPMethod::GET, testing::kTermsPath, serverFailure());

@@ -1,6 +1,6 @@
 // The fake platform as a standalone server on 127.0.0.1:
 //   tivaro_sandbox [--port N] [--latency-ms N] [--fault 5xx|malformed|drop] [--fault-status N]
-//                  [--fault-path PREFIX] [--terms-pending]
+//                  [--fault-path PREFIX] [--terms-pending] [--gzip]
 // Without a port it picks a free one; the first line printed gives the base URL. It answers
 // from the default seeded world, whose sender has accepted the terms unless --terms-pending;
 // latency and faults hit the paths under PREFIX ("/v1/").
@@ -19,7 +19,7 @@ namespace {
 int usage(const char* program) {
   std::fprintf(stderr,
                "usage: %s [--port N] [--latency-ms N] [--fault 5xx|malformed|drop] [--fault-status N] "
-               "[--fault-path PREFIX] [--terms-pending]\n",
+               "[--fault-path PREFIX] [--terms-pending] [--gzip]\n",
                program);
   return 2;
 }
@@ -53,6 +53,8 @@ int main(int argc, char** argv) {
       switches.pathPrefix = argv[++i];
     } else if (std::strcmp(argv[i], "--terms-pending") == 0) {
       termsPending = true;
+    } else if (std::strcmp(argv[i], "--gzip") == 0) {
+      switches.gzip = true;
     } else {
       return usage(argv[0]);
     }

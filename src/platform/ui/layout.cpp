@@ -120,6 +120,7 @@ void applyLook(const Modifier& m, TextLook& look, std::optional<ViewColor>& fg) 
                  },
                  [&](const TrackingMod& x) { look.tracking = x.points; },
                  [&](const LineSpacingMod& x) { look.lineSpacing = x.points; },
+                 [&](const LineHeightMod& x) { look.lineHeight = x.points; },
                  [&](const LineLimitMod& x) { look.lineLimit = x.lines; },
                  [&](const MultilineAlignmentMod& x) { look.alignment = x.alignment; },
                  [&](const ForegroundMod& x) { fg = x.color; },

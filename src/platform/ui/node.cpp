@@ -239,6 +239,7 @@ Node Node::underline(bool on, std::optional<ViewColor> color) && {
 }
 Node Node::tracking(double points) && { return std::move(*this).with({TrackingMod{points}}); }
 Node Node::lineSpacing(double points) && { return std::move(*this).with({LineSpacingMod{points}}); }
+Node Node::lineHeight(double points) && { return std::move(*this).with({LineHeightMod{points}}); }
 Node Node::lineLimit(std::optional<int> lines) && { return std::move(*this).with({LineLimitMod{lines}}); }
 Node Node::multilineTextAlignment(TextAlignment alignment) && {
   return std::move(*this).with({MultilineAlignmentMod{alignment}});

@@ -362,6 +362,8 @@ class Node {
   TIVARO_NODE_MODIFIER(underline, (bool on = true, std::optional<ViewColor> color = std::nullopt), (on, std::move(color)))
   TIVARO_NODE_MODIFIER(tracking, (double points), (points))
   TIVARO_NODE_MODIFIER(lineSpacing, (double points), (points))
+  // Every line exactly this high, whatever its fonts (line spacing is then not added).
+  TIVARO_NODE_MODIFIER(lineHeight, (double points), (points))
   TIVARO_NODE_MODIFIER(lineLimit, (std::optional<int> lines), (lines))
   TIVARO_NODE_MODIFIER(multilineTextAlignment, (TextAlignment alignment), (alignment))
 

@@ -125,6 +125,7 @@ struct ItalicMod { bool on = true; };
 struct UnderlineMod { bool on = true; std::optional<ViewColor> color; };
 struct TrackingMod { double points = 0; };
 struct LineSpacingMod { double points = 0; };
+struct LineHeightMod { double points = 0; };
 struct LineLimitMod { std::optional<int> lines; };
 struct MultilineAlignmentMod { TextAlignment alignment = TextAlignment::leading; };
 struct DisabledMod { bool on = true; };
@@ -175,7 +176,7 @@ using ModifierVariant =
     std::variant<PaddingMod, FrameMod, FixedSizeMod, OffsetMod, IgnoresSafeAreaMod, ZIndexMod, AspectRatioMod,
                  LayoutPriorityMod, ForegroundMod, TintMod, BackgroundMod, OverlayMod, ClipMod, BorderMod, ShadowMod,
                  OpacityMod, BrightnessMod, CompositingGroupMod, FontMod, TextStyleMod, BoldMod, ItalicMod,
-                 UnderlineMod, TrackingMod, LineSpacingMod, LineLimitMod, MultilineAlignmentMod, DisabledMod,
+                 UnderlineMod, TrackingMod, LineSpacingMod, LineHeightMod, LineLimitMod, MultilineAlignmentMod, DisabledMod,
                  HiddenMod, RemovedMod, HitTestingMod, ContentShapeMod, ButtonStyleMod, AccessibilityIdMod,
                  IdentityMod, TapGestureMod, LongPressMod, OnAppearMod, OnDisappearMod, OnChangeMod,
                  OnSizeChangeMod, OnReceiveMod, SheetMod, CoverMod, AlertMod, DetentsMod, InteractiveDismissMod,

@@ -267,7 +267,7 @@ PangoLayout* makeLayout(Engine& engine, std::string_view text, const std::vector
     pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
     pango_layout_set_height(layout, -*look.lineLimit);
   }
-  pango_layout_set_spacing(layout, static_cast<int>(look.lineSpacing * PANGO_SCALE));
+  pango_layout_set_spacing(layout, look.lineHeight ? 0 : static_cast<int>(look.lineSpacing * PANGO_SCALE));
   pango_layout_set_alignment(layout, look.alignment == TextAlignment::center     ? PANGO_ALIGN_CENTER
                                      : look.alignment == TextAlignment::trailing ? PANGO_ALIGN_RIGHT
                                                                                  : PANGO_ALIGN_LEFT);
@@ -308,6 +308,35 @@ PangoLayout* makeLayout(Engine& engine, std::string_view text, const std::vector
   return layout;
 }
 
+// Where each line of a layout goes when every line is `height` points high: its natural box
+// centred in its slot (as a taller or shorter line height spreads its difference above and
+// below). Baselines are measured from the top of the text, x offsets from the layout's origin.
+struct PlacedLine {
+  PangoLayoutLine* line = nullptr;
+  double x = 0;
+  double baseline = 0;
+};
+std::vector<PlacedLine> fixedHeightLines(PangoLayout* layout, double height) {
+  std::vector<PlacedLine> out;
+  PangoLayoutIter* iter = pango_layout_get_iter(layout);
+  int index = 0;
+  do {
+    PangoRectangle logical{};
+    pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+    const double top = static_cast<double>(logical.y) / PANGO_SCALE;
+    const double lineHeight = static_cast<double>(logical.height) / PANGO_SCALE;
+    const double ascent = static_cast<double>(pango_layout_iter_get_baseline(iter)) / PANGO_SCALE - top;
+    PlacedLine placed;
+    placed.line = pango_layout_iter_get_line_readonly(iter);
+    placed.x = static_cast<double>(logical.x) / PANGO_SCALE;
+    placed.baseline = index * height + (height - lineHeight) / 2 + ascent;
+    out.push_back(placed);
+    ++index;
+  } while (pango_layout_iter_next_line(iter));
+  pango_layout_iter_free(iter);
+  return out;
+}
+
 std::string cacheKey(std::string_view text, const std::vector<TextSpan>& spans, const TextLook& look,
                      std::optional<double> width) {
   std::string key(text);
@@ -317,8 +346,8 @@ std::string cacheKey(std::string_view text, const std::vector<TextSpan>& spans, 
     key += buf;
   };
   font(look.font);
-  std::snprintf(buf, sizeof buf, "|%d%d%d/%g/%g/%d/%d/%g", look.bold, look.italic, look.underline, look.tracking,
-                look.lineSpacing, look.lineLimit.value_or(0), static_cast<int>(look.alignment),
+  std::snprintf(buf, sizeof buf, "|%d%d%d/%g/%g/%g/%d/%d/%g", look.bold, look.italic, look.underline, look.tracking,
+                look.lineSpacing, look.lineHeight.value_or(-1), look.lineLimit.value_or(0), static_cast<int>(look.alignment),
                 width && std::isfinite(*width) ? *width : -1.0);
   key += buf;
   for (const auto& s : spans) {
@@ -350,6 +379,11 @@ TextMeasurement measureText(std::string_view text, const std::vector<TextSpan>& 
   m.lineCount = pango_layout_get_line_count(layout);
   m.truncated = pango_layout_is_ellipsized(layout);
   m.firstBaseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
+  if (look.lineHeight) {
+    const auto lines = fixedHeightLines(layout, *look.lineHeight);
+    m.size.height = *look.lineHeight * m.lineCount;
+    if (!lines.empty()) m.firstBaseline = lines.front().baseline;
+  }
   g_object_unref(layout);
 
   if (engine.measurements.size() > 4096) engine.measurements.clear();
@@ -375,10 +409,20 @@ void drawText(cairo_t* cr, std::string_view text, const std::vector<TextSpan>& s
   PangoRectangle logical{};
   pango_layout_get_extents(layout, nullptr, &logical);
   cairo_save(cr);
-  // The measured box starts at the widest line; aligned layouts carry an offset.
-  cairo_move_to(cr, x - static_cast<double>(logical.x) / PANGO_SCALE, y - static_cast<double>(logical.y) / PANGO_SCALE);
   cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
-  pango_cairo_show_layout(cr, layout);
+  // The measured box starts at the widest line; aligned layouts carry an offset.
+  const double left = x - static_cast<double>(logical.x) / PANGO_SCALE;
+  if (look.lineHeight) {
+    for (const auto& placed : fixedHeightLines(layout, *look.lineHeight)) {
+      PangoRectangle own{};
+      pango_layout_line_get_extents(placed.line, nullptr, &own);
+      cairo_move_to(cr, left + placed.x - static_cast<double>(own.x) / PANGO_SCALE, y + placed.baseline);
+      pango_cairo_show_layout_line(cr, placed.line);
+    }
+  } else {
+    cairo_move_to(cr, left, y - static_cast<double>(logical.y) / PANGO_SCALE);
+    pango_cairo_show_layout(cr, layout);
+  }
   cairo_restore(cr);
   g_object_unref(layout);
 }

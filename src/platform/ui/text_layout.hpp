@@ -32,6 +32,7 @@ struct TextLook {
   std::optional<ViewColor> underlineColor;
   double tracking = 0;     // extra points between characters
   double lineSpacing = 0;  // extra points between lines
+  std::optional<double> lineHeight;  // every line exactly this high (then no line spacing)
   std::optional<int> lineLimit;
   TextAlignment alignment = TextAlignment::leading;
   bool operator==(const TextLook&) const = default;

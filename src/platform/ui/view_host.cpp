@@ -1273,6 +1273,12 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
     }
     for (Element* x = e; x; x = x->parent) {
       if (x->tapGesture || x->action) {
+        // A tap gesture sees only touches on what its view draws or on a shape given to take
+        // them: a touch on empty space (a spacer, a gap of a stack) goes past it.
+        if (!x->action && !landsOn(*e, *x)) {
+          settle();
+          return false;
+        }
         auto action = x->tapGesture ? x->tapGesture : x->action;
         action();
         settle();
@@ -1286,6 +1292,27 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
     }
     settle();
     return false;
+  }
+
+  // Whether a touch on `e` lands on something that takes it, looking no further out than the
+  // gesture's own view `handler`: what `e` draws, or a hit shape or drawn background around it.
+  static bool landsOn(const Element& e, const Element& handler) {
+    bool hit = false;
+    auto any = [&hit](const HitPart&) { hit = true; };
+    hitParts(e, any);
+    for (const Element* a = e.parent; !hit && a; a = a->parent) {
+      const NodeData& d = a->node.data();
+      for (std::size_t k = invisibleLevels(d); k < d.modifiers.size(); ++k) {
+        if (colourDecoration(d.modifiers[k]) || std::holds_alternative<ContentShapeMod>(d.modifiers[k].value)) {
+          hit = true;
+        }
+      }
+      for (const Element* c : a->children) {
+        if (!hit && isDecoration(*c)) hitParts(*c, any);
+      }
+      if (a == &handler) break;
+    }
+    return hit;
   }
 
   bool longPressElement(Element* e) {

@@ -193,6 +193,27 @@ TEST_F(TextLayoutTest, TextBesideASpacerTakesWhatItNeedsFirst) {
   EXPECT_GT(narrow.find(byId("name")).lineCount(), 1);
 }
 
+TEST_F(TextLayoutTest, AFixedLineHeightMakesEveryLineThatHighWhateverTheFonts) {
+  const std::string text = "By sending you agree to the terms of use and the privacy policy of the platform";
+  // A larger bold span would raise its line; a fixed height keeps every line at 20 points.
+  std::vector<TextSpan> spans{{.range = {28, 12}, .font = Font::named("SFProText-Bold", 24)}};
+  for (const double size : {10.0, 14.0, 28.0}) {
+    TextLook look;
+    look.font = Font::named("SFProText-Regular", size);
+    look.lineSpacing = 6;  // not added to a fixed height
+    look.lineHeight = 20;
+    const auto m = measureText(text, spans, look, 120.0);
+    ASSERT_GT(m.lineCount, 2) << size;
+    EXPECT_DOUBLE_EQ(m.size.height, 20.0 * m.lineCount) << size;
+  }
+  TestHost host;
+  host.show(Text(text, spans).font(Font::named("SFProText-Regular", 14)).lineHeight(20).frame({.width = 160})
+                .accessibilityIdentifier("text"));
+  const auto shown = host.find(byId("text"));
+  ASSERT_GT(shown.lineCount(), 1);
+  EXPECT_DOUBLE_EQ(shown.frame().height, 20.0 * shown.lineCount());
+}
+
 TEST_F(TextLayoutTest, LineLimitTruncates) {
   TextLook look;
   look.font = body();

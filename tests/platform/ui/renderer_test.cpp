@@ -184,7 +184,7 @@ TEST(ImageSet, EveryImageTheScreensNameResolvesAndParses) {
   const auto& images = ImageSet::module();
   for (const char* name : {"MOBILE_WALLET", "PUSH_TO_CARD", "bank-account", "cancel", "danger", "maestro_logo", "master",
                            "pending", "reference", "refund", "spinner", "visa_logo", "close_edit", "info", "info-circle",
-                           "checkmark-circle", "download", "recipient", "fallback", "MEX", "USA", "EUR", "UAE", "XKX"}) {
+                           "checkmark-circle", "download", "recipient", "fallback", "BANK_ACCOUNT", "CASH_PICKUP", "MEX", "USA", "EUR", "UAE", "XKX"}) {
     const auto size = images.imageSize(name);
     ASSERT_TRUE(size) << name;
     EXPECT_GT(size->width, 0) << name;

@@ -124,6 +124,28 @@ TEST(ViewHost, LayersDrawnAboveANodeTakeItsTaps) {
   EXPECT_TRUE(host.find(byId("backed")).hittable());
 }
 
+// A tap gesture takes touches on what its view draws, not on its empty space, unless the view is
+// given a hit shape or a drawn background.
+TEST(ViewHost, TapGesturesTakeTouchesOnlyWhereSomethingIsDrawn) {
+  TestHost host;
+  int plain = 0, shaped = 0, backed = 0;
+  auto row = [](const char* id) {
+    return HStack({Text(std::string(id) + " name"), Spacer().accessibilityIdentifier(std::string(id) + "Gap")});
+  };
+  host.show(VStack({
+      row("plain").onTapGesture([&] { ++plain; }),
+      row("shaped").contentShape(ShapeSpec::rectangle()).onTapGesture([&] { ++shaped; }),
+      row("backed").background(ViewColor(Color::white()).opacity(0.0000001)).onTapGesture([&] { ++backed; }),
+  }));
+  EXPECT_FALSE(host.tap(byId("plainGap")));
+  EXPECT_TRUE(host.tap(byText("plain name")));
+  EXPECT_TRUE(host.tap(byId("shapedGap")));
+  EXPECT_TRUE(host.tap(byId("backedGap")));
+  EXPECT_EQ(plain, 1);
+  EXPECT_EQ(shaped, 1);
+  EXPECT_EQ(backed, 1);
+}
+
 TEST(ViewHost, WindowObserversSeeTapsAndPansWithoutTakingThem) {
   TestHost host;
   int buttonTaps = 0;
