@@ -1,6 +1,7 @@
 #include "sdk/service_registrations.hpp"
 
 #include "core/deployment_settings.hpp"
+#include "features/recipient_accounts/bank/bank_receipt_bottom_modal_view.hpp"
 #include "flow/inject.hpp"
 #include "flow/tivaro_flow_state.hpp"
 #include "flow/tivaro_router.hpp"
@@ -144,6 +145,8 @@ void registerServiceGroups(Container& container) {
   registerRepositories(container);
   registerUseCases(container);
   registerViewModels(container);
+  // Not a service: the form's bank field searches through the bank search sheet.
+  registerBankSearchSheet();
 }
 
 }  // namespace tivaro

@@ -27,7 +27,7 @@ void registerRepositories(Container& container);
 void registerUseCases(Container& container);
 void registerViewModels(Container& container);
 
-// The four groups in their order.
+// The four groups in their order, then the bank search sheet.
 void registerServiceGroups(Container& container);
 
 }  // namespace tivaro

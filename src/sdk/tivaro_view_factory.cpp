@@ -4,6 +4,9 @@
 #include <utility>
 
 #include "features/home/details_of_transfer_view.hpp"
+#include "features/review/transfer_success_interactor.hpp"
+#include "features/review/transfer_success_presenter.hpp"
+#include "features/review/transfer_success_view.hpp"
 #include "flow/tivaro_router.hpp"
 #include "sdk/placeholder_screens.hpp"
 
@@ -191,11 +194,24 @@ Node TivaroViewFactory::transferDetails(const StateStep& step, const std::shared
 }
 
 Node TivaroViewFactory::transferSuccess(const StateStep& step) {
+  // Until the reference-sharing sheet exists, a stand-in shows the two button titles it gets.
+  auto shareSheet = [](const ShareTransferDetailsContent& content) {
+    return Node(std::make_shared<StepPlaceholderView>(StepPlaceholderView::Content{
+        .name = "shareTransferDetails",
+        .values = {{"referenceNumberButtonTitle", content.referenceNumberButtonTitle},
+                   {"messageButtonTitle", content.messageButtonTitle}}}));
+  };
+  auto view = std::make_shared<TransferSuccessView>(nullptr, std::move(shareSheet));
   const TivaroFlowState& flow = *appState();
-  return screenWithContainerRouter(step, {{"transfer", transferText(step.payloadTransfer())},
-                                          {"cashPickupFields", countText(flow.cashPickupFields)},
-                                          {"senderAccount", senderAccountText(flow.senderAccount)},
-                                          {"isStatusPresentation", boolText(flow.isOpenFromTransferList)}});
+  auto interactor = std::make_shared<TransferSuccessInteractor>(step.payloadTransfer(), nullptr, flow.cashPickupFields,
+                                                                flow.senderAccount);
+  auto presenter = std::make_shared<TransferSuccessPresenter>();
+  view->setInteractor(interactor);
+  interactor->presenter = presenter;
+  presenter->viewModel = view->viewModel();
+  if (flow.isOpenFromTransferList) presenter->presentStatusPresentation();
+  view->loadData();
+  return Node(std::move(view));
 }
 
 }  // namespace tivaro

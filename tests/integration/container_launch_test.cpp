@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -142,21 +142,23 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
       StateStep::undefined(),
   };
   ASSERT_EQ(steps.size(), StateStep::kindCount);
-  // Steps whose real screen is built instead of a stand-in.
-  const std::set<std::string> realScreens = {"transferDetails"};
   for (const auto& step : steps) {
     const std::string name(step.caseName());
     SCOPED_TRACE(name);
     root->router()->push(step);
     const bool hasScreen = name != "home" && name != "finish" && name != "undefined";
-    const bool isReal = realScreens.count(name) > 0;
     EXPECT_EQ(host->navigationDepth(), 1u);
-    EXPECT_EQ(shows(name), hasScreen && !isReal);
-    if (isReal) {
-      EXPECT_NE(host->topScreen().view, nullptr);
+    // Steps whose real screen is built, by the identifier of that screen.
+    const std::map<std::string, std::string> realScreens = {{"transfer", "transferStatusScreen"},
+                                                            {"transferDetails", "detailsOfTransferView"}};
+    if (const auto real = realScreens.find(name); real != realScreens.end()) {
+      EXPECT_TRUE(host->exists(byId(real->second)));
     } else if (hasScreen) {
+      EXPECT_TRUE(shows(name));
       ASSERT_NE(host->topScreen().viewAs<StepPlaceholderView>(), nullptr);
       EXPECT_EQ(host->topScreen().viewAs<StepPlaceholderView>()->name(), name);
+    } else {
+      EXPECT_FALSE(shows(name));
     }
     root->router()->pop();
     EXPECT_EQ(host->navigationDepth(), 0u);

@@ -74,6 +74,7 @@ Node DetailsOfTransferView::body() {
   };
 
   return ZStack({std::move(screen)})
+      .accessibilityIdentifier("detailsOfTransferView")
       .navigationTitle("")
       .navigationBarTitleDisplayMode(TitleDisplayMode::inlineTitle)
       .navigationBarBackButtonHidden()

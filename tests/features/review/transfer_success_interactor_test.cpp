@@ -90,13 +90,7 @@ class TransferSuccessSceneTest : public ::testing::Test {
   }
 
   testing::ContainerSession session;
-  std::shared_ptr<testing::RecordingLogger> logger = std::make_shared<testing::RecordingLogger>();
-  // Before anything resolves Analytics: event records go to the recording logger.
-  bool loggerRegistered_ = [this] {
-    session.container->registerService<Logger>([l = logger](Resolver&) { return l; })
-        .inObjectScope(ObjectScope::container);
-    return true;
-  }();
+  std::shared_ptr<testing::RecordingLogger> logger = session.services.logger;
   std::shared_ptr<TransferSuccessViewModel> state = std::make_shared<TransferSuccessViewModel>();
   std::shared_ptr<TransferSuccessPresenter> presenter = std::make_shared<TransferSuccessPresenter>();
   std::shared_ptr<TransferSuccessInteractor> interactor;
