@@ -32,6 +32,7 @@
 #include "flow/tivaro_flow_state.hpp"
 #include "flow/tivaro_router.hpp"
 #include "platform/async/scheduler.hpp"
+#include "platform/data/uuid.hpp"
 #include "platform/ui/view.hpp"
 #include "services/analytics.hpp"
 #include "services/flag_manager.hpp"
@@ -40,6 +41,7 @@ namespace tivaro {
 
 class ContainerViewModel;
 class DetailsOfTransferView;
+class RecipientListView;
 
 class ContainerView final : public platform::View {
  public:
@@ -92,6 +94,8 @@ class ContainerView final : public platform::View {
   platform::Node loadingContent();
   platform::Node mainContent();
   platform::Node rootScreen();
+  // The recipient list as the first screen, made once per flow.
+  std::shared_ptr<RecipientListView> rootRecipientList();
   platform::Node firstLoadBanner();
   // The root screen's content with the first-load failure banner at its top.
   platform::Node withFirstLoadBanner(platform::Node rootContent);
@@ -115,6 +119,8 @@ class ContainerView final : public platform::View {
   Inject<TivaroFlowState> flowState_;
   std::shared_ptr<ContainerViewModel> viewModel_;
   std::shared_ptr<DetailsOfTransferView> detailsRoot_;
+  std::shared_ptr<RecipientListView> rootRecipientList_;
+  std::optional<platform::Uuid> rootRecipientListFlow_;
   bool appeared_ = false;
   bool closed_ = false;
   bool idleTimerSet_ = false;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "features/home/details_of_transfer_view.hpp"
+#include "features/recipients/recipient_list_view.hpp"
 #include "features/review/transfer_success_view.hpp"
 #include "forms/form_factory.hpp"
 #include "sdk/placeholder_screens.hpp"
@@ -118,6 +119,14 @@ class TivaroViewFactoryTest : public ::testing::Test {
       // Pushed screens offer their own back button, which pops the router.
       EXPECT_TRUE(screen.backButtonHidden);
       EXPECT_EQ(view->router(), root->router());
+    } else if (auto* list = screen.viewAs<RecipientListView>()) {
+      const auto& vm = *list->viewModel();
+      shown = Shown{"recipientList",
+                    {{"isWhoAreYouSendingTo", vm.isWhoAreYouSendingTo.get() ? "true" : "false"},
+                     {"isHomeScreen", vm.isHomeScreen.get() ? "true" : "false"}}};
+      EXPECT_TRUE(screen.backButtonHidden);
+      EXPECT_EQ(list->router(), root->router());
+      EXPECT_NE(list->interactor(), nullptr);
     } else if (auto* status = screen.viewAs<TransferSuccessView>()) {
       const auto& state = *status->viewModel();
       shown = Shown{"transferStatus",
@@ -125,7 +134,7 @@ class TivaroViewFactoryTest : public ::testing::Test {
                      {"cashPickupFields", std::to_string(state.cashPickup.get().size())},
                      {"isStatusPresentation", state.isStatusPresentation.get() ? "true" : "false"}}};
     } else {
-      EXPECT_EQ(screen.view, nullptr) << "neither a stand-in nor an empty view";
+      EXPECT_EQ(screen.view, nullptr) << "neither a screen nor an empty view";
     }
     root->router()->pop();
     host.advance(Duration::zero());
