@@ -104,12 +104,8 @@ std::vector<Step> steps() {
        .picture = false},
       {.screen = "transfer-details",
        .waitingFor = "the transfer's details",
-       .shown = [](DemoApp& app) { return shows(app, "transferDetailsPlaceholder"); },
-       .act =
-           [](DemoApp& app) {
-             app.closeModule();
-             return true;
-           }},
+       .shown = [](DemoApp& app) { return shows(app, "detailsOfTransferViewReceiptButton"); },
+       .act = [](DemoApp& app) { return tap(app, "detailsOfTransferViewBackButton"); }},
   };
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/localization.hpp"
+#include "features/home/details_of_transfer_view.hpp"
 #include "features/recipients/recipient_list_view.hpp"
 #include "flow/tivaro_flow_state.hpp"
 #include "flow/tivaro_router.hpp"
@@ -148,12 +149,22 @@ Node ContainerView::body() {
 }
 
 Node ContainerView::detailsContent() {
-  auto details = std::make_shared<StepPlaceholderView>(StepPlaceholderView::Content{
-      .name = "transferDetails",
-      .values = {{"transferId", *options_.transferId}, {"transfer", kAbsentValue}, {"senderAccount", kAbsentValue}},
-      .router = router(),
-  });
-  return withFirstLoadBanner(Node(std::move(details))).identity("details");
+  const auto router = this->router();
+  // Made once per container: the screen fetches its transfer when it is built.
+  if (!detailsRoot_) {
+    auto details = std::make_shared<DetailsOfTransferView>(std::make_shared<DetailsOfTransferViewModel>(), router,
+                                                           analytics());
+    // The root of this launch has nothing to pop: its Back closes the module.
+    details->closeAction = [this] { close(); };
+    detailsRoot_ = DetailsOfTransferViewConfigurator::configure(std::move(details), *options_.transferId, nullptr,
+                                                                std::nullopt);
+  }
+  // A stack of its own, so that the receipt pushed from the details shows and pops back.
+  Node stack = NavigationStack(bind(router->navPath), withFirstLoadBanner(Node(detailsRoot_)))
+                   .navigationDestination<StateStep>([router](const StateStep& step) {
+                     return std::make_shared<TivaroViewFactory>()->makeView(step, router);
+                   });
+  return std::move(stack).identity("details");
 }
 
 Node ContainerView::loadingContent() {

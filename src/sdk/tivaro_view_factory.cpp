@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "features/home/details_of_transfer_view.hpp"
 #include "features/recipients/recipient_list_view.hpp"
 #include "features/recipients/recipient_profile_interactor.hpp"
 #include "features/recipients/recipient_profile_presenter.hpp"
@@ -117,10 +118,7 @@ Node TivaroViewFactory::makeView(const StateStep& step, const std::shared_ptr<Ti
     case Kind::transfer:
       return transferSuccess(step);
     case Kind::transferDetails:
-      return screen(step,
-                    {{"transfer", transferText(step.payloadTransfer())},
-                     {"senderAccount", senderAccountText(step.payloadSenderAccount())}},
-                    router);
+      return transferDetails(step, router);
     case Kind::receipt:
       return screen(step, {{"transfer", transferText(step.payloadTransfer())}}, router);
   }
@@ -209,6 +207,13 @@ Node TivaroViewFactory::review(const std::shared_ptr<TivaroRouter>& router) {
                  {"filledTransferFields", countText(flow.filledTransferFields)},
                  {"senderAccount", senderAccountText(flow.senderAccount)}},
                 router);
+}
+
+Node TivaroViewFactory::transferDetails(const StateStep& step, const std::shared_ptr<TivaroRouter>& router) {
+  auto view = std::make_shared<DetailsOfTransferView>(std::make_shared<DetailsOfTransferViewModel>(), router,
+                                                      Inject<Analytics>().wrappedValue());
+  return DetailsOfTransferViewConfigurator::configure(std::move(view), std::nullopt, step.payloadTransfer(),
+                                                      step.payloadSenderAccount());
 }
 
 Node TivaroViewFactory::transferSuccess(const StateStep& step) {

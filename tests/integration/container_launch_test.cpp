@@ -154,6 +154,7 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
     EXPECT_EQ(host->navigationDepth(), 1u);
     // Steps whose real screen is built, by the identifier of that screen.
     const std::map<std::string, std::string> realScreens = {{"transfer", "transferStatusScreen"},
+                                                            {"transferDetails", "detailsOfTransferView"},
                                                             {"recipientList", "recipientListView"},
                                                             {"recipientProfile", "recipientProfileView"}};
     if (const auto real = realScreens.find(name); real != realScreens.end()) {

@@ -9,6 +9,7 @@
 
 #include "core/localization.hpp"
 #include "core/tivaro_configuration.hpp"
+#include "features/home/details_of_transfer_view.hpp"
 #include "features/recipients/recipient_list_view.hpp"
 #include "platform/ui/interface_style.hpp"
 #include "sdk/placeholder_screens.hpp"
@@ -32,6 +33,8 @@ APIFailure serverFailure() {
 
 class ContainerViewTest : public ::testing::Test {
  protected:
+  // The transfer-details screen of a launch for one transfer.
+  bool showsDetails() { return host().topScreen().viewAs<DetailsOfTransferView>() != nullptr; }
   // The screen (or stand-in) that shows as the root or top screen.
   bool shows(const std::string& name) { return host().exists(screenQuery(name)); }
   static platform::Query screenQuery(const std::string& name) {
@@ -97,12 +100,12 @@ TEST_F(ContainerViewTest, LoadsThenShowsTheStackAndSetsUpThePlatformOnce) {
 
 TEST_F(ContainerViewTest, TransferDetailsModeShowsOnlyTheDetailsAndIgnoresTheCloseRequest) {
   auto root = session.showContainer("T-9");
-  EXPECT_TRUE(shows("transferDetails"));
-  EXPECT_EQ(valueOf("transferDetails", "transferId"), "transferId: T-9");
+  EXPECT_TRUE(showsDetails());
+  EXPECT_TRUE(session.services.requests->isPending(HTTPMethod::GET, "/v1/transfers/T-9"));
   // The first load runs in this mode too.
-  EXPECT_EQ(session.services.requests->pendingCount(), 3u);
+  EXPECT_EQ(session.services.requests->pendingCount(), 4u);
   session.answerFirstLoad({.accepted = false, .recipients = 0});
-  EXPECT_TRUE(shows("transferDetails"));
+  EXPECT_TRUE(showsDetails());
   EXPECT_FALSE(termsShown());
   EXPECT_EQ(host().navigationDepth(), 0u);
 
@@ -111,7 +114,7 @@ TEST_F(ContainerViewTest, TransferDetailsModeShowsOnlyTheDetailsAndIgnoresTheClo
   EXPECT_TRUE(root->forceClose());
   EXPECT_EQ(session.dismissed, 0);
   EXPECT_EQ(session.rootDismissals, 0);
-  EXPECT_TRUE(shows("transferDetails"));
+  EXPECT_TRUE(showsDetails());
 }
 
 TEST_F(ContainerViewTest, FirstScreenRule) {
@@ -318,7 +321,7 @@ TEST_F(ContainerViewTest, TheBannerShowsOnlyFirstLoadFailuresAlsoInDetailsMode) 
   auto root = session.showContainer("T-1");
   session.services.requests->fail(HTTPMethod::GET, testing::kTermsPath, serverFailure());
   host().advance(Duration::zero());
-  EXPECT_TRUE(shows("transferDetails"));
+  EXPECT_TRUE(showsDetails());
   EXPECT_TRUE(host().exists(byText("Server down (REF1) (1.0)")));
 
   // The offline state reaches the model's error but not the banner.

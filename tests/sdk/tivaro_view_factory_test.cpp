@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "features/home/details_of_transfer_view.hpp"
 #include "features/recipients/recipient_list_view.hpp"
 #include "features/recipients/recipient_profile_view.hpp"
 #include "features/recipients/recipient_missing_view.hpp"
@@ -88,6 +89,19 @@ class TivaroViewFactoryTest : public ::testing::Test {
         std::vector<std::shared_ptr<AnyValue>>{formValue(), formValue()};
   }
 
+  // A real screen read as the stand-in it replaced: the same name and values.
+  static std::optional<Shown> readScreen(const platform::ScreenInfo& screen) {
+    if (auto* details = screen.viewAs<DetailsOfTransferView>()) {
+      const auto& vm = *details->viewModel();
+      const auto& transfer = vm.transfer.get();
+      const auto& account = vm.senderAccount.get();
+      return Shown{"transferDetails",
+                   {{"transfer", transfer ? transfer->transferId : kAbsentValue},
+                    {"senderAccount", account ? account->accountId : kAbsentValue}}};
+    }
+    return std::nullopt;
+  }
+
   // Pushes `step`, reads the screen the stack shows for it through the host, and pops it again.
   std::optional<Shown> pushAndRead(const StateStep& step) {
     auto& host = session.host;
@@ -96,7 +110,10 @@ class TivaroViewFactoryTest : public ::testing::Test {
     std::optional<Shown> shown;
     const auto screen = host.topScreen();
     EXPECT_EQ(screen.depth, 1u);
-    if (auto* view = screen.viewAs<StepPlaceholderView>()) {
+    if (auto real = readScreen(screen)) {
+      shown = real;
+      EXPECT_TRUE(screen.backButtonHidden);
+    } else if (auto* view = screen.viewAs<StepPlaceholderView>()) {
       shown = Shown{view->name(), view->values()};
       EXPECT_TRUE(host.exists(platform::byId(view->name() + "Placeholder")));
       for (const auto& v : view->values()) {
