@@ -9,62 +9,27 @@
 #include <set>
 #include <string>
 
-#include "features/start_transfer/start_transfer_view.hpp"
-#include "flow/view_model.hpp"
-#include "platform/async/main_queue.hpp"
-#include "platform/ui/view_host.hpp"
-#include "sandbox/platform.hpp"
-#include "sandbox/sandbox.hpp"
-#include "sdk/container_view.hpp"
 #include "sdk/placeholder_screens.hpp"
-#include "sdk/tivaro_internals.hpp"
-#include "services/api_request.hpp"
-#include "support/configuration_scope.hpp"
-#include "support/container_session.hpp"
-#include "support/fake_host.hpp"
-#include "support/fake_reachability.hpp"
-#include "support/recording_logger.hpp"
-#include "support/resolver_scope.hpp"
-#include "support/run_until.hpp"
-#include "support/sandbox_settings.hpp"
-#include "tivaro/tivaro.hpp"
-#include "ui/module_view_environment.hpp"
+#include "support/loopback_launch.hpp"
 
 namespace tivaro {
 namespace {
 
 using platform::byId;
-using platform::byKind;
 using platform::byText;
-using platform::NodeKind;
-
-// {"sub":"client-7@clients"}; the platform accepts it as one it issued.
-const std::string kToken = "h.eyJzdWIiOiJjbGllbnQtN0BjbGllbnRzIn0.s";
 
 class StartTransferScreenTest : public ::testing::Test {
  protected:
   StartTransferScreenTest() {
-    world->access([](sandbox::SeedData& data) { data.recipients.clear(); });
-    world->acceptToken(kToken);
-    TivaroInternals::setDependencies(Tivaro::shared(), {.logger = logger, .registerServices = [this](Container& c) {
-                                                          services.registerInto(c);
-                                                          c.registerService<Requestable>([](Resolver&) {
-                                                             return std::make_shared<APIRequest>();
-                                                           }).inObjectScope(ObjectScope::container);
-                                                        }});
-    installModuleViewEnvironment(*host);
-    queue.runUntilIdle();
+    module.world->access([](sandbox::SeedData& data) { data.recipients.clear(); });
   }
-  ~StartTransferScreenTest() override { TivaroInternals::setDependencies(Tivaro::shared(), {}); }
 
   // Launches the module and waits for the screen with its destinations.
   void launch() {
-    Tivaro::shared().launch(host, delegate, {}, [] {});
-    ASSERT_EQ(delegate->tokenRequests.size(), 1u);
-    delegate->tokenRequests[0].success(kToken);
+    ASSERT_TRUE(module.launch());
     ASSERT_TRUE(runUntil([&] { return host->exists(byId("startTransferScreen")) && !loading(); })) << host->dump();
   }
-  bool runUntil(const std::function<bool()>& done) { return testing::runUntil(queue, done); }
+  bool runUntil(const std::function<bool()>& done) { return module.runUntil(done); }
   bool loading() { return host->exists(byId("quoteLoadingRow")); }
   // Taps once the control takes the tap (sheets slide in first).
   bool tapWhenReady(platform::Query query) {
@@ -72,7 +37,7 @@ class StartTransferScreenTest : public ::testing::Test {
   }
   std::set<std::string> received(const std::string& prefix) const {
     std::set<std::string> targets;
-    for (const auto& r : server.requests()) {
+    for (const auto& r : module.server.requests()) {
       if (r.method == "GET" && r.target.starts_with(prefix)) targets.insert(r.target);
     }
     return targets;
@@ -84,19 +49,9 @@ class StartTransferScreenTest : public ::testing::Test {
     ASSERT_TRUE(runUntil([&] { return host->exists(byId("deliveryMethodDropdown")) && !loading(); })) << host->dump();
   }
 
-  testing::ConfigurationScope config;
-  testing::ResolverScope resolverScope;
-  sandbox::Sandbox server;
-  std::shared_ptr<sandbox::World> world = sandbox::installPlatform(server);
-  testing::SandboxSettingsScope settings{server};
-  testing::FakeConnection connection;
-  ScopedViewModelEnvironment environment{
-      {.mainScheduler = &platform::mainScheduler(), .connection = &connection.observer}};
-  testing::ContainerTestServices services;
-  std::shared_ptr<testing::RecordingLogger> logger = std::make_shared<testing::RecordingLogger>();
-  platform::MainQueue& queue = platform::mainQueue();
-  std::shared_ptr<platform::ViewHost> host = std::make_shared<platform::ViewHost>(platform::mainScheduler());
-  std::shared_ptr<testing::FakeDelegate> delegate = std::make_shared<testing::FakeDelegate>();
+  testing::LoopbackLaunch module;
+  std::shared_ptr<platform::ViewHost>& host = module.host;
+  platform::MainQueue& queue = module.queue;
 };
 
 TEST_F(StartTransferScreenTest, ADestinationAndAnAmountAreQuotedAndTheChoiceMovesTheFlowOn) {
@@ -123,7 +78,7 @@ TEST_F(StartTransferScreenTest, ADestinationAndAnAmountAreQuotedAndTheChoiceMove
 
   ASSERT_TRUE(host->tap(byId("continueButton")));
   ASSERT_TRUE(runUntil([&] { return host->exists(byId("recipientPlaceholder")); })) << host->dump();
-  const auto root = TivaroInternals::reference(Tivaro::shared());
+  const auto root = module.root();
   ASSERT_NE(root, nullptr);
   const auto& flow = *root->flowState();
   EXPECT_EQ(flow.method, TransferType("CASH_PICKUP"));
@@ -143,7 +98,7 @@ TEST_F(StartTransferScreenTest, ADestinationAndAnAmountAreQuotedAndTheChoiceMove
 }
 
 TEST_F(StartTransferScreenTest, ASenderWhoMustShowDocumentsSeesTheVerificationSheetFirst) {
-  world->access([](sandbox::SeedData& data) { data.sender["kycStatus"] = "ID_REQUIRED"; });
+  module.world->access([](sandbox::SeedData& data) { data.sender["kycStatus"] = "ID_REQUIRED"; });
   launch();
   chooseMexico();
   ASSERT_TRUE(tapWhenReady(byId("continueButton")));
