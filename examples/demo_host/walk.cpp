@@ -45,7 +45,7 @@ bool profileShown(DemoApp& app) { return shows(app, "recipientProfileView") && s
 // One of the module's first screens, with no terms sheet over it.
 bool moduleRoot(DemoApp& app) {
   return !shows(app, "termsAcceptButton") &&
-         (shows(app, "homePlaceholder") || recipientListLoaded(app) || shows(app, "startTransferPlaceholder"));
+         (shows(app, "homePlaceholder") || recipientListLoaded(app) || shows(app, "startTransferScreen"));
 }
 
 bool searchRecipients(DemoApp& app, const std::string& text) {

@@ -7,6 +7,7 @@
 #include "core/localization.hpp"
 #include "features/home/details_of_transfer_view.hpp"
 #include "features/recipients/recipient_list_view.hpp"
+#include "features/start_transfer/start_transfer_view.hpp"
 #include "flow/tivaro_flow_state.hpp"
 #include "flow/tivaro_router.hpp"
 #include "platform/async/main_queue.hpp"
@@ -208,6 +209,9 @@ Node ContainerView::rootScreen() {
   Node content;
   if (root == RootScreen::recipientList) {
     content = Node(rootRecipientList()).onAppear(recordStep);
+  } else if (root == RootScreen::startTransfer) {
+    // Its view model carries over between renders with the screen's place in the stack.
+    content = Node(std::make_shared<StartTransferView>()).onAppear(recordStep);
   } else {
     content = Node(std::make_shared<StepPlaceholderView>(
         StepPlaceholderView::Content{.name = name, .onAppear = recordStep}));

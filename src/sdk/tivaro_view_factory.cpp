@@ -17,6 +17,7 @@
 #include "features/review/transfer_success_interactor.hpp"
 #include "features/review/transfer_success_presenter.hpp"
 #include "features/review/transfer_success_view.hpp"
+#include "features/start_transfer/start_transfer_view.hpp"
 #include "flow/tivaro_router.hpp"
 #include "sdk/placeholder_screens.hpp"
 
@@ -88,7 +89,7 @@ Node TivaroViewFactory::makeView(const StateStep& step, const std::shared_ptr<Ti
     case Kind::pendintTransferList:
       return transferList(step, "pending", router);
     case Kind::startTransfer:
-      return screenWithContainerRouter(step);
+      return Node(std::make_shared<StartTransferView>());
     case Kind::senderAccountList:
       return screenWithContainerRouter(step, {{"isPreview", boolText(step.payloadFlag())}});
     case Kind::senderAccount:

@@ -156,7 +156,8 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
     const std::map<std::string, std::string> realScreens = {{"transfer", "transferStatusScreen"},
                                                             {"transferDetails", "detailsOfTransferView"},
                                                             {"recipientList", "recipientListView"},
-                                                            {"recipientProfile", "recipientProfileView"}};
+                                                            {"recipientProfile", "recipientProfileView"},
+                                                            {"startTransfer", "startTransferScreen"}};
     if (const auto real = realScreens.find(name); real != realScreens.end()) {
       EXPECT_TRUE(host->exists(byId(real->second)));
     } else if (hasScreen) {

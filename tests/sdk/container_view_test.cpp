@@ -38,7 +38,9 @@ class ContainerViewTest : public ::testing::Test {
   // The screen (or stand-in) that shows as the root or top screen.
   bool shows(const std::string& name) { return host().exists(screenQuery(name)); }
   static platform::Query screenQuery(const std::string& name) {
-    return byId(name == "recipientList" ? std::string("recipientListView") : name + "Placeholder");
+    if (name == "recipientList") return byId("recipientListView");
+    if (name == "startTransfer") return byId("startTransferScreen");
+    return byId(name + "Placeholder");
   }
   bool termsShown() { return host().exists(byId("termsAndConditions")); }
   // Ticks the terms sheet's checkbox and continues.
@@ -193,7 +195,7 @@ TEST_F(ContainerViewTest, AppearanceActionRunsOnceAcrossModeSwitchesAndViewedEve
   session.services.analyticsClient->calls.clear();
 
   // Every appearance of a root reports its viewed event (here: back from a pushed screen).
-  root->router()->push(StateStep::startTransfer());
+  root->router()->push(StateStep::cash());
   host().advance(Duration::zero());
   root->router()->pop();
   host().advance(Duration::zero());

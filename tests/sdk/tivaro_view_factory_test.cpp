@@ -13,6 +13,7 @@
 #include "features/recipients/recipient_missing_view.hpp"
 #include "features/recipients/recipient_view.hpp"
 #include "features/review/transfer_success_view.hpp"
+#include "features/start_transfer/start_transfer_view.hpp"
 #include "forms/form_factory.hpp"
 #include "sdk/placeholder_screens.hpp"
 #include "support/container_session.hpp"
@@ -159,6 +160,11 @@ class TivaroViewFactoryTest : public ::testing::Test {
                      {"country", scene->country().iso3Code},
                      {"method", std::string(rawValue(scene->method().id))}}};
       EXPECT_TRUE(screen.backButtonHidden);
+    } else if (auto* start = screen.viewAs<StartTransferView>()) {
+      // The start-transfer screen makes its own view model; pushed over a list of recipients it
+      // is not the starting page.
+      shown = Shown{"startTransfer", {{"isStartingPage", start->viewModel()->isStartingPage() ? "true" : "false"}}};
+      EXPECT_TRUE(screen.backButtonHidden);
     } else if (auto* status = screen.viewAs<TransferSuccessView>()) {
       const auto& state = *status->viewModel();
       shown = Shown{"transferStatus",
@@ -192,7 +198,7 @@ TEST_F(TivaroViewFactoryTest, EveryStepWithAFilledFlowState) {
       {StateStep::transferHistory({t, t}), Shown{"transferHistory", {{"listType", "history"}, {"transfers", "2"}}}},
       {StateStep::pendintTransferList({t}),
        Shown{"pendintTransferList", {{"listType", "pending"}, {"transfers", "1"}}}},
-      {StateStep::startTransfer(), Shown{"startTransfer", {}}},
+      {StateStep::startTransfer(), Shown{"startTransfer", {{"isStartingPage", "false"}}}},
       {StateStep::senderAccountList(true), Shown{"senderAccountList", {{"isPreview", "true"}}}},
       {StateStep::senderAccount(), Shown{"senderAccount", {}}},
       {StateStep::recipientProfile(), Shown{"recipientProfile", {{"recipient", "R1"}, {"account", "absent"}}}},
