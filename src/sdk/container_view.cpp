@@ -39,6 +39,18 @@ namespace {
 // Containers made so far (main thread).
 std::uint64_t instanceCount = 0;
 
+// Builds a step's screen with the services of the launch that made this container: the host may
+// render it again after the module closed (and cleared the process-wide resolver), and screens
+// resolve their services as they are made.
+Node makeStepView(const StateStep& step, const std::shared_ptr<TivaroRouter>& router,
+                  const std::shared_ptr<Resolver>& resolver) {
+  const bool borrowed = !InjectSettings::resolver() && resolver;
+  if (borrowed) InjectSettings::setResolver(resolver);
+  Node view = std::make_shared<TivaroViewFactory>()->makeView(step, router);
+  if (borrowed) InjectSettings::setResolver(nullptr);
+  return view;
+}
+
 // The connection observer in force (the shared one outside tests).
 const ConnectionObserver& connection() { return *ViewModelEnvironment{}.resolved().connection; }
 
@@ -162,8 +174,8 @@ Node ContainerView::detailsContent() {
   }
   // A stack of its own, so that the receipt pushed from the details shows and pops back.
   Node stack = NavigationStack(bind(router->navPath), withFirstLoadBanner(Node(detailsRoot_)))
-                   .navigationDestination<StateStep>([router](const StateStep& step) {
-                     return std::make_shared<TivaroViewFactory>()->makeView(step, router);
+                   .navigationDestination<StateStep>([router, resolver = resolver_](const StateStep& step) {
+                     return makeStepView(step, router, resolver);
                    });
   return std::move(stack).identity("details");
 }
@@ -244,8 +256,8 @@ Node ContainerView::mainContent() {
   const auto router = this->router();
 
   Node stack = NavigationStack(bind(router->navPath), rootScreen())
-                   .navigationDestination<StateStep>([router](const StateStep& step) {
-                     return std::make_shared<TivaroViewFactory>()->makeView(step, router);
+                   .navigationDestination<StateStep>([router, resolver = resolver_](const StateStep& step) {
+                     return makeStepView(step, router, resolver);
                    })
                    .identity(router->flowIdentifier.get().text());
 

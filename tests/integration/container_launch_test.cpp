@@ -158,8 +158,12 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
                                                             {"recipientList", "recipientListView"},
                                                             {"recipientProfile", "recipientProfileView"},
                                                             {"startTransfer", "startTransferScreen"}};
+    // Real screens that need flow data this launch has not gathered: blank, no stand-in.
+    const bool needsFlowData = name == "recipient" || name == "missing";
     if (const auto real = realScreens.find(name); real != realScreens.end()) {
       EXPECT_TRUE(host->exists(byId(real->second)));
+    } else if (needsFlowData) {
+      EXPECT_EQ(host->topScreen().viewAs<StepPlaceholderView>(), nullptr);
     } else if (hasScreen) {
       EXPECT_TRUE(shows(name));
       ASSERT_NE(host->topScreen().viewAs<StepPlaceholderView>(), nullptr);

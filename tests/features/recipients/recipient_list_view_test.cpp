@@ -270,7 +270,9 @@ TEST_F(RecipientListViewTest, SentenceAndBottomButtonEachTrackTheirEventAndAskFo
     chosen.recipientId = "R1";
     flow().recipient = chosen;
     ASSERT_TRUE(host().tap(byId(c.id)));
-    EXPECT_EQ(tracked().back(), c.event);
+    // The pushed start-transfer screen tracks its own appearance after the tap's event.
+    const auto events = tracked();
+    EXPECT_NE(std::find(events.begin(), events.end(), c.event), events.end());
     EXPECT_FALSE(flow().recipient.has_value());
     // No method chosen yet: the start-transfer step, after a reload of the list.
     EXPECT_EQ(root->router()->stepsStack().back(), StateStep::startTransfer());
