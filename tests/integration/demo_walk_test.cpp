@@ -74,9 +74,9 @@ TEST_F(DemoWalkTest, RunsToItsEndAndLeavesOnePicturePerVisitedScreen) {
 
   std::vector<std::string> names;
   for (const auto& screen : report.screens) names.push_back(screen.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"host-home", "loading", "terms", "home", "pending-transfers",
-                                              "transfer", "transfer-history", "recipient-list",
-                                              "recipient-search", "transfer-details"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"host-home", "loading", "terms", "home", "pending-transfers", "transfer",
+                                              "transfer-history", "recipient-list", "recipient-search",
+                                              "recipient-profile", "delivery-method-sheet", "transfer-details"}));
 
   std::set<std::filesystem::path> saved;
   for (const auto& entry : std::filesystem::directory_iterator(output)) saved.insert(entry.path());
