@@ -202,8 +202,10 @@ class SharedFromTheStatusScreenTest : public ShareTransferDetailsTest {
     auto presented = host().topPresentation();
     return presented ? dynamic_cast<ShareTransferDetailsBottomModalView*>(presented->view.get()) : nullptr;
   }
+  // In the sheet (the status screen below has loading states of its own).
   bool loadingShown() {
-    for (const auto& node : host().findAll(platform::byKind(platform::NodeKind::view))) {
+    auto content = host().find(byId("shareTransferDetailsContent"));
+    for (const auto& node : content.findAll(platform::byKind(platform::NodeKind::view))) {
       if (node.viewAs<LoadingSpinnerView>()) return true;
     }
     return false;
