@@ -25,7 +25,8 @@ TEST(ShareTransferDetails, TheStatusScreensReferenceRowOpensTheSheetThatCopiesTh
   auto transfer = std::make_shared<Transfer>();
   transfer->transferId = "trf-5004";
   module.root()->router()->push(StateStep::transfer(transfer));
-  ASSERT_TRUE(module.runUntil([&] { return host.exists(byId("referenceNumberButton")); })) << host.dump();
+  // The row shows the platform's reference once the screen's first refresh has answered.
+  ASSERT_TRUE(module.runUntil([&] { return host.exists(platform::byText("TVR-58190112")); })) << host.dump();
   ASSERT_TRUE(host.tap(byId("referenceNumberButton")));
   constexpr const char* copyButton = "referenceMessageCopyReferenceNumberButton";
   ASSERT_TRUE(module.runUntil([&] { return host.exists(byId(copyButton)); })) << host.dump();
