@@ -38,8 +38,13 @@ class ContainerViewTest : public ::testing::Test {
   // The screen (or stand-in) that shows as the root or top screen.
   bool shows(const std::string& name) { return host().exists(screenQuery(name)); }
   static platform::Query screenQuery(const std::string& name) {
-    return byId(name == "recipientList" ? std::string("recipientListView") : name + "Placeholder");
+    if (name == "recipientList") return byId("recipientListView");
+    if (name == "startTransfer") return byId("startTransferScreen");
+    return byId(name + "Placeholder");
   }
+  bool termsShown() { return host().exists(byId("termsAndConditions")); }
+  // Ticks the terms sheet's checkbox and continues.
+  bool acceptTerms() { return host().tap(byId("termsCheckbox")) && host().tap(byId("termsAcceptButton")); }
   std::string valueOf(const std::string& name, const std::string& key) {
     return host().find(byId(name + "." + key)).text();
   }
@@ -103,7 +108,7 @@ TEST_F(ContainerViewTest, TransferDetailsModeShowsOnlyTheDetailsAndIgnoresTheClo
   EXPECT_EQ(session.services.requests->pendingCount(), 4u);
   session.answerFirstLoad({.accepted = false, .recipients = 0});
   EXPECT_TRUE(showsDetails());
-  EXPECT_FALSE(host().exists(byId("termsAndConditionsPlaceholder")));
+  EXPECT_FALSE(termsShown());
   EXPECT_EQ(host().navigationDepth(), 0u);
 
   root->requestClose();
@@ -171,7 +176,7 @@ TEST_F(ContainerViewTest, AppearanceActionRunsOnceAcrossModeSwitchesAndViewedEve
 
   // A mode switch (terms acceptance: loading, then main) neither loads again nor redoes the bar.
   host().application().setNavigationBarAppearance({});
-  ASSERT_TRUE(host().tap(byId("termsAcceptButton")));
+  ASSERT_TRUE(acceptTerms());
   EXPECT_TRUE(isLoading());
   session.services.requests->answer(HTTPMethod::POST, testing::kTermsPath, R"({"acceptedPolicies": []})");
   host().advance(Duration::zero());
@@ -190,7 +195,7 @@ TEST_F(ContainerViewTest, AppearanceActionRunsOnceAcrossModeSwitchesAndViewedEve
   session.services.analyticsClient->calls.clear();
 
   // Every appearance of a root reports its viewed event (here: back from a pushed screen).
-  root->router()->push(StateStep::startTransfer());
+  root->router()->push(StateStep::cash());
   host().advance(Duration::zero());
   root->router()->pop();
   host().advance(Duration::zero());
@@ -247,27 +252,27 @@ TEST_F(ContainerViewTest, ACloseAskedForWhileLoadingTakesEffectWhenTheStackShows
 TEST_F(ContainerViewTest, TermsOverlayAndAcceptance) {
   auto root = session.showContainer();
   session.answerFirstLoad({.accepted = false});
-  ASSERT_TRUE(shows("termsAndConditions"));
+  ASSERT_TRUE(termsShown());
   EXPECT_TRUE(shows("home"));  // the stack stays under the overlay
   // The overlay's dimming layer takes the taps meant for the screen under it.
   EXPECT_FALSE(host().tap(byId("rootBackButton")));
   EXPECT_FALSE(root->forceClose());
   EXPECT_EQ(session.dismissed, 0);
-  EXPECT_EQ(valueOf("termsAndConditions", "isChecked"), "isChecked: false");
-  EXPECT_EQ(valueOf("termsAndConditions", "showTermsSheet"), "showTermsSheet: none");
 
-  // A failed acceptance shows the sheet again (the failure is no first-load failure).
-  ASSERT_TRUE(host().tap(byId("termsAcceptButton")));
+  // A failed acceptance shows the sheet again, unticked (the failure is no first-load failure).
+  ASSERT_TRUE(acceptTerms());
   EXPECT_TRUE(isLoading());
   session.services.requests->fail(HTTPMethod::POST, testing::kTermsPath, serverFailure());
   host().advance(Duration::zero());
-  EXPECT_TRUE(shows("termsAndConditions"));
+  EXPECT_TRUE(termsShown());
   EXPECT_FALSE(host().exists(byText("Server down (REF1) (1.0)")));
+  host().tap(byId("termsAcceptButton"));  // unticked again: continue does nothing
+  EXPECT_FALSE(isLoading());
 
-  ASSERT_TRUE(host().tap(byId("termsAcceptButton")));
+  ASSERT_TRUE(acceptTerms());
   session.services.requests->answer(HTTPMethod::POST, testing::kTermsPath, R"({"acceptedPolicies": []})");
   host().advance(Duration::zero());
-  EXPECT_FALSE(shows("termsAndConditions"));
+  EXPECT_FALSE(termsShown());
   EXPECT_TRUE(shows("home"));
   EXPECT_TRUE(host().find(byId("rootBackButton")).hittable());
 }
