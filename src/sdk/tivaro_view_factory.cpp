@@ -5,6 +5,7 @@
 
 #include "features/home/transfer_list_view.hpp"
 #include "features/home/details_of_transfer_view.hpp"
+#include "features/home/share_transfer_details_bottom_modal_view.hpp"
 #include "features/recipients/recipient_list_view.hpp"
 #include "features/recipients/recipient_profile_interactor.hpp"
 #include "features/recipients/recipient_profile_presenter.hpp"
@@ -223,12 +224,10 @@ Node TivaroViewFactory::transferDetails(const StateStep& step, const std::shared
 }
 
 Node TivaroViewFactory::transferSuccess(const StateStep& step) {
-  // Until the reference-sharing sheet exists, a stand-in shows the two button titles it gets.
   auto shareSheet = [](const ShareTransferDetailsContent& content) {
-    return Node(std::make_shared<StepPlaceholderView>(StepPlaceholderView::Content{
-        .name = "shareTransferDetails",
-        .values = {{"referenceNumberButtonTitle", content.referenceNumberButtonTitle},
-                   {"messageButtonTitle", content.messageButtonTitle}}}));
+    return Node(std::make_shared<ShareTransferDetailsBottomModalView>(
+        content.interactor, content.transfer, content.referenceNumberButtonTitle, content.messageButtonTitle,
+        content.modalHeight, content.isLoading, content.analytics));
   };
   auto view = std::make_shared<TransferSuccessView>(nullptr, std::move(shareSheet));
   const TivaroFlowState& flow = *appState();

@@ -6,7 +6,9 @@
 #include "core/localization.hpp"
 #include "flow/inject.hpp"
 #include "flow/tivaro_router.hpp"
+#include "features/home/details_of_transfer_rows.hpp"
 #include "features/home/details_of_transfer_view_presenter.hpp"
+#include "features/sender/funding_cards/card_detail_rows.hpp"
 #include "ui/back_button.hpp"
 #include "ui/card_view.hpp"
 #include "ui/color_role.hpp"
@@ -112,11 +114,49 @@ Node DetailsOfTransferView::errorBlock() {
 
 Node DetailsOfTransferView::detailSections() {
   std::vector<Node> blocks;
+  blocks.push_back(CardView(VStack({.alignment = HAlign::center, .spacing = 8}, {paymentRows()})));
+  blocks.push_back(detailSection("tvk_recipient_details_header", recipientRows()));
+  blocks.push_back(detailSection("tvk_delivery_details", deliveryRows()));
+  if (const auto& account = viewModel_->senderAccount.get()) blocks.push_back(paymentMethodSection(*account));
   blocks.push_back(Spacer());
   blocks.push_back(receiptFooter());
   return VStack({.alignment = HAlign::center, .spacing = 16}, std::move(blocks))
       .frame({.maxWidth = infinity, .alignment = Alignment::leading});
 }
+
+Node DetailsOfTransferView::paymentRows() {
+  viewModel_->initialDetails = transferPaymentRows(viewModel_->transfer.get().get());
+  return detailRows(*viewModel_->initialDetails);
+}
+
+Node DetailsOfTransferView::recipientRows() {
+  viewModel_->recipientDetails = transferRecipientRows(viewModel_->transfer.get().get());
+  return detailRows(*viewModel_->recipientDetails);
+}
+
+Node DetailsOfTransferView::deliveryRows() {
+  viewModel_->deliveryDetails = transferDeliveryRows(viewModel_->transfer.get().get());
+  return detailRows(*viewModel_->deliveryDetails);
+}
+
+Node DetailsOfTransferView::paymentMethodSection(const SenderAccount& account) {
+  return detailSection("tvk_payment_details", paymentMethodRows(account.fields));
+}
+
+Node DetailsOfTransferView::paymentMethodRows(const std::vector<AdditionalField>& fields) {
+  // The funding card reads as it does on the sender's card screens: holder, then "VISA * 1234".
+  return detailRows(cardDetailRows(fields));
+}
+
+Node DetailsOfTransferView::detailSection(const char* titleKey, Node content) {
+  return CardView(VStack({.alignment = HAlign::center, .spacing = 8},
+                         {TitleSectionText(localizedString(titleKey))
+                              .foreground(ColorRole::text)
+                              .frame({.maxWidth = infinity, .alignment = Alignment::leading}),
+                          std::move(content)}));
+}
+
+Node DetailsOfTransferView::detailRows(const std::vector<LabelValuePair>& rows) { return CardDetailRowsView(rows); }
 
 Node DetailsOfTransferView::receiptFooter() {
   return VStack({.alignment = HAlign::leading, .spacing = 0},

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "features/home/details_of_transfer_view_interactor.hpp"
 #include "features/home/details_of_transfer_view_model.hpp"
@@ -54,6 +55,14 @@ class DetailsOfTransferView final : public platform::View {
   platform::Node content();
   platform::Node errorBlock();
   platform::Node detailSections();
+  // Each builds its rows from the transfer shown; the first three keep them in the view model.
+  platform::Node paymentRows();
+  platform::Node recipientRows();
+  platform::Node deliveryRows();
+  platform::Node paymentMethodSection(const SenderAccount& account);
+  platform::Node paymentMethodRows(const std::vector<AdditionalField>& fields);
+  platform::Node detailSection(const char* titleKey, platform::Node content);
+  platform::Node detailRows(const std::vector<LabelValuePair>& rows);
   platform::Node receiptFooter();
   platform::Node dateAvailableNote();
 

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "core/localization.hpp"
+#include "features/home/details_of_transfer_rows.hpp"
 #include "flow/tivaro_router.hpp"
 #include "support/container_session.hpp"
+#include "support/snapshots.hpp"
 #include "ui/color_role.hpp"
 #include "ui/loading_views.hpp"
 
@@ -265,6 +267,59 @@ TEST_F(DetailsOfTransferViewTest, BackOnAPushedScreenPopsAndAppearingSetsTheBarL
                                                  "TransferDetails - Back Tapped", "Home - Viewed"}));
   EXPECT_EQ(host().navigationDepth(), 0u);
   EXPECT_EQ(session.dismissed, 0);
+}
+
+TEST_F(DetailsOfTransferViewTest, ListsItsSectionsInOrderAndThePaymentMethodOnlyWithAFundingCard) {
+  auto transfer = transferWith("SAME_BUSINESS_DAY");
+  transfer->confirmationNumber = "TVR-1";
+  transfer->quote->transferMethod = "BANK_ACCOUNT";
+  transfer->quote->sendAmount.currency.iso3Code = "USD";
+  transfer->quote->receiveAmount.currency.iso3Code = "MXN";
+  transfer->recipientDetails = RecipientDetails{};
+  transfer->recipientDetails->firstName = "Ana";
+  transfer->recipientDetails->lastName = "Ruiz";
+  SenderAccount funding = card();
+  const auto field = [](std::string id, std::string value) {
+    AdditionalField f;
+    f.id = std::move(id);
+    f.value = DynamicFieldValue::string(std::move(value));
+    return f;
+  };
+  funding.fields = {field("PAYMENT_ACCOUNT_NUMBER", "4111111111111234"), field("CARD_BRAND", "VISA"),
+                    field("CARD_HOLDER_NAME", "Ana Ruiz")};
+
+  auto root = session.showContainer();
+  session.answerFirstLoad();
+  root->router()->push(StateStep::transferDetails(transfer, funding));
+  host().advance(Duration::zero());
+  testing::saveSnapshotsIfAsked(host(), "transfer-details");
+
+  // The texts in drawing order.
+  std::vector<std::string> texts;
+  for (const auto& node : host().findAll(platform::byKind(platform::NodeKind::text))) texts.push_back(node.text());
+  const auto at = [&](const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) - texts.begin();
+  };
+  const auto order = {at(localizedString("tvk_reference_number")), at(localizedString("tvk_recipient_details_header")),
+                      at(localizedString("tvk_legal_name")),       at(localizedString("tvk_delivery_details")),
+                      at(localizedString("tvk_bank_account_label")), at(localizedString("tvk_payment_details")),
+                      at("Ana Ruiz"),                               at("VISA * 1234"),
+                      at(localizedString("tvk_view_receipt_link"))};
+  EXPECT_TRUE(std::is_sorted(order.begin(), order.end())) << host().dump();
+  EXPECT_LT(*std::max_element(order.begin(), order.end()), static_cast<long>(texts.size())) << host().dump();
+
+  // The lists drawn are kept in the view model.
+  const auto& vm = *details()->viewModel();
+  EXPECT_EQ(vm.initialDetails, transferPaymentRows(transfer.get()));
+  EXPECT_EQ(vm.recipientDetails, transferRecipientRows(transfer.get()));
+  EXPECT_EQ(vm.deliveryDetails, transferDeliveryRows(transfer.get()));
+  root->router()->pop();
+  host().advance(Duration::zero());
+
+  root->router()->push(StateStep::transferDetails(transfer, std::nullopt));
+  host().advance(Duration::zero());
+  EXPECT_TRUE(host().exists(byText(localizedString("tvk_delivery_details"))));
+  EXPECT_FALSE(host().exists(byText(localizedString("tvk_payment_details"))));
 }
 
 }  // namespace
