@@ -126,16 +126,19 @@ class Document {
   Node root;
 
  private:
-  static constexpr std::size_t kFirstBlock = 4096;
-  static constexpr std::size_t kLargestBlock = std::size_t{4} << 20;
+  // Blocks stay under the allocator's mmap threshold: freed, they go back to its heap and serve
+  // the next document, instead of being unmapped and faulted in afresh each time.
+  static constexpr std::size_t kBlock = 64 * 1024 - 64;
 
   void* allocate(std::size_t size, std::size_t align) {
+    if (size > kBlock / 4) {
+      // A large piece (a long list's nodes) gets a block of its own; the current one stays open.
+      large_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+      return large_.back().get();
+    }
     std::size_t offset = (used_ + align - 1) & ~(align - 1);
-    if (blocks_.empty() || offset + size > capacity_) {
-      // Blocks double up to a bound; a request larger than a block gets a block of its own.
-      nextBlock_ = blocks_.empty() ? kFirstBlock : std::min(nextBlock_ * 2, kLargestBlock);
-      capacity_ = std::max(nextBlock_, size);
-      blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(capacity_));
+    if (blocks_.empty() || offset + size > kBlock) {
+      blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlock));
       offset = 0;
     }
     used_ = offset + size;
@@ -143,9 +146,8 @@ class Document {
   }
 
   std::vector<std::unique_ptr<std::byte[]>> blocks_;
-  std::size_t capacity_ = 0;
+  std::vector<std::unique_ptr<std::byte[]>> large_;
   std::size_t used_ = 0;
-  std::size_t nextBlock_ = 0;
 };
 
 // Marks every key but the last of each repeated key in an object's member nodes.
