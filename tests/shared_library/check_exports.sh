@@ -4,7 +4,11 @@
 set -euo pipefail
 library="$1"
 public='tivaro::(Tivaro|TivaroDelegate|TivaroAppearance|TivaroColorScheme|TVKDynamicColor|TivaroObjcOAuthToken|platform::(Node|HostNavigation|ViewHost|MainQueue|mainQueue\(\)|mainScheduler\(\)|isMainThread\(\)))\b'
-exported="$(nm -D --defined-only -C "$library" | cut -d' ' -f3-)"
+# Type identities the compiler may export for internal types on its own (std::any's manager of a
+# stored type, an enumeration's typeinfo) describe no entry point; the linker's version script
+# keeps them local, and they are not counted here either.
+exported="$(nm -D --defined-only -C "$library" | cut -d' ' -f3- |
+  grep -Ev '^std::any::_Manager_(external|internal)<|^typeinfo (name )?for tivaro::' || true)"
 count="$(grep -c . <<<"$exported" || true)"
 stray="$(grep -Ev "$public" <<<"$exported" || true)"
 if [ -n "$stray" ]; then
