@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "core/deployment_settings.hpp"
 #include "core/localization.hpp"
 #include "platform/async/test_scheduler.hpp"
 #include "platform/net/fake_transport.hpp"
