@@ -200,28 +200,30 @@ TEST(KycScreenTest, TheVendorPageLoadsAndOnlyTheVendorsOwnHostsGetTheCamera) {
 }
 
 TEST(KycScreenTest, ReachingTheRedirectAddressEndsTheFlowEachTime) {
-  KycSession s;
-  auto screen = s.showScreen(CameraAuthorization::authorized);
-  // Without a link every navigation goes on.
-  EXPECT_EQ(screen->decideNavigation(kRedirectUrl), NavigationPolicy::allow);
-  s.answerLink();
-  auto web = s.host().find(byId("kycWebView"));
+  {
+    KycSession s;
+    auto screen = s.showScreen(CameraAuthorization::authorized);
+    // Without a link every navigation goes on.
+    EXPECT_EQ(screen->decideNavigation(kRedirectUrl), NavigationPolicy::allow);
+    s.answerLink();
+    auto web = s.host().find(byId("kycWebView"));
 
-  const struct {
-    std::string url;
-    NavigationPolicy policy;
-  } cases[] = {
-      {"https://verify.socure.com/step/2", NavigationPolicy::allow},
-      {"https://verify.socure.com/socure/error/ConsentDeclined", NavigationPolicy::allow},
-      {"https://APP.example/kyc/done", NavigationPolicy::allow},
-      {kRedirectUrl, NavigationPolicy::cancel},
-      {"https://verify.socure.com/exit?next=https://app.example/kyc/done&x=1", NavigationPolicy::cancel},
-  };
-  for (const auto& c : cases) EXPECT_EQ(web.simulateNavigation(c.url), c.policy) << c.url;
-  EXPECT_EQ(s.results, (std::vector<bool>{true, true}));
-  EXPECT_EQ(s.tracked(), (std::vector<std::string>{"KYC - Viewed", "KYC - Finished", "KYC - Finished"}));
-  // The page stays where it was.
-  EXPECT_EQ(web.loadedUrl(), "https://verify.socure.com/socure/error/ConsentDeclined");
+    const struct {
+      std::string url;
+      NavigationPolicy policy;
+    } cases[] = {
+        {"https://verify.socure.com/step/2", NavigationPolicy::allow},
+        {"https://verify.socure.com/socure/error/ConsentDeclined", NavigationPolicy::allow},
+        {"https://APP.example/kyc/done", NavigationPolicy::allow},
+        {kRedirectUrl, NavigationPolicy::cancel},
+        {"https://verify.socure.com/exit?next=https://app.example/kyc/done&x=1", NavigationPolicy::cancel},
+    };
+    for (const auto& c : cases) EXPECT_EQ(web.simulateNavigation(c.url), c.policy) << c.url;
+    EXPECT_EQ(s.results, (std::vector<bool>{true, true}));
+    EXPECT_EQ(s.tracked(), (std::vector<std::string>{"KYC - Viewed", "KYC - Finished", "KYC - Finished"}));
+    // The page stays on the last page it was allowed to open.
+    EXPECT_EQ(web.loadedUrl(), "https://APP.example/kyc/done");
+  }
 
   // An empty redirect address never matches.
   KycSession empty;
