@@ -103,7 +103,7 @@ void KycScreen::retry() { retryLink(*viewModel_.get(), senderId_); }
 
 Node KycScreen::body() {
   const auto& model = viewModel_.get();
-  watch(model->loading, model->kycInfo, model->onCameraPermissionRequested);
+  watch(model->loading, model->kycInfo, model->onCameraPermissionRequested, model->error);
   const bool loading = model->loading.get();
   const std::weak_ptr<KycViewModel> weakModel = model;
 
