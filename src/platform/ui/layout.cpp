@@ -144,15 +144,15 @@ void prepareItem(LayoutItem& item, const TextLook& inheritedLook, const std::opt
     }
     applyLook(mods[k], look, fg);
   }
-  item.look = look;
-  item.foreground = fg;
+  item.look = std::move(look);
+  item.foreground = std::move(fg);
   const NodeKind kind = item.node.kind();
   const Axis childAxis = kind == NodeKind::vstack   ? Axis::vertical
                          : kind == NodeKind::hstack ? Axis::horizontal
                          : isTransparent(kind)      ? axis
                                                     : Axis::both;
-  for (auto* c : item.children) prepareItem(*c, look, fg, childAxis);
-  if (item.navigationBar) prepareItem(*item.navigationBar, look, fg, Axis::horizontal);
+  for (auto* c : item.children) prepareItem(*c, item.look, item.foreground, childAxis);
+  if (item.navigationBar) prepareItem(*item.navigationBar, item.look, item.foreground, Axis::horizontal);
 }
 
 Size intrinsicImageSize(const LayoutItem& item, const ImageProps& p) {
