@@ -48,6 +48,7 @@ class TargetReporter : public benchmark::ConsoleReporter {
         value = c->second.value;
       } else {
         value = run.GetAdjustedRealTime() * multiplier(run.time_unit) * 1e3;
+        cpu_[name] = run.GetAdjustedCPUTime() * multiplier(run.time_unit) * 1e3;
       }
       figures_[name] = value;
     }
@@ -59,8 +60,13 @@ class TargetReporter : public benchmark::ConsoleReporter {
     std::printf("\nTargets:\n");
     for (const auto& [name, value] : figures_) {
       const Target& t = targets()[name];
-      std::printf("  %-58s %8.2f %-2s (target <= %g %s) %s\n", t.label.c_str(), value, t.unit.c_str(), t.limit,
+      std::printf("  %-58s %8.2f %-2s (target <= %g %s) %s", t.label.c_str(), value, t.unit.c_str(), t.limit,
                   t.unit.c_str(), value <= t.limit ? "met" : "MISSED");
+      // On a loaded machine the wall time counts waiting for a core; the CPU time does not.
+      if (const auto c = cpu_.find(name); c != cpu_.end()) {
+        std::printf("  [cpu %.2f ms: %s]", c->second, c->second <= t.limit ? "met" : "missed");
+      }
+      std::printf("\n");
     }
     std::fflush(stdout);
   }
@@ -76,6 +82,7 @@ class TargetReporter : public benchmark::ConsoleReporter {
     return 1;
   }
   std::map<std::string, double> figures_;
+  std::map<std::string, double> cpu_;
 };
 
 }  // namespace tivaro::bench
