@@ -150,7 +150,18 @@ std::vector<Step> steps() {
       {.screen = "transfer-details",
        .waitingFor = "the transfer's details",
        .shown = [](DemoApp& app) { return shows(app, "detailsOfTransferViewReceiptButton"); },
-       .act = [](DemoApp& app) { return tap(app, "detailsOfTransferViewBackButton"); }},
+       .act = [](DemoApp& app) { return tap(app, "detailsOfTransferViewReceiptButton"); }},
+      {.screen = "receipt",
+       .waitingFor = "the transfer's receipt",
+       .shown = [](DemoApp& app) { return shows(app, "receiptDoneButton"); },
+       .act = [](DemoApp& app) { return tap(app, "receiptDoneButton"); }},
+      {.screen = "transfer-details",
+       .waitingFor = "the transfer's details after its receipt",
+       .shown = [](DemoApp& app) {
+         return shows(app, "detailsOfTransferViewReceiptButton") && !shows(app, "receiptDoneButton");
+       },
+       .act = [](DemoApp& app) { return tap(app, "detailsOfTransferViewBackButton"); },
+       .picture = false},
   };
 }
 

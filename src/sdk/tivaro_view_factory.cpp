@@ -5,6 +5,7 @@
 
 #include "features/home/transfer_list_view.hpp"
 #include "features/home/details_of_transfer_view.hpp"
+#include "features/home/receipt_view.hpp"
 #include "features/home/share_transfer_details_bottom_modal_view.hpp"
 #include "features/recipients/recipient_list_view.hpp"
 #include "features/recipients/recipient_profile_interactor.hpp"
@@ -123,7 +124,9 @@ Node TivaroViewFactory::makeView(const StateStep& step, const std::shared_ptr<Ti
     case Kind::transferDetails:
       return transferDetails(step, router);
     case Kind::receipt:
-      return screen(step, {{"transfer", transferText(step.payloadTransfer())}}, router);
+      return ReceiptViewConfigurator::configure(
+          std::make_shared<ReceiptView>(std::make_shared<ReceiptViewModel>(), router, Inject<Analytics>().wrappedValue()),
+          step.payloadTransfer());
   }
   return EmptyView();
 }

@@ -76,7 +76,8 @@ TEST_F(DemoWalkTest, RunsToItsEndAndLeavesOnePicturePerVisitedScreen) {
   for (const auto& screen : report.screens) names.push_back(screen.name);
   EXPECT_EQ(names, (std::vector<std::string>{"host-home", "loading", "terms", "home", "pending-transfers", "transfer",
                                               "transfer-history", "recipient-list", "recipient-search",
-                                              "recipient-profile", "delivery-method-sheet", "transfer-details"}));
+                                              "recipient-profile", "delivery-method-sheet", "transfer-details",
+                                              "receipt"}));
 
   std::set<std::filesystem::path> saved;
   for (const auto& entry : std::filesystem::directory_iterator(output)) saved.insert(entry.path());

@@ -9,6 +9,7 @@
 
 #include "features/home/transfer_list_view.hpp"
 #include "features/home/details_of_transfer_view.hpp"
+#include "features/home/receipt_view.hpp"
 #include "features/recipients/recipient_list_view.hpp"
 #include "features/recipients/recipient_profile_view.hpp"
 #include "features/recipients/recipient_missing_view.hpp"
@@ -100,6 +101,10 @@ class TivaroViewFactoryTest : public ::testing::Test {
       return Shown{"transferDetails",
                    {{"transfer", transfer ? transfer->transferId : kAbsentValue},
                     {"senderAccount", account ? account->accountId : kAbsentValue}}};
+    }
+    if (auto* receipt = screen.viewAs<ReceiptView>()) {
+      const auto& transfer = receipt->viewModel()->transfer.get();
+      return Shown{"receipt", {{"transfer", transfer ? transfer->transferId : kAbsentValue}}};
     }
     return std::nullopt;
   }
