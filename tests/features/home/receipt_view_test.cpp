@@ -137,7 +137,8 @@ TEST_F(ReceiptViewTest, ShowsTheTransferRowsAndTheDeliverySectionOnlyForCashPick
     EXPECT_TRUE(fresh.host.exists(byText(localizedString("tvk_reference_number"))));
     EXPECT_EQ(fresh.host.exists(byText("TVR-77")), true);
     // The method row gives way to the delivery section for a cash pickup.
-    EXPECT_EQ(fresh.host.exists(byText(localizedString("tvk_method"))), !c.delivery);
+    EXPECT_EQ(fresh.host.find(byId("receiptTransferPanel")).find(byText(localizedString("tvk_method"))).exists(),
+              !c.delivery);
     EXPECT_TRUE(fresh.host.exists(byId(kDownloadButton)));
     EXPECT_TRUE(fresh.host.exists(byId(kDoneButton)));
   }
