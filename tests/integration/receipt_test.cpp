@@ -2,14 +2,21 @@
 // id, the details fetch it, their receipt link opens the receipt and done returns to them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/localization.hpp"
 #include "features/home/details_of_transfer_view.hpp"
 #include "features/home/receipt_view.hpp"
+#include "platform/ui/renderer.hpp"
 #include "sandbox/world.hpp"
 #include "support/loopback_launch.hpp"
+#include "ui/main_screen.hpp"
+#include "ui/module_view_environment.hpp"
 
 namespace tivaro {
 namespace {
@@ -31,10 +38,13 @@ class ReceiptTest : public ::testing::Test {
                                                    .createdAt = "2026-05-12T10:00:00.000000+0000",
                                                    .dateAvailable = "05/12/2026",
                                                    .recipientId = "rcp-1001",
+                                                   .accountId = std::nullopt,
                                                    .countryIso3Code = "USA",
                                                    .currencyIso3Code = "USD",
                                                    .method = "BANK_ACCOUNT",
-                                                   .amount = 5000});
+                                                   .amount = 5000,
+                                                   .fields = {},
+                                                   .quoteHistoryId = std::nullopt});
       ASSERT_TRUE(record.has_value());
       data.transfers.push_back(*record);
     });
@@ -86,6 +96,42 @@ TEST_F(ReceiptTest, ADomesticTransfersReceiptNamesTheUnitedStatesWithoutARate) {
   EXPECT_EQ(rowValue(localizedString("tvk_destination_country")), "United States");
   EXPECT_EQ(rowValue(localizedString("tvk_reference_number")), "TVR-1000001");
   EXPECT_FALSE(host.exists(byText(localizedString("tvk_exchange_rate"))));
+}
+
+}  // namespace
+}  // namespace tivaro
+
+namespace tivaro {
+namespace {
+
+TEST_F(ReceiptTest, TheSavedReceiptIsAPngAsWideAsTheScreenInTheHostsPhotoFolder) {
+  const auto folder = std::filesystem::temp_directory_path() /
+                      ("tivaro-receipt-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                       std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+  std::filesystem::remove_all(folder);
+  // The host's photo album is a folder of its own.
+  platform::ViewHost::Options options;
+  options.services.photoAlbum = std::make_shared<platform::FolderPhotoAlbumSaver>(folder);
+  module.host = std::make_shared<platform::ViewHost>(platform::mainScheduler(), std::move(options));
+  installModuleViewEnvironment(*module.host);
+  ScopedMainScreenSize screen(platform::Size{390, 844});
+
+  openReceipt("trf-5004");
+  auto& host = *module.host;
+  ASSERT_TRUE(host.tap(byId("receiptDownloadButton")));
+  ASSERT_TRUE(module.runUntil([&] { return host.exists(byText(localizedString("tvk_saved_to_photos"))); }))
+      << host.dump();
+
+  const auto path = folder / "photo-1.png";
+  ASSERT_TRUE(std::filesystem::exists(path));
+  std::ifstream in(path, std::ios::binary);
+  const std::vector<std::uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const auto image = platform::RasterImage::decodePng(png);
+  ASSERT_TRUE(image.has_value());
+  EXPECT_EQ(image->width, 390);
+  EXPECT_GT(image->height, 844);
+  ASSERT_TRUE(module.runUntil([&] { return host.exists(byId("receiptDoneButton")); }));
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace

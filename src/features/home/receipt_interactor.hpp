@@ -29,6 +29,9 @@ class ReceiptInteractor final : public ReceiptBusinessLogic, public std::enable_
   explicit ReceiptInteractor(std::shared_ptr<Transfer> transfer, std::shared_ptr<Analytics> analytics = nullptr);
 
   void loadReceipt() override;
+  // Renders the page at the main screen's width and its whole height and saves it to the
+  // photo album; once the album has stored it, tracks the success and has the presenter confirm
+  // it. A page that renders to nothing, or a failed save, leaves no trace.
   void downloadReceipt(platform::Node page, const platform::Environment& where) override;
 
   std::shared_ptr<ReceiptPresentationLogic> presenter;

@@ -13,6 +13,7 @@
 
 #include "features/home/receipt_interactor.hpp"
 #include "features/home/receipt_view_model.hpp"
+#include "platform/async/scheduler.hpp"
 #include "platform/ui/view.hpp"
 #include "services/analytics.hpp"
 #include "services/connection_observer.hpp"
@@ -33,7 +34,11 @@ class ReceiptView final : public platform::View {
   void loadData();
   void backTapped();
   void doneTapped();
+  // Saves the page without its buttons as an image; the buttons come back 0.1 s later.
   void downloadTapped();
+
+  // How long the page stays without its buttons after a download tap.
+  static constexpr platform::Duration captureDuration{0.1};
 
   // The page that scrolls and that is saved as the image.
   platform::Node receiptPage();
@@ -51,12 +56,14 @@ class ReceiptView final : public platform::View {
   platform::Node senderSection();
   platform::Node recipientSection();
   platform::Node deliverySection();
+  platform::Node dateAvailableNote();
   platform::Node disclosuresSection();
 
   std::shared_ptr<ReceiptViewModel> viewModel_;
   std::shared_ptr<TivaroRouter> router_;
   std::shared_ptr<Analytics> analytics_;
   const ConnectionObserver* connection_;
+  platform::Scheduler* mainScheduler_;
 };
 
 struct ReceiptViewConfigurator {
