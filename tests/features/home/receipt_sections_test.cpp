@@ -70,6 +70,7 @@ class ReceiptSectionsTest : public ::testing::Test {
       session.answerFirstLoad();
     } else {
       root->router()->pop();
+      host().advance(Duration::zero());
     }
     root->router()->push(StateStep::receipt(std::move(transfer)));
     host().advance(Duration::zero());

@@ -135,7 +135,8 @@ TEST_F(ReceiptViewTest, ShowsTheTransferRowsAndTheDeliverySectionOnlyForCashPick
     EXPECT_EQ(fresh.host.exists(byId("receiptDeliverySection")), c.delivery);
     EXPECT_TRUE(fresh.host.exists(byText(localizedString("tvk_receipt_title"))));
     EXPECT_TRUE(fresh.host.exists(byText(localizedString("tvk_reference_number"))));
-    EXPECT_EQ(fresh.host.exists(byText("TVR-77")), true);
+    // Without a quote there are no rows to take values from.
+    EXPECT_EQ(fresh.host.exists(byText("TVR-77")), c.transfer->quote.has_value());
     // The method row gives way to the delivery section for a cash pickup.
     EXPECT_EQ(fresh.host.find(byId("receiptTransferPanel")).find(byText(localizedString("tvk_method"))).exists(),
               !c.delivery);
