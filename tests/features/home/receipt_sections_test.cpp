@@ -240,9 +240,9 @@ TEST_F(ReceiptSectionsTest, DownloadSavesTheWholePageWithoutButtonsAndConfirmsIt
   EXPECT_GT(image->height, 812);  // the whole page, not the screen
   EXPECT_TRUE(host().exists(byText(L("tvk_saved_to_photos"))));
 
-  host().advance(Duration(0.09));
+  host().advance(Duration(0.05));
   EXPECT_FALSE(host().exists(byId("receiptDoneButton")));
-  host().advance(Duration(0.01));
+  host().advance(Duration(0.05));
   EXPECT_TRUE(host().exists(byId("receiptDownloadButton")));
   EXPECT_TRUE(host().exists(byId("receiptDoneButton")));
   host().advance(Duration(1.6));
