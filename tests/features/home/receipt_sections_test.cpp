@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -235,6 +237,9 @@ TEST_F(ReceiptSectionsTest, DownloadSavesTheWholePageWithoutButtonsAndConfirmsIt
   ASSERT_EQ(saved.size(), 1u);
   const auto image = platform::RasterImage::decodePng(saved[0]);
   ASSERT_TRUE(image.has_value());
+  if (const char* dir = std::getenv("TIVARO_SNAPSHOT_DIR"); dir && *dir) {
+    image->writePng(std::filesystem::path(dir) / "receipt-saved.png");
+  }
   EXPECT_EQ(image->width, 375);
   EXPECT_EQ(image->height, static_cast<int>(std::ceil(page.height)));
   EXPECT_GT(image->height, 812);  // the whole page, not the screen
