@@ -2,6 +2,7 @@
 
 #include "core/deployment_settings.hpp"
 #include "features/recipient_accounts/bank/bank_receipt_bottom_modal_view.hpp"
+#include "features/sender/kyc/kyc_onboarding_screen.hpp"
 #include "features/start_transfer/start_transfer_view_model.hpp"
 #include "flow/inject.hpp"
 #include "flow/tivaro_flow_state.hpp"
@@ -148,8 +149,10 @@ void registerServiceGroups(Container& container) {
   registerRepositories(container);
   registerUseCases(container);
   registerViewModels(container);
-  // Not a service: the form's bank field searches through the bank search sheet.
+  // Not services: the form's bank field searches through the bank search sheet, and the
+  // start-transfer page's identity-verification sheet shows the verification introduction.
   registerBankSearchSheet();
+  registerKycSheet();
 }
 
 }  // namespace tivaro
