@@ -162,6 +162,7 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
                                                             {"transferHistory", "transferListView"},
                                                             {"pendintTransferList", "transferListView"},
                                                             {"transferDetails", "detailsOfTransferView"},
+                                                            {"receipt", "receiptView"},
                                                             {"recipientList", "recipientListView"},
                                                             {"recipientProfile", "recipientProfileView"},
                                                             {"startTransfer", "startTransferScreen"}};
