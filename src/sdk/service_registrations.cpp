@@ -6,6 +6,8 @@
 #include "flow/inject.hpp"
 #include "flow/tivaro_flow_state.hpp"
 #include "flow/tivaro_router.hpp"
+#include "features/recipient_accounts/cash_pickup/pickup_location_view_model.hpp"
+#include "features/recipient_accounts/mobile_wallet/mobile_wallet_view_model.hpp"
 #include "sdk/container_view_model.hpp"
 #include "services/analytics.hpp"
 #include "services/api_request.hpp"
@@ -138,6 +140,10 @@ void registerUseCases(Container& container) {
 void registerViewModels(Container& container) {
   // The start-transfer screen makes its own model too; resolving one gives a fresh model as well.
   container.registerService<StartTransferViewModel>([](Resolver&) { return std::make_shared<StartTransferViewModel>(); })
+      .inObjectScope(ObjectScope::transient);
+  container.registerService<MobileWalletViewModel>([](Resolver&) { return std::make_shared<MobileWalletViewModel>(); })
+      .inObjectScope(ObjectScope::transient);
+  container.registerService<PickupLocationViewModel>([](Resolver&) { return std::make_shared<PickupLocationViewModel>(); })
       .inObjectScope(ObjectScope::transient);
   container.registerService<ContainerViewModel>([](Resolver&) { return std::make_shared<ContainerViewModel>(); })
       .inObjectScope(ObjectScope::transient);

@@ -5,6 +5,11 @@
 
 #include "features/home/details_of_transfer_view.hpp"
 #include "features/home/share_transfer_details_bottom_modal_view.hpp"
+#include "features/recipient_accounts/bank/recipient_bank_interactor.hpp"
+#include "features/recipient_accounts/bank/recipient_bank_presenter.hpp"
+#include "features/recipient_accounts/bank/recipient_bank_view.hpp"
+#include "features/recipient_accounts/cash_pickup/pickup_location_view.hpp"
+#include "features/recipient_accounts/mobile_wallet/mobile_wallet_view.hpp"
 #include "features/recipients/recipient_list_view.hpp"
 #include "features/recipients/recipient_profile_interactor.hpp"
 #include "features/recipients/recipient_profile_presenter.hpp"
@@ -102,13 +107,13 @@ Node TivaroViewFactory::makeView(const StateStep& step, const std::shared_ptr<Ti
     case Kind::missing:
       return missing(step, router);
     case Kind::cash:
-      return screenWithContainerRouter(step);
+      return Node(std::make_shared<PickupLocationView>());
     case Kind::bank:
       return bank(router);
     case Kind::card:
       return screenWithContainerRouter(step);
     case Kind::mobileWallet:
-      return screenWithContainerRouter(step);
+      return Node(std::make_shared<MobileWalletView>());
     case Kind::visaBranding:
       return screenWithContainerRouter(step, {{"transfer", transferText(step.payloadTransfer())}});
     case Kind::pany:
@@ -186,16 +191,18 @@ Node TivaroViewFactory::missing(const StateStep& step, const std::shared_ptr<Tiv
 
 Node TivaroViewFactory::bank(const std::shared_ptr<TivaroRouter>& router) {
   // The dismissal keeps this factory: it stores the form values it receives as the prefill of
-  // the next bank screen this factory builds.
-  auto onDismiss = [self = shared_from_this()](std::vector<std::shared_ptr<AnyValue>> values) {
+  // the next bank screen this factory builds (the account it is handed is not needed).
+  auto onDismiss = [self = shared_from_this()](std::optional<RecipientAccount>, FormValues values) {
     self->recipientAccountFields = std::move(values);
   };
-  return Node(std::make_shared<StepPlaceholderView>(StepPlaceholderView::Content{
-      .name = std::string(StateStep::bank().caseName()),
-      .values = {{"prefill", countText(recipientAccountFields)}},
-      .router = router,
-      .onDismissWithValues = std::move(onDismiss),
-  }));
+  auto view = std::make_shared<RecipientBankView>(router, std::move(onDismiss));
+  auto interactor = std::make_shared<RecipientBankInteractor>();
+  auto presenter = std::make_shared<RecipientBankPresenter>();
+  view->interactor = interactor;
+  interactor->presenter = presenter;
+  presenter->viewModel = view->viewModel();
+  view->loadFields(recipientAccountFields);
+  return Node(view);
 }
 
 Node TivaroViewFactory::review(const std::shared_ptr<TivaroRouter>& router) {

@@ -157,7 +157,10 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
                                                             {"transferDetails", "detailsOfTransferView"},
                                                             {"recipientList", "recipientListView"},
                                                             {"recipientProfile", "recipientProfileView"},
-                                                            {"startTransfer", "startTransferScreen"}};
+                                                            {"startTransfer", "startTransferScreen"},
+                                                            {"bank", "recipientBankView"},
+                                                            {"mobileWallet", "mobileWalletView"},
+                                                            {"cash", "pickupLocationView"}};
     // Real screens that need flow data this launch has not gathered: blank, no stand-in.
     const bool needsFlowData = name == "recipient" || name == "missing";
     if (const auto real = realScreens.find(name); real != realScreens.end()) {

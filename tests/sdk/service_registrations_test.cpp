@@ -14,6 +14,8 @@
 #include "flow/tivaro_router.hpp"
 #include "platform/async/main_queue.hpp"
 #include "platform/async/test_scheduler.hpp"
+#include "features/recipient_accounts/cash_pickup/pickup_location_view_model.hpp"
+#include "features/recipient_accounts/mobile_wallet/mobile_wallet_view_model.hpp"
 #include "sdk/container_view_model.hpp"
 #include "sdk/tivaro_internals.hpp"
 #include "services/analytics.hpp"
@@ -94,6 +96,8 @@ std::vector<Service> perResolutionServices() {
           service<UpdateRecipientUseCase>(),
           service<CreateRecipientUseCase>(),
           service<StartTransferViewModel>(),
+          service<MobileWalletViewModel>(),
+          service<PickupLocationViewModel>(),
           service<ContainerViewModel>()};
 }
 

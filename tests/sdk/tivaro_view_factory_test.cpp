@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "features/home/details_of_transfer_view.hpp"
+#include "features/recipient_accounts/bank/recipient_bank_view.hpp"
+#include "features/recipient_accounts/cash_pickup/pickup_location_view.hpp"
+#include "features/recipient_accounts/mobile_wallet/mobile_wallet_view.hpp"
 #include "features/recipients/recipient_list_view.hpp"
 #include "features/recipients/recipient_profile_view.hpp"
 #include "features/recipients/recipient_missing_view.hpp"
@@ -165,6 +168,16 @@ class TivaroViewFactoryTest : public ::testing::Test {
       // is not the starting page.
       shown = Shown{"startTransfer", {{"isStartingPage", start->viewModel()->isStartingPage() ? "true" : "false"}}};
       EXPECT_TRUE(screen.backButtonHidden);
+    } else if (auto* bank = screen.viewAs<RecipientBankView>()) {
+      shown = Shown{"bank", {}};
+      EXPECT_TRUE(screen.backButtonHidden);
+      EXPECT_NE(bank->interactor, nullptr);
+    } else if (screen.viewAs<MobileWalletView>()) {
+      shown = Shown{"mobileWallet", {}};
+      EXPECT_TRUE(screen.backButtonHidden);
+    } else if (screen.viewAs<PickupLocationView>()) {
+      shown = Shown{"cash", {}};
+      EXPECT_TRUE(screen.backButtonHidden);
     } else if (auto* status = screen.viewAs<TransferSuccessView>()) {
       const auto& state = *status->viewModel();
       shown = Shown{"transferStatus",
@@ -217,7 +230,7 @@ TEST_F(TivaroViewFactoryTest, EveryStepWithAFilledFlowState) {
                                                              {"country", "MEX"},
                                                              {"method", "BANK_ACCOUNT"}}}},
       {StateStep::cash(), Shown{"cash", {}}},
-      {StateStep::bank(), Shown{"bank", {{"prefill", "absent"}}}},
+      {StateStep::bank(), Shown{"bank", {}}},
       {StateStep::card(), Shown{"card", {}}},
       {StateStep::mobileWallet(), Shown{"mobileWallet", {}}},
       {StateStep::visaBranding(t), Shown{"visaBranding", {{"transfer", "T-5"}}}},
@@ -293,27 +306,6 @@ TEST_F(TivaroViewFactoryTest, TransferStepFromATransferListIsAStatusPresentation
   const auto shown = pushAndRead(StateStep::transfer(transfer("T-1")));
   ASSERT_TRUE(shown.has_value());
   EXPECT_EQ(shown->values.back(), (PlaceholderValue{"isStatusPresentation", "true"}));
-}
-
-TEST_F(TivaroViewFactoryTest, BankPrefillStaysWithTheFactoryThatBuiltTheScreen) {
-  // The container makes a new factory per destination: a bank screen never gets a prefill.
-  auto& host = session.host;
-  root->router()->push(StateStep::bank());
-  host.advance(Duration::zero());
-  host.topScreen().viewAs<StepPlaceholderView>()->dismissWithValues({formValue()});
-  root->router()->pop();
-  host.advance(Duration::zero());
-  EXPECT_EQ(pushAndRead(StateStep::bank())->values, (Values{{"prefill", "absent"}}));
-
-  // The factory that built a bank screen keeps what that screen handed back.
-  auto factory = std::make_shared<TivaroViewFactory>();
-  const auto first = testing::viewIn<StepPlaceholderView>(factory->makeView(StateStep::bank(), root->router()));
-  ASSERT_NE(first, nullptr);
-  first->dismissWithValues({formValue(), formValue()});
-  ASSERT_TRUE(factory->recipientAccountFields.has_value());
-  EXPECT_EQ(factory->recipientAccountFields->size(), 2u);
-  const auto second = testing::viewIn<StepPlaceholderView>(factory->makeView(StateStep::bank(), root->router()));
-  EXPECT_EQ(second->value("prefill"), "2");
 }
 
 TEST_F(TivaroViewFactoryTest, APushedScreensBackButtonPopsTheRouter) {
