@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "features/home/share_transfer_details_bottom_modal_view.hpp"
 #include "platform/ui/node_data.hpp"
 #include "sdk/placeholder_screens.hpp"
 #include "support/container_session.hpp"
@@ -246,10 +247,11 @@ TEST_F(TransferSuccessViewTest, TheReferenceOpensTheSharingSheetUnlessTheTransfe
   ASSERT_TRUE(host().tap(byId("referenceNumberButton")));
   ASSERT_TRUE(host().topPresentation().has_value());
   EXPECT_EQ(host().topPresentation()->kind, platform::PresentationKind::sheet);
-  auto* sheet = dynamic_cast<StepPlaceholderView*>(host().topPresentation()->view.get());
+  auto* sheet = dynamic_cast<ShareTransferDetailsBottomModalView*>(host().topPresentation()->view.get());
   ASSERT_NE(sheet, nullptr);
-  EXPECT_EQ(sheet->value("referenceNumberButtonTitle"), "Copy reference number");
-  EXPECT_EQ(sheet->value("messageButtonTitle"), "Copy entire message");
+  EXPECT_EQ(sheet->referenceNumberButtonTitle(), "Copy reference number");
+  EXPECT_EQ(sheet->messageButtonTitle(), "Copy entire message");
+  EXPECT_EQ(sheet->referenceNumber(), "TVR-1");
   EXPECT_EQ(tracked(), std::vector<std::string>{"TransferStatus - Reference Number Tapped"});
 }
 
