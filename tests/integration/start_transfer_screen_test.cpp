@@ -76,6 +76,7 @@ TEST_F(StartTransferScreenTest, ADestinationAndAnAmountAreQuotedAndTheChoiceMove
   EXPECT_EQ(host->find(byId("sendAmountTextField")).text(), "250.00");
 
   ASSERT_TRUE(host->tap(byId("continueButton")));
+  ASSERT_TRUE(runUntil([&] { return host->exists(byId("recipientView")); })) << host->dump();
   const auto root = module.root();
   ASSERT_NE(root, nullptr);
   // The recipient step is pushed over this screen (whichever screen builds it).
