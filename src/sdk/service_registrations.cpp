@@ -2,6 +2,7 @@
 
 #include "core/deployment_settings.hpp"
 #include "features/recipient_accounts/bank/bank_receipt_bottom_modal_view.hpp"
+#include "features/sender/add_card/sender_card_view_model.hpp"
 #include "flow/inject.hpp"
 #include "flow/tivaro_flow_state.hpp"
 #include "flow/tivaro_router.hpp"
@@ -135,7 +136,9 @@ void registerUseCases(Container& container) {
 }
 
 void registerViewModels(Container& container) {
-  // Only the root container's model is resolved from the container; the screens make their own.
+  // The screens make their own view models; these two can also be resolved from the container.
+  container.registerService<SenderCardViewModel>([](Resolver&) { return std::make_shared<SenderCardViewModel>(); })
+      .inObjectScope(ObjectScope::transient);
   container.registerService<ContainerViewModel>([](Resolver&) { return std::make_shared<ContainerViewModel>(); })
       .inObjectScope(ObjectScope::transient);
 }

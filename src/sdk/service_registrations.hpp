@@ -9,8 +9,8 @@
 //   launch's Logger and the events key of the deployment settings);
 // - use cases, new at every resolution over their repository, except FetchOptionSourceUseCase,
 //   which keeps the container's default scope;
-// - view models: ContainerViewModel, new at every resolution. The screens make their own view
-//   models and register none.
+// - view models: SenderCardViewModel and ContainerViewModel, new at every resolution. The screens
+//   make their own view models all the same.
 #include <memory>
 
 #include "core/logger.hpp"

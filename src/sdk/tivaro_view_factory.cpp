@@ -6,6 +6,7 @@
 #include "features/review/transfer_success_interactor.hpp"
 #include "features/review/transfer_success_presenter.hpp"
 #include "features/review/transfer_success_view.hpp"
+#include "features/sender/add_card/sender_card_view.hpp"
 #include "flow/tivaro_router.hpp"
 #include "sdk/placeholder_screens.hpp"
 
@@ -81,7 +82,7 @@ Node TivaroViewFactory::makeView(const StateStep& step, const std::shared_ptr<Ti
     case Kind::senderAccountList:
       return screenWithContainerRouter(step, {{"isPreview", boolText(step.payloadFlag())}});
     case Kind::senderAccount:
-      return screenWithContainerRouter(step);
+      return Node(std::make_shared<SenderCardView>());
     case Kind::recipientProfile:
       return recipientProfile(router);
     case Kind::recipient:

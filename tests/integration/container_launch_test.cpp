@@ -33,6 +33,8 @@ namespace tivaro {
 namespace {
 
 using platform::byId;
+using platform::byKind;
+using platform::NodeKind;
 
 // {"sub":"client-7@clients"}; the platform accepts it as one it issued.
 const std::string kToken = "h.eyJzdWIiOiJjbGllbnQtN0BjbGllbnRzIn0.s";
@@ -149,9 +151,12 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
     const bool hasScreen = name != "home" && name != "finish" && name != "undefined";
     EXPECT_EQ(host->navigationDepth(), 1u);
     // Steps whose real screen is built, by the identifier of that screen.
-    const std::map<std::string, std::string> realScreens = {{"transfer", "transferStatusScreen"}};
+    const std::map<std::string, std::string> realScreens = {{"transfer", "transferStatusScreen"},
+                                                             {"senderAccount", "senderCardScreen"}};
     if (const auto real = realScreens.find(name); real != realScreens.end()) {
       EXPECT_TRUE(host->exists(byId(real->second)));
+      // A card step asks for a session at once: let it arrive before leaving the step.
+      if (name == "senderAccount") EXPECT_TRUE(runUntil([&] { return host->exists(byKind(NodeKind::webView)); }));
     } else if (hasScreen) {
       EXPECT_TRUE(shows(name));
       ASSERT_NE(host->topScreen().viewAs<StepPlaceholderView>(), nullptr);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "features/review/transfer_success_view.hpp"
+#include "features/sender/add_card/sender_card_view.hpp"
 #include "forms/form_factory.hpp"
 #include "sdk/placeholder_screens.hpp"
 #include "support/container_session.hpp"
@@ -107,6 +108,11 @@ class TivaroViewFactoryTest : public ::testing::Test {
                     {{"transfer", state.transfer.get() ? state.transfer.get()->transferId : "absent"},
                      {"cashPickupFields", std::to_string(state.cashPickup.get().size())},
                      {"isStatusPresentation", state.isStatusPresentation.get() ? "true" : "false"}}};
+    } else if (screen.viewAs<SenderCardView>()) {
+      shown = Shown{"senderCard", {}};
+      EXPECT_TRUE(screen.backButtonHidden);
+      // Its session request in flight would keep its view model alive past the test.
+      session.services.requests->fail(HTTPMethod::POST, "/v1/card-onboarding-sessions", APIFailure::networkError());
     } else {
       EXPECT_EQ(screen.view, nullptr) << "neither a stand-in nor an empty view";
     }
@@ -136,7 +142,7 @@ TEST_F(TivaroViewFactoryTest, EveryStepWithAFilledFlowState) {
        Shown{"pendintTransferList", {{"listType", "pending"}, {"transfers", "1"}}}},
       {StateStep::startTransfer(), Shown{"startTransfer", {}}},
       {StateStep::senderAccountList(true), Shown{"senderAccountList", {{"isPreview", "true"}}}},
-      {StateStep::senderAccount(), Shown{"senderAccount", {}}},
+      {StateStep::senderAccount(), Shown{"senderCard", {}}},
       {StateStep::recipientProfile(), Shown{"recipientProfile", {{"recipient", "R1"}, {"account", "absent"}}}},
       {StateStep::recipient(), Shown{"recipient",
                                      {{"fieldSets", "2"},
