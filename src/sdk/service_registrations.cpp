@@ -3,6 +3,7 @@
 #include "core/deployment_settings.hpp"
 #include "features/recipient_accounts/bank/bank_receipt_bottom_modal_view.hpp"
 #include "features/sender/add_card/sender_card_view_model.hpp"
+#include "features/start_transfer/start_transfer_view_model.hpp"
 #include "flow/inject.hpp"
 #include "flow/tivaro_flow_state.hpp"
 #include "flow/tivaro_router.hpp"
@@ -136,7 +137,9 @@ void registerUseCases(Container& container) {
 }
 
 void registerViewModels(Container& container) {
-  // The screens make their own view models; these two can also be resolved from the container.
+  // The screens make their own view models; resolving one gives a fresh model as well.
+  container.registerService<StartTransferViewModel>([](Resolver&) { return std::make_shared<StartTransferViewModel>(); })
+      .inObjectScope(ObjectScope::transient);
   container.registerService<SenderCardViewModel>([](Resolver&) { return std::make_shared<SenderCardViewModel>(); })
       .inObjectScope(ObjectScope::transient);
   container.registerService<ContainerViewModel>([](Resolver&) { return std::make_shared<ContainerViewModel>(); })

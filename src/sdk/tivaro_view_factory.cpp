@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "features/recipients/recipient_list_view.hpp"
 #include "features/review/transfer_success_interactor.hpp"
 #include "features/review/transfer_success_presenter.hpp"
 #include "features/review/transfer_success_view.hpp"
@@ -119,7 +120,9 @@ Node TivaroViewFactory::makeView(const StateStep& step, const std::shared_ptr<Ti
 }
 
 Node TivaroViewFactory::recipientList(const StateStep& step, const std::shared_ptr<TivaroRouter>& router) {
-  return screen(step, {{"isWhoAreYouSendingTo", boolText(step.payloadFlag())}, {"isHomeScreen", "false"}}, router);
+  auto view = std::make_shared<RecipientListView>(router, nullptr, /*isHomeScreen=*/false);
+  view->configure(step.payloadFlag());
+  return view;
 }
 
 Node TivaroViewFactory::transferList(const StateStep& step, std::string_view listType,

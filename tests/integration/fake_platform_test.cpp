@@ -164,6 +164,7 @@ TEST_F(FakePlatformTest, AQuoteFollowsTheCorridorsRateAndFee) {
            {"MEX", "MXN", "SEND_AMOUNT", 10000, 10000, 170512, 299, 10299},
            {"MEX", "MXN", "RECEIVE_AMOUNT", 100000, 5865, 100000, 299, 6164},  // sent amount rounded up
            {"COL", "COP", "SEND_AMOUNT", 2550, 2550, 100100, 299, 2849},       // 25.50 at 3925.50
+           {"SLV", "USD", "SEND_AMOUNT", 10000, 10000, 10000, 299, 10299},     // paid out in dollars
        }) {
     check(c);
   }
@@ -178,6 +179,12 @@ TEST_F(FakePlatformTest, AQuoteFollowsTheCorridorsRateAndFee) {
     }
   });
   check({"MEX", "MXN", "SEND_AMOUNT", 10000, 10000, 200000, 150, 10150});
+
+  // A method the platform cannot quote at the moment.
+  fake.world->access([](sandbox::SeedData& data) { data.unquotableMethods = {"BANK_ACCOUNT"}; });
+  const auto [status, body] = quote({"MEX", "MXN", "SEND_AMOUNT", 10000, 0, 0, 0, 0});
+  EXPECT_EQ(status, 503);
+  EXPECT_EQ(body["code"], "QUOTE_UNAVAILABLE") << body.dump();
 }
 
 TEST_F(FakePlatformTest, ASubmittedTransferMovesThroughItsStatusesOnTheServersClock) {

@@ -10,6 +10,7 @@
 
 #include "core/deployment_settings.hpp"
 #include "features/sender/add_card/sender_card_view_model.hpp"
+#include "features/start_transfer/start_transfer_view_model.hpp"
 #include "flow/inject.hpp"
 #include "flow/tivaro_router.hpp"
 #include "platform/async/main_queue.hpp"
@@ -93,6 +94,7 @@ std::vector<Service> perResolutionServices() {
           service<FetchCorridorsUseCase>(),
           service<UpdateRecipientUseCase>(),
           service<CreateRecipientUseCase>(),
+          service<StartTransferViewModel>(),
           service<SenderCardViewModel>(),
           service<ContainerViewModel>()};
 }

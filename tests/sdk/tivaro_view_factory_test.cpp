@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "features/recipients/recipient_list_view.hpp"
 #include "features/review/transfer_success_view.hpp"
 #include "features/sender/add_card/sender_card_view.hpp"
 #include "forms/form_factory.hpp"
@@ -102,6 +103,14 @@ class TivaroViewFactoryTest : public ::testing::Test {
       // Pushed screens offer their own back button, which pops the router.
       EXPECT_TRUE(screen.backButtonHidden);
       EXPECT_EQ(view->router(), root->router());
+    } else if (auto* list = screen.viewAs<RecipientListView>()) {
+      const auto& vm = *list->viewModel();
+      shown = Shown{"recipientList",
+                    {{"isWhoAreYouSendingTo", vm.isWhoAreYouSendingTo.get() ? "true" : "false"},
+                     {"isHomeScreen", vm.isHomeScreen.get() ? "true" : "false"}}};
+      EXPECT_TRUE(screen.backButtonHidden);
+      EXPECT_EQ(list->router(), root->router());
+      EXPECT_NE(list->interactor(), nullptr);
     } else if (auto* status = screen.viewAs<TransferSuccessView>()) {
       const auto& state = *status->viewModel();
       shown = Shown{"transferStatus",
@@ -114,7 +123,7 @@ class TivaroViewFactoryTest : public ::testing::Test {
       // Its session request in flight would keep its view model alive past the test.
       session.services.requests->fail(HTTPMethod::POST, "/v1/card-onboarding-sessions", APIFailure::networkError());
     } else {
-      EXPECT_EQ(screen.view, nullptr) << "neither a stand-in nor an empty view";
+      EXPECT_EQ(screen.view, nullptr) << "neither a screen nor an empty view";
     }
     root->router()->pop();
     host.advance(Duration::zero());

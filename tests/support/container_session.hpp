@@ -71,9 +71,12 @@ struct ContainerTestServices {
   // A container session's event records (instead of the platform's events endpoint).
   std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
 
-  // The module's registrations, then these in place of the network, flag and analytics ones.
+  // The module's registrations, then these in place of the network, event, flag and analytics ones.
   void registerInto(Container& container) const {
     registerServiceGroups(container);
+    // Event records stay in the launch (a recording logger of its own) instead of going to the events host.
+    container.registerService<Logger>([](Resolver&) { return std::make_shared<RecordingLogger>(); })
+        .inObjectScope(ObjectScope::container);
     container.registerService<Requestable>([r = requests](Resolver&) { return r; })
         .inObjectScope(ObjectScope::container);
     container.registerService<FlagManager>([c = flags](Resolver&) { return std::make_shared<FlagManager>(c); })
