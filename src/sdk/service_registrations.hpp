@@ -9,8 +9,8 @@
 //   launch's Logger and the events key of the deployment settings);
 // - use cases, new at every resolution over their repository, except FetchOptionSourceUseCase,
 //   which keeps the container's default scope;
-// - view models: StartTransferViewModel, SenderCardViewModel, then ContainerViewModel, each new at
-//   every resolution. The screens still make their own view models.
+// - view models: StartTransferViewModel, RecipientCardViewModel, SenderCardViewModel, then
+//   ContainerViewModel, each new at every resolution. The screens still make their own view models.
 #include <memory>
 
 #include "core/logger.hpp"

@@ -7,7 +7,9 @@
 #include "features/review/transfer_success_interactor.hpp"
 #include "features/review/transfer_success_presenter.hpp"
 #include "features/review/transfer_success_view.hpp"
+#include "features/recipient_accounts/push_to_card/recipient_card_view.hpp"
 #include "features/sender/add_card/sender_card_view.hpp"
+#include "features/sender/funding_cards/sender_accounts_view.hpp"
 #include "flow/tivaro_router.hpp"
 #include "sdk/placeholder_screens.hpp"
 
@@ -81,7 +83,7 @@ Node TivaroViewFactory::makeView(const StateStep& step, const std::shared_ptr<Ti
     case Kind::startTransfer:
       return screenWithContainerRouter(step);
     case Kind::senderAccountList:
-      return screenWithContainerRouter(step, {{"isPreview", boolText(step.payloadFlag())}});
+      return Node(std::make_shared<SenderAccountsView>(step.payloadFlag()));
     case Kind::senderAccount:
       return Node(std::make_shared<SenderCardView>());
     case Kind::recipientProfile:
@@ -95,7 +97,7 @@ Node TivaroViewFactory::makeView(const StateStep& step, const std::shared_ptr<Ti
     case Kind::bank:
       return bank(router);
     case Kind::card:
-      return screenWithContainerRouter(step);
+      return Node(std::make_shared<RecipientCardView>());
     case Kind::mobileWallet:
       return screenWithContainerRouter(step);
     case Kind::visaBranding:

@@ -143,11 +143,15 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
     // Steps whose real screen is built, by the identifier of that screen.
     const std::map<std::string, std::string> realScreens = {{"transfer", "transferStatusScreen"},
                                                              {"recipientList", "recipientListView"},
-                                                             {"senderAccount", "senderCardScreen"}};
+                                                             {"senderAccountList", "senderAccountsScreen"},
+                                                             {"senderAccount", "senderCardScreen"},
+                                                             {"card", "recipientCardScreen"}};
     if (const auto real = realScreens.find(name); real != realScreens.end()) {
       EXPECT_TRUE(host->exists(byId(real->second)));
       // A card step asks for a session at once: let it arrive before leaving the step.
-      if (name == "senderAccount") EXPECT_TRUE(runUntil([&] { return host->exists(byKind(NodeKind::webView)); }));
+      if (name == "senderAccount" || name == "card") {
+        EXPECT_TRUE(runUntil([&] { return host->exists(byKind(NodeKind::webView)); }));
+      }
     } else if (hasScreen) {
       EXPECT_TRUE(shows(name));
       ASSERT_NE(host->topScreen().viewAs<StepPlaceholderView>(), nullptr);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/deployment_settings.hpp"
+#include "features/recipient_accounts/push_to_card/recipient_card_view_model.hpp"
 #include "features/sender/add_card/sender_card_view_model.hpp"
 #include "features/start_transfer/start_transfer_view_model.hpp"
 #include "flow/inject.hpp"
@@ -95,6 +96,7 @@ std::vector<Service> perResolutionServices() {
           service<UpdateRecipientUseCase>(),
           service<CreateRecipientUseCase>(),
           service<StartTransferViewModel>(),
+          service<RecipientCardViewModel>(),
           service<SenderCardViewModel>(),
           service<ContainerViewModel>()};
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "card_steps.hpp"
 #include "core/deployment_settings.hpp"
 #include "features/sender/add_card/sender_card_page.hpp"
 #include "features/sender/add_card/sender_card_view.hpp"
@@ -15,7 +16,6 @@
 #include "flow/tivaro_router.hpp"
 #include "services/card_session_poller.hpp"
 #include "support/container_session.hpp"
-#include "support/recording_logger.hpp"
 #include "support/snapshots.hpp"
 
 namespace tivaro {
@@ -41,23 +41,6 @@ APIFailure platformFailure(const std::string& message, std::optional<std::string
   return APIFailure::failure(APIError{message, std::nullopt, std::nullopt, "E500"}, std::move(request));
 }
 
-// The root container's navigation in miniature: the router's path with the add-card screen for
-// its step and a stand-in for every other step.
-class FlowRoot final : public View {
- public:
-  explicit FlowRoot(std::shared_ptr<TivaroRouter> router) : router_(std::move(router)) { watch(router_->navPath); }
-  Node body() override {
-    return NavigationStack(bind(router_->navPath), Text("Cards"))
-        .navigationDestination<StateStep>([](const StateStep& step) -> Node {
-          if (step.kind() == StateStep::Kind::senderAccount) return std::make_shared<SenderCardView>();
-          return Text(std::string(step.caseName()) + " screen");
-        });
-  }
-
- private:
-  std::shared_ptr<TivaroRouter> router_;
-};
-
 // One launch with the add-card step on the host's virtual time and the platform under the test's
 // control.
 class Harness {
@@ -77,7 +60,7 @@ class Harness {
 
   void open(bool inTransfer = true) {
     if (inTransfer) flow->quote = Quote{};
-    session.host.show(std::make_shared<FlowRoot>(router));
+    session.host.show(std::make_shared<testing::CardStepsRoot>(router));
     router->push(StateStep::senderAccount());
     run();
   }
@@ -110,20 +93,8 @@ class Harness {
     for (const auto& r : requests().sent()) n += r.method == method && r.target == target;
     return n;
   }
-  std::vector<std::string> trackedNames() {
-    std::vector<std::string> names;
-    for (const auto& call : session.services.analyticsClient->tracked()) names.push_back(call.text);
-    return names;
-  }
-  // The event records posted to the platform: operation, details, request id.
-  std::vector<std::vector<std::string>> postedRecords() {
-    std::vector<std::vector<std::string>> out;
-    for (const auto& action : logger->actions()) {
-      const auto properties = json::parse(action.body)["properties"];
-      out.push_back({properties["operation"], properties["details"], properties["requestId"]});
-    }
-    return out;
-  }
+  std::vector<std::string> trackedNames() { return testing::trackedNames(*session.services.analyticsClient); }
+  std::vector<std::vector<std::string>> postedRecords() { return testing::postedRecords(*logger); }
 
   testing::ContainerSession session;
   std::shared_ptr<testing::RecordingLogger> logger = std::make_shared<testing::RecordingLogger>();

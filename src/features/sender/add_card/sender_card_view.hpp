@@ -21,10 +21,6 @@ class SenderCardView final : public platform::View {
   const std::shared_ptr<SenderCardViewModel>& viewModel() const { return viewModel_; }
 
  private:
-  void appeared();
-  void stepChanged(const StateStep& step);
-  void backTapped();
-
   std::shared_ptr<SenderCardViewModel> viewModel_ = std::make_shared<SenderCardViewModel>();
   Inject<TivaroRouter> router_;
   Inject<Analytics> analytics_;

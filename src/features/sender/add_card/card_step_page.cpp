@@ -1,9 +1,11 @@
-#include "features/sender/add_card/sender_card_page.hpp"
+#include "features/sender/add_card/card_step_page.hpp"
 
 #include <utility>
 
 #include "features/sender/add_card/saved_card_panel.hpp"
 #include "features/sender/card_session/card_web_view.hpp"
+#include "model/recipient_account.hpp"
+#include "model/sender_account.hpp"
 #include "ui/color_role.hpp"
 #include "ui/error_banner.hpp"
 #include "ui/loading_views.hpp"
@@ -13,13 +15,15 @@ namespace tivaro {
 
 using namespace platform;
 
-SenderCardPage::SenderCardPage(std::shared_ptr<SenderCardViewModel::State> state, Size parentGeometry, Actions actions)
+template <class Account>
+CardStepPage<Account>::CardStepPage(std::shared_ptr<State> state, Size parentGeometry, Actions actions)
     : state_(std::move(state)), parentGeometry_(parentGeometry), actions_(std::move(actions)) {
   watch(state_->isLoading, state_->url, state_->card, state_->error, state_->isButtonEnabled,
         state_->shouldShowCVVDisclaimer);
 }
 
-Node SenderCardPage::body() {
+template <class Account>
+Node CardStepPage<Account>::body() {
   const auto& card = state_->card.get();
   const auto& url = state_->url.get();
   Node content = EmptyView();
@@ -42,5 +46,8 @@ Node SenderCardPage::body() {
       .frame({.minWidth = parentGeometry_.width, .minHeight = parentGeometry_.height})
       .overlay(If(state_->isLoading.get(), LoadingStateView()));
 }
+
+template class CardStepPage<SenderAccount>;
+template class CardStepPage<RecipientAccount>;
 
 }  // namespace tivaro
