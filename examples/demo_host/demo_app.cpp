@@ -102,6 +102,7 @@ void DemoApp::openTransferDetails() {
   print_("host: opening transfer " + options_.latestTransferId + " in the module");
   tivaro::Tivaro::shared().launchTransferDetails(host_, delegate_, options_.latestTransferId, {}, [this] {
     moduleOpen_ = false;
+    showingDetails_ = false;
     print_("host: the module closed");
   });
 }

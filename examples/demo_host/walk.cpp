@@ -38,10 +38,14 @@ bool recipientListLoaded(DemoApp& app) {
   return shows(app, "recipientListView") && app.host().exists(byText(kSeededRecipientRow));
 }
 
+// The seeded recipient's profile, and her bank account's row.
+constexpr const char* kSeededBankAccountRow = "recipientProfileAccount-acc-1101";
+bool profileShown(DemoApp& app) { return shows(app, "recipientProfileView") && shows(app, kSeededBankAccountRow); }
+
 // One of the module's first screens, with no terms sheet over it.
 bool moduleRoot(DemoApp& app) {
   return !shows(app, "termsAcceptButton") &&
-         (shows(app, "homePlaceholder") || recipientListLoaded(app) || shows(app, "startTransferPlaceholder"));
+         (shows(app, "homePlaceholder") || recipientListLoaded(app) || shows(app, "startTransferScreen"));
 }
 
 bool searchRecipients(DemoApp& app, const std::string& text) {
@@ -65,7 +69,7 @@ std::vector<Step> steps() {
       {.screen = "terms",
        .waitingFor = "the terms sheet",
        .shown = [](DemoApp& app) { return shows(app, "termsAcceptButton"); },
-       .act = [](DemoApp& app) { return tap(app, "termsAcceptButton"); },
+       .act = [](DemoApp& app) { return tap(app, "termsCheckbox") && tap(app, "termsAcceptButton"); },
        .optional = true},
       {.screen = "root-screen",
        .waitingFor = "the module's first screen",
@@ -74,7 +78,25 @@ std::vector<Step> steps() {
       {.screen = "recipient-search",
        .waitingFor = "the recipient list filtered by a search",
        .shown = [](DemoApp& app) { return recipientListLoaded(app) && !app.host().exists(byText(kOtherRecipientRow)); },
-       .act = [](DemoApp& app) { return tap(app, "rootBackButton"); }},
+       .act = [](DemoApp& app) { return app.host().tap(byText(kSeededRecipientRow)); }},
+      {.screen = "recipient-profile",
+       .waitingFor = "the seeded recipient's profile",
+       .shown = [](DemoApp& app) { return profileShown(app) && !shows(app, "deliveryMethodSheet"); },
+       .act = [](DemoApp& app) { return tap(app, kSeededBankAccountRow); }},
+      {.screen = "delivery-method-sheet",
+       .waitingFor = "the bank account's sheet",
+       .shown = [](DemoApp& app) { return shows(app, "deliveryMethodSheet"); },
+       .act = [](DemoApp& app) { return app.host().swipeDownSheet(); }},
+      {.screen = "recipient-profile",
+       .waitingFor = "the profile once the sheet is dragged away",
+       .shown = [](DemoApp& app) { return profileShown(app) && !shows(app, "deliveryMethodSheet"); },
+       .act = [](DemoApp& app) { return tap(app, "recipientProfileButtonBack"); },
+       .picture = false},
+      {.screen = "recipient-search",
+       .waitingFor = "the recipient list after the profile",
+       .shown = [](DemoApp& app) { return recipientListLoaded(app) && !shows(app, "recipientProfileView"); },
+       .act = [](DemoApp& app) { return tap(app, "rootBackButton"); },
+       .picture = false},
       {.screen = "host-home",
        .waitingFor = "the host's home screen after the module closed",
        .shown = [](DemoApp& app) { return !app.isModuleOpen() && shows(app, kLatestTransferButton); },
@@ -82,12 +104,8 @@ std::vector<Step> steps() {
        .picture = false},
       {.screen = "transfer-details",
        .waitingFor = "the transfer's details",
-       .shown = [](DemoApp& app) { return shows(app, "transferDetailsPlaceholder"); },
-       .act =
-           [](DemoApp& app) {
-             app.closeModule();
-             return true;
-           }},
+       .shown = [](DemoApp& app) { return shows(app, "detailsOfTransferViewReceiptButton"); },
+       .act = [](DemoApp& app) { return tap(app, "detailsOfTransferViewBackButton"); }},
   };
 }
 

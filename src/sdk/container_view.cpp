@@ -5,13 +5,16 @@
 #include <utility>
 
 #include "core/localization.hpp"
+#include "features/home/details_of_transfer_view.hpp"
 #include "features/recipients/recipient_list_view.hpp"
+#include "features/start_transfer/start_transfer_view.hpp"
 #include "flow/tivaro_flow_state.hpp"
 #include "flow/tivaro_router.hpp"
 #include "platform/async/main_queue.hpp"
 #include "platform/async/notification_center.hpp"
 #include "platform/ui/application.hpp"
 #include "platform/ui/node.hpp"
+#include "features/sender/terms/terms_and_conditions_bottom_sheet.hpp"
 #include "sdk/container_view_model.hpp"
 #include "sdk/interaction_observers.hpp"
 #include "sdk/placeholder_screens.hpp"
@@ -35,6 +38,18 @@ namespace {
 
 // Containers made so far (main thread).
 std::uint64_t instanceCount = 0;
+
+// Builds a step's screen with the services of the launch that made this container: the host may
+// render it again after the module closed (and cleared the process-wide resolver), and screens
+// resolve their services as they are made.
+Node makeStepView(const StateStep& step, const std::shared_ptr<TivaroRouter>& router,
+                  const std::shared_ptr<Resolver>& resolver) {
+  const bool borrowed = !InjectSettings::resolver() && resolver;
+  if (borrowed) InjectSettings::setResolver(resolver);
+  Node view = std::make_shared<TivaroViewFactory>()->makeView(step, router);
+  if (borrowed) InjectSettings::setResolver(nullptr);
+  return view;
+}
 
 // The connection observer in force (the shared one outside tests).
 const ConnectionObserver& connection() { return *ViewModelEnvironment{}.resolved().connection; }
@@ -147,12 +162,22 @@ Node ContainerView::body() {
 }
 
 Node ContainerView::detailsContent() {
-  auto details = std::make_shared<StepPlaceholderView>(StepPlaceholderView::Content{
-      .name = "transferDetails",
-      .values = {{"transferId", *options_.transferId}, {"transfer", kAbsentValue}, {"senderAccount", kAbsentValue}},
-      .router = router(),
-  });
-  return withFirstLoadBanner(Node(std::move(details))).identity("details");
+  const auto router = this->router();
+  // Made once per container: the screen fetches its transfer when it is built.
+  if (!detailsRoot_) {
+    auto details = std::make_shared<DetailsOfTransferView>(std::make_shared<DetailsOfTransferViewModel>(), router,
+                                                           analytics());
+    // The root of this launch has nothing to pop: its Back closes the module.
+    details->closeAction = [this] { close(); };
+    detailsRoot_ = DetailsOfTransferViewConfigurator::configure(std::move(details), *options_.transferId, nullptr,
+                                                                std::nullopt);
+  }
+  // A stack of its own, so that the receipt pushed from the details shows and pops back.
+  Node stack = NavigationStack(bind(router->navPath), withFirstLoadBanner(Node(detailsRoot_)))
+                   .navigationDestination<StateStep>([router, resolver = resolver_](const StateStep& step) {
+                     return makeStepView(step, router, resolver);
+                   });
+  return std::move(stack).identity("details");
 }
 
 Node ContainerView::loadingContent() {
@@ -196,6 +221,9 @@ Node ContainerView::rootScreen() {
   Node content;
   if (root == RootScreen::recipientList) {
     content = Node(rootRecipientList()).onAppear(recordStep);
+  } else if (root == RootScreen::startTransfer) {
+    // Its view model carries over between renders with the screen's place in the stack.
+    content = Node(std::make_shared<StartTransferView>()).onAppear(recordStep);
   } else {
     content = Node(std::make_shared<StepPlaceholderView>(
         StepPlaceholderView::Content{.name = name, .onAppear = recordStep}));
@@ -228,8 +256,8 @@ Node ContainerView::mainContent() {
   const auto router = this->router();
 
   Node stack = NavigationStack(bind(router->navPath), rootScreen())
-                   .navigationDestination<StateStep>([router](const StateStep& step) {
-                     return std::make_shared<TivaroViewFactory>()->makeView(step, router);
+                   .navigationDestination<StateStep>([router, resolver = resolver_](const StateStep& step) {
+                     return makeStepView(step, router, resolver);
                    })
                    .identity(router->flowIdentifier.get().text());
 
@@ -237,12 +265,11 @@ Node ContainerView::mainContent() {
 
   std::vector<Node> layers{std::move(reacting)};
   if (vm->isTermsPending.get()) {
-    auto sheet = std::make_shared<TermsAndConditionsBottomSheet>(false, TermsSheet::none, analytics(),
-                                                                 [vm] { vm->acceptTerms(); });
+    Node sheet = Embed<TermsAndConditionsBottomSheet>([vm] { vm->acceptTerms(); });
     layers.push_back(ZStack({.alignment = Alignment::bottom},
                             {
                                 ColorView(Color::black()).opacity(0.2).ignoresSafeArea(),
-                                Node(std::move(sheet)).frame({.maxWidth = infinity}),
+                                std::move(sheet).frame({.maxWidth = infinity}),
                             })
                          .identity("termsOverlay"));
   }

@@ -3,8 +3,9 @@
 // host (Tivaro keeps the same object as its reference, so both drive one router).
 //
 // Modes, chosen on every render:
-// - transfer details (a transfer id was given): only that transfer's details screen; nothing
-//   reacts to the close request;
+// - transfer details (a transfer id was given): that transfer's details screen as the root of a
+//   navigation stack bound to the router (so the receipt it opens shows and pops back); its Back
+//   closes the module as the main mode's close reaction does; nothing reacts to the close request;
 // - loading, while the root model loads (or accepts the terms);
 // - main: a navigation stack bound to the router whose root is the start-transfer, recipient-list
 //   or home screen (the first-screen rule, read afresh on every render), with the terms sheet
@@ -39,6 +40,7 @@
 namespace tivaro {
 
 class ContainerViewModel;
+class DetailsOfTransferView;
 class RecipientListView;
 
 class ContainerView final : public platform::View {
@@ -116,6 +118,7 @@ class ContainerView final : public platform::View {
   Inject<FlagManager> flagManager_;
   Inject<TivaroFlowState> flowState_;
   std::shared_ptr<ContainerViewModel> viewModel_;
+  std::shared_ptr<DetailsOfTransferView> detailsRoot_;
   std::shared_ptr<RecipientListView> rootRecipientList_;
   std::optional<platform::Uuid> rootRecipientListFlow_;
   bool appeared_ = false;

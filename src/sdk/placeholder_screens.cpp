@@ -12,20 +12,6 @@ using namespace platform;
 
 namespace {
 
-const char* termsSheetName(TermsSheet sheet) {
-  switch (sheet) {
-    case TermsSheet::privacy:
-      return "privacy";
-    case TermsSheet::terms:
-      return "terms";
-    case TermsSheet::bankPolicy:
-      return "bankPolicy";
-    case TermsSheet::none:
-      break;
-  }
-  return "none";
-}
-
 Node valueRows(const std::string& name, const std::vector<PlaceholderValue>& values) {
   std::vector<Node> rows;
   rows.push_back(TitleScreenText(name).foreground(ColorRole::text).accessibilityIdentifier(name + ".step"));
@@ -64,33 +50,6 @@ Node StepPlaceholderView::body() {
             connection, [router = content_.router] { router->pop(); }, Binding<bool>::constant(false)));
   }
   return screen;
-}
-
-TermsAndConditionsBottomSheet::TermsAndConditionsBottomSheet(bool isChecked, TermsSheet showTermsSheet,
-                                                             std::shared_ptr<Analytics> analytics,
-                                                             std::function<void()> onClickAccept)
-    : isChecked_(isChecked),
-      showTermsSheet_(showTermsSheet),
-      analytics_(std::move(analytics)),
-      onClickAccept_(std::move(onClickAccept)) {}
-
-Node TermsAndConditionsBottomSheet::body() {
-  const std::string name = "termsAndConditions";
-  return VStack({.spacing = 16},
-                {
-                    valueRows(name, {{"isChecked", isChecked_ ? "true" : "false"},
-                                     {"showTermsSheet", termsSheetName(showTermsSheet_)}}),
-                    Button(
-                        [accept = onClickAccept_] {
-                          if (accept) accept();
-                        },
-                        BodyImportantText("Accept").foreground(ColorRole::buttonColor))
-                        .accessibilityIdentifier("termsAcceptButton"),
-                })
-      .padding(24)
-      .frame({.maxWidth = infinity})
-      .background(ColorRole::background)
-      .accessibilityIdentifier(name + "Placeholder");
 }
 
 }  // namespace tivaro

@@ -13,12 +13,10 @@
 #include <utility>
 #include <vector>
 
-#include "flow/terms_sheet.hpp"
 #include "platform/ui/view.hpp"
 
 namespace tivaro {
 
-class Analytics;
 class AnyValue;
 class TivaroRouter;
 
@@ -56,27 +54,6 @@ class StepPlaceholderView final : public platform::View {
 
  private:
   Content content_;
-};
-
-// The terms-acceptance sheet laid over the root container while the sender's terms are pending.
-// The stand-in shows its values and an accept button ("termsAcceptButton") that runs
-// `onClickAccept`.
-class TermsAndConditionsBottomSheet final : public platform::View {
- public:
-  TermsAndConditionsBottomSheet(bool isChecked, TermsSheet showTermsSheet, std::shared_ptr<Analytics> analytics,
-                                std::function<void()> onClickAccept);
-
-  platform::Node body() override;
-
-  bool isChecked() const { return isChecked_; }
-  TermsSheet showTermsSheet() const { return showTermsSheet_; }
-  const std::shared_ptr<Analytics>& analytics() const { return analytics_; }
-
- private:
-  bool isChecked_;
-  TermsSheet showTermsSheet_;
-  std::shared_ptr<Analytics> analytics_;
-  std::function<void()> onClickAccept_;
 };
 
 // The text a stand-in shows for a value that is not there.

@@ -3,13 +3,24 @@
 #include <string>
 #include <utility>
 
+#include "features/home/details_of_transfer_view.hpp"
 #include "features/recipients/recipient_list_view.hpp"
+#include "features/recipients/recipient_profile_interactor.hpp"
+#include "features/recipients/recipient_profile_presenter.hpp"
+#include "features/recipients/recipient_profile_view.hpp"
+#include "features/recipients/recipient_interactor.hpp"
+#include "features/recipients/recipient_missing_interactor.hpp"
+#include "features/recipients/recipient_missing_presenter.hpp"
+#include "features/recipients/recipient_missing_view.hpp"
+#include "features/recipients/recipient_presenter.hpp"
+#include "features/recipients/recipient_view.hpp"
 #include "features/review/transfer_success_interactor.hpp"
 #include "features/review/transfer_success_presenter.hpp"
 #include "features/review/transfer_success_view.hpp"
 #include "features/recipient_accounts/push_to_card/recipient_card_view.hpp"
 #include "features/sender/add_card/sender_card_view.hpp"
 #include "features/sender/funding_cards/sender_accounts_view.hpp"
+#include "features/start_transfer/start_transfer_view.hpp"
 #include "flow/tivaro_router.hpp"
 #include "sdk/placeholder_screens.hpp"
 
@@ -81,7 +92,7 @@ Node TivaroViewFactory::makeView(const StateStep& step, const std::shared_ptr<Ti
     case Kind::pendintTransferList:
       return transferList(step, "pending", router);
     case Kind::startTransfer:
-      return screenWithContainerRouter(step);
+      return Node(std::make_shared<StartTransferView>());
     case Kind::senderAccountList:
       return Node(std::make_shared<SenderAccountsView>(step.payloadFlag()));
     case Kind::senderAccount:
@@ -111,10 +122,7 @@ Node TivaroViewFactory::makeView(const StateStep& step, const std::shared_ptr<Ti
     case Kind::transfer:
       return transferSuccess(step);
     case Kind::transferDetails:
-      return screen(step,
-                    {{"transfer", transferText(step.payloadTransfer())},
-                     {"senderAccount", senderAccountText(step.payloadSenderAccount())}},
-                    router);
+      return transferDetails(step, router);
     case Kind::receipt:
       return screen(step, {{"transfer", transferText(step.payloadTransfer())}}, router);
   }
@@ -137,34 +145,45 @@ Node TivaroViewFactory::transferList(const StateStep& step, std::string_view lis
 Node TivaroViewFactory::recipientProfile(const std::shared_ptr<TivaroRouter>& router) {
   const TivaroFlowState& flow = *appState();
   if (!flow.recipient) return EmptyView();
-  return screen(StateStep::recipientProfile(),
-                {{"recipient", recipientText(flow.recipient)}, {"account", kAbsentValue}}, router);
+  auto view = std::make_shared<RecipientProfileView>(router, nullptr);
+  auto interactor = std::make_shared<RecipientProfileInteractor>(*flow.recipient, std::nullopt);
+  auto presenter = std::make_shared<RecipientProfilePresenter>();
+  view->setInteractor(interactor);
+  interactor->presenter = presenter;
+  presenter->viewModel = view->viewModel();
+  view->loadData();
+  return Node(std::move(view));
 }
 
 Node TivaroViewFactory::recipient(const std::shared_ptr<TivaroRouter>& router) {
   const TivaroFlowState& flow = *appState();
   if (!flow.recipientFields || !flow.quote || !flow.usedCorridor || !flow.method) return EmptyView();
-  return screen(StateStep::recipient(),
-                {{"fieldSets", countText(flow.recipientFields)},
-                 {"quote", quoteText(flow.quote)},
-                 {"country", flow.usedCorridor->destinationCountry.iso3Code},
-                 {"method", methodText(flow.method)},
-                 {"account", accountText(flow.recipientAccount)},
-                 {"recipient", recipientText(flow.recipient)}},
-                router);
+  auto view = std::make_shared<RecipientView>(router, [](std::optional<RecipientData>, std::optional<RecipientAccount>) {});
+  auto interactor = std::make_shared<RecipientInteractor>(
+      GetRecipientFields{.requestId = std::nullopt, .fieldSets = *flow.recipientFields}, *flow.quote,
+      flow.usedCorridor->destinationCountry, *flow.method, flow.recipientAccount, flow.recipient);
+  auto presenter = std::make_shared<RecipientPresenter>();
+  view->setInteractor(interactor);
+  interactor->presenter = presenter;
+  presenter->viewModel = view->viewModel();
+  view->loadData();
+  return Node(std::move(view));
 }
 
 Node TivaroViewFactory::missing(const StateStep& step, const std::shared_ptr<TivaroRouter>& router) {
   const TivaroFlowState& flow = *appState();
   if (!flow.recipient || !flow.quote || !flow.usedCorridor || !flow.method) return EmptyView();
-  return screen(step,
-                {{"fieldSets", std::to_string(step.payloadFieldSets().size())},
-                 {"recipient", recipientText(flow.recipient)},
-                 {"account", accountText(flow.recipientAccount)},
-                 {"quote", quoteText(flow.quote)},
-                 {"country", flow.usedCorridor->destinationCountry.iso3Code},
-                 {"method", methodText(flow.method)}},
-                router);
+  auto view =
+      std::make_shared<RecipientMissingView>(router, [](std::optional<RecipientData>, std::optional<RecipientAccount>) {});
+  auto interactor = std::make_shared<RecipientMissingInteractor>(
+      GetRecipientFields{.requestId = std::nullopt, .fieldSets = step.payloadFieldSets()}, *flow.recipient,
+      flow.recipientAccount, *flow.quote, flow.usedCorridor->destinationCountry, *flow.method);
+  auto presenter = std::make_shared<RecipientMissingPresenter>();
+  view->setInteractor(interactor);
+  interactor->presenter = presenter;
+  presenter->viewModel = view->viewModel();
+  view->loadData();
+  return Node(std::move(view));
 }
 
 Node TivaroViewFactory::bank(const std::shared_ptr<TivaroRouter>& router) {
@@ -192,6 +211,13 @@ Node TivaroViewFactory::review(const std::shared_ptr<TivaroRouter>& router) {
                  {"filledTransferFields", countText(flow.filledTransferFields)},
                  {"senderAccount", senderAccountText(flow.senderAccount)}},
                 router);
+}
+
+Node TivaroViewFactory::transferDetails(const StateStep& step, const std::shared_ptr<TivaroRouter>& router) {
+  auto view = std::make_shared<DetailsOfTransferView>(std::make_shared<DetailsOfTransferViewModel>(), router,
+                                                      Inject<Analytics>().wrappedValue());
+  return DetailsOfTransferViewConfigurator::configure(std::move(view), std::nullopt, step.payloadTransfer(),
+                                                      step.payloadSenderAccount());
 }
 
 Node TivaroViewFactory::transferSuccess(const StateStep& step) {

@@ -45,6 +45,7 @@ class TivaroViewFactory final : public std::enable_shared_from_this<TivaroViewFa
   platform::Node bank(const std::shared_ptr<TivaroRouter>& router);
   platform::Node review(const std::shared_ptr<TivaroRouter>& router);
   platform::Node transferSuccess(const StateStep& step);
+  platform::Node transferDetails(const StateStep& step, const std::shared_ptr<TivaroRouter>& router);
 
   Inject<TivaroFlowState> appState_;
 };

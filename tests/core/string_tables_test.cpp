@@ -155,8 +155,9 @@ int bracedListSize(const std::string& text, std::size_t open) {
 // Grows with every screen: each key the module's code names is in both tables, and each call that
 // spells out its arguments passes as many as the template takes.
 TEST_F(StringTables, CoverEveryKeyTheModuleUses) {
-  static const std::regex keyLiteral(R"re("(tvk_[A-Za-z0-9_]+)")re");
-  static const std::regex call(R"re(localizedString\(\s*"(tvk_[A-Za-z0-9_]+)"\s*([,)]))re");
+  // The module's keys begin "tvk_", except the one delete control's.
+  static const std::regex keyLiteral(R"re("(tvk_[A-Za-z0-9_]+|delete_recipient_account)")re");
+  static const std::regex call(R"re(localizedString\(\s*"(tvk_[A-Za-z0-9_]+|delete_recipient_account)"\s*([,)]))re");
   std::set<std::string> used;
   int checkedCalls = 0;
   for (const auto& file : moduleSources()) {

@@ -4,6 +4,7 @@
 // pushing it, and closes through its root's back button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -66,6 +67,18 @@ class ContainerLaunchTest : public ::testing::Test {
 
   bool shows(const std::string& name) { return host->exists(byId(name + "Placeholder")); }
 
+  // A launch whose terms are accepted and whose first screen is the recipient list; the root
+  // container, or none when the launch did not ask for a token once.
+  std::shared_ptr<ContainerView> launchOntoTheRootList() {
+    world->access([](sandbox::SeedData& data) { data.termsAccepted = true; });
+    services.flags->values[std::string(kHomeScreenV2Flag)] = false;
+    Tivaro::shared().launch(host, delegate, {}, [] {});
+    if (delegate->tokenRequests.size() != 1u) return nullptr;
+    delegate->tokenRequests[0].success(kToken);
+    queue.runUntilIdle();
+    return TivaroInternals::reference(Tivaro::shared());
+  }
+
   testing::ConfigurationScope config;
   testing::ResolverScope resolverScope;
   sandbox::Sandbox server;
@@ -92,10 +105,11 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
   ASSERT_NE(root, nullptr);
 
   // The sender's terms are pending: the sheet lies over the stack; accepting reaches the platform.
-  ASSERT_TRUE(runUntil([&] { return shows("termsAndConditions"); })) << host->dump();
+  ASSERT_TRUE(runUntil([&] { return host->exists(byId("termsAndConditions")); })) << host->dump();
   EXPECT_TRUE(shows("home"));
+  ASSERT_TRUE(host->tap(byId("termsCheckbox")));
   ASSERT_TRUE(host->tap(byId("termsAcceptButton")));
-  ASSERT_TRUE(runUntil([&] { return !shows("termsAndConditions") && shows("home"); })) << host->dump();
+  ASSERT_TRUE(runUntil([&] { return !host->exists(byId("termsAndConditions")) && shows("home"); })) << host->dump();
   EXPECT_TRUE(world->access([](const sandbox::SeedData& data) { return data.termsAccepted; }));
 
   // Every step of the flow reaches its screen (some still a stand-in) or, without one, a blank screen.
@@ -142,16 +156,23 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
     EXPECT_EQ(host->navigationDepth(), 1u);
     // Steps whose real screen is built, by the identifier of that screen.
     const std::map<std::string, std::string> realScreens = {{"transfer", "transferStatusScreen"},
+                                                             {"transferDetails", "detailsOfTransferView"},
                                                              {"recipientList", "recipientListView"},
+                                                             {"recipientProfile", "recipientProfileView"},
+                                                             {"startTransfer", "startTransferScreen"},
                                                              {"senderAccountList", "senderAccountsScreen"},
                                                              {"senderAccount", "senderCardScreen"},
                                                              {"card", "recipientCardScreen"}};
+    // Real screens that need flow data this launch has not gathered: blank, no stand-in.
+    const bool needsFlowData = name == "recipient" || name == "missing";
     if (const auto real = realScreens.find(name); real != realScreens.end()) {
       EXPECT_TRUE(host->exists(byId(real->second)));
       // A card step asks for a session at once: let it arrive before leaving the step.
       if (name == "senderAccount" || name == "card") {
         EXPECT_TRUE(runUntil([&] { return host->exists(byKind(NodeKind::webView)); }));
       }
+    } else if (needsFlowData) {
+      EXPECT_EQ(host->topScreen().viewAs<StepPlaceholderView>(), nullptr);
     } else if (hasScreen) {
       EXPECT_TRUE(shows(name));
       ASSERT_NE(host->topScreen().viewAs<StepPlaceholderView>(), nullptr);
@@ -172,13 +193,7 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
 }
 
 TEST_F(ContainerLaunchTest, WithTheNewHomeScreenOffTheRootListShowsTheSeededRecipientsAndOpensAProfile) {
-  world->access([](sandbox::SeedData& data) { data.termsAccepted = true; });
-  services.flags->values[std::string(kHomeScreenV2Flag)] = false;
-  Tivaro::shared().launch(host, delegate, {}, [] {});
-  ASSERT_EQ(delegate->tokenRequests.size(), 1u);
-  delegate->tokenRequests[0].success(kToken);
-  queue.runUntilIdle();
-  const auto root = TivaroInternals::reference(Tivaro::shared());
+  const auto root = launchOntoTheRootList();
   ASSERT_NE(root, nullptr);
 
   // The root list loads the recipients itself once it shows.
@@ -199,6 +214,37 @@ TEST_F(ContainerLaunchTest, WithTheNewHomeScreenOffTheRootListShowsTheSeededReci
   EXPECT_EQ(root->flowState()->recipient->recipientId, "rcp-1003");
 
   root->router()->pop();
+  ASSERT_TRUE(host->tap(byId("rootBackButton")));
+  queue.runUntilIdle();
+  EXPECT_EQ(host->hostStackDepth(), 0u);
+}
+
+TEST_F(ContainerLaunchTest, DeletingARecipientOnItsProfileGoesBackToTheListAndClearsTheChoice) {
+  const auto root = launchOntoTheRootList();
+  ASSERT_NE(root, nullptr);
+  ASSERT_TRUE(runUntil([&] { return host->exists(platform::byText("Camila Rodr\u00EDguez ")); })) << host->dump();
+
+  ASSERT_TRUE(host->tap(platform::byText("Camila Rodr\u00EDguez ")));
+  ASSERT_TRUE(runUntil([&] { return host->exists(byId("recipientProfileView")); })) << host->dump();
+  root->flowState()->recipientAccount = RecipientAccount{};
+  ASSERT_TRUE(host->tap(byId("recipientProfileDeleteRecipient")));
+  ASSERT_TRUE(host->tap(byId("confirmationYesButton")));
+  ASSERT_TRUE(runUntil([&] { return root->router()->stepsStack().empty(); })) << host->dump();
+
+  EXPECT_FALSE(world->access([](const sandbox::SeedData& data) {
+    for (const auto& recipient : data.recipients) {
+      if (recipient["recipientId"] == "rcp-1003") return true;
+    }
+    return false;
+  }));
+  std::vector<std::string> events;
+  for (const auto& call : services.analyticsClient->tracked()) events.push_back(call.text);
+  const auto deleted = std::find(events.begin(), events.end(), "DELETE /recipients");
+  ASSERT_NE(deleted, events.end());
+  EXPECT_NE(std::find(deleted, events.end(), "RecipientProfile - Back Tapped"), events.end());
+  EXPECT_FALSE(root->flowState()->recipient.has_value());
+  EXPECT_FALSE(root->flowState()->recipientAccount.has_value());
+
   ASSERT_TRUE(host->tap(byId("rootBackButton")));
   queue.runUntilIdle();
   EXPECT_EQ(host->hostStackDepth(), 0u);

@@ -76,7 +76,7 @@ TEST_F(DemoWalkTest, RunsToItsEndAndLeavesOnePicturePerVisitedScreen) {
   std::vector<std::string> names;
   for (const auto& screen : report.screens) names.push_back(screen.name);
   EXPECT_EQ(names, (std::vector<std::string>{"host-home", "loading", "terms", "root-screen", "recipient-search",
-                                              "transfer-details"}));
+                                              "recipient-profile", "delivery-method-sheet", "transfer-details"}));
 
   std::set<std::filesystem::path> saved;
   for (const auto& entry : std::filesystem::directory_iterator(output)) saved.insert(entry.path());

@@ -9,6 +9,7 @@
 
 #include "core/localization.hpp"
 #include "core/tivaro_configuration.hpp"
+#include "features/home/details_of_transfer_view.hpp"
 #include "features/recipients/recipient_list_view.hpp"
 #include "platform/ui/interface_style.hpp"
 #include "sdk/placeholder_screens.hpp"
@@ -32,11 +33,18 @@ APIFailure serverFailure() {
 
 class ContainerViewTest : public ::testing::Test {
  protected:
+  // The transfer-details screen of a launch for one transfer.
+  bool showsDetails() { return host().topScreen().viewAs<DetailsOfTransferView>() != nullptr; }
   // The screen (or stand-in) that shows as the root or top screen.
   bool shows(const std::string& name) { return host().exists(screenQuery(name)); }
   static platform::Query screenQuery(const std::string& name) {
-    return byId(name == "recipientList" ? std::string("recipientListView") : name + "Placeholder");
+    if (name == "recipientList") return byId("recipientListView");
+    if (name == "startTransfer") return byId("startTransferScreen");
+    return byId(name + "Placeholder");
   }
+  bool termsShown() { return host().exists(byId("termsAndConditions")); }
+  // Ticks the terms sheet's checkbox and continues.
+  bool acceptTerms() { return host().tap(byId("termsCheckbox")) && host().tap(byId("termsAcceptButton")); }
   std::string valueOf(const std::string& name, const std::string& key) {
     return host().find(byId(name + "." + key)).text();
   }
@@ -94,13 +102,13 @@ TEST_F(ContainerViewTest, LoadsThenShowsTheStackAndSetsUpThePlatformOnce) {
 
 TEST_F(ContainerViewTest, TransferDetailsModeShowsOnlyTheDetailsAndIgnoresTheCloseRequest) {
   auto root = session.showContainer("T-9");
-  EXPECT_TRUE(shows("transferDetails"));
-  EXPECT_EQ(valueOf("transferDetails", "transferId"), "transferId: T-9");
+  EXPECT_TRUE(showsDetails());
+  EXPECT_TRUE(session.services.requests->isPending(HTTPMethod::GET, "/v1/transfers/T-9"));
   // The first load runs in this mode too.
-  EXPECT_EQ(session.services.requests->pendingCount(), 3u);
+  EXPECT_EQ(session.services.requests->pendingCount(), 4u);
   session.answerFirstLoad({.accepted = false, .recipients = 0});
-  EXPECT_TRUE(shows("transferDetails"));
-  EXPECT_FALSE(host().exists(byId("termsAndConditionsPlaceholder")));
+  EXPECT_TRUE(showsDetails());
+  EXPECT_FALSE(termsShown());
   EXPECT_EQ(host().navigationDepth(), 0u);
 
   root->requestClose();
@@ -108,7 +116,7 @@ TEST_F(ContainerViewTest, TransferDetailsModeShowsOnlyTheDetailsAndIgnoresTheClo
   EXPECT_TRUE(root->forceClose());
   EXPECT_EQ(session.dismissed, 0);
   EXPECT_EQ(session.rootDismissals, 0);
-  EXPECT_TRUE(shows("transferDetails"));
+  EXPECT_TRUE(showsDetails());
 }
 
 TEST_F(ContainerViewTest, FirstScreenRule) {
@@ -168,7 +176,7 @@ TEST_F(ContainerViewTest, AppearanceActionRunsOnceAcrossModeSwitchesAndViewedEve
 
   // A mode switch (terms acceptance: loading, then main) neither loads again nor redoes the bar.
   host().application().setNavigationBarAppearance({});
-  ASSERT_TRUE(host().tap(byId("termsAcceptButton")));
+  ASSERT_TRUE(acceptTerms());
   EXPECT_TRUE(isLoading());
   session.services.requests->answer(HTTPMethod::POST, testing::kTermsPath, R"({"acceptedPolicies": []})");
   host().advance(Duration::zero());
@@ -187,7 +195,7 @@ TEST_F(ContainerViewTest, AppearanceActionRunsOnceAcrossModeSwitchesAndViewedEve
   session.services.analyticsClient->calls.clear();
 
   // Every appearance of a root reports its viewed event (here: back from a pushed screen).
-  root->router()->push(StateStep::startTransfer());
+  root->router()->push(StateStep::cash());
   host().advance(Duration::zero());
   root->router()->pop();
   host().advance(Duration::zero());
@@ -244,27 +252,27 @@ TEST_F(ContainerViewTest, ACloseAskedForWhileLoadingTakesEffectWhenTheStackShows
 TEST_F(ContainerViewTest, TermsOverlayAndAcceptance) {
   auto root = session.showContainer();
   session.answerFirstLoad({.accepted = false});
-  ASSERT_TRUE(shows("termsAndConditions"));
+  ASSERT_TRUE(termsShown());
   EXPECT_TRUE(shows("home"));  // the stack stays under the overlay
   // The overlay's dimming layer takes the taps meant for the screen under it.
   EXPECT_FALSE(host().tap(byId("rootBackButton")));
   EXPECT_FALSE(root->forceClose());
   EXPECT_EQ(session.dismissed, 0);
-  EXPECT_EQ(valueOf("termsAndConditions", "isChecked"), "isChecked: false");
-  EXPECT_EQ(valueOf("termsAndConditions", "showTermsSheet"), "showTermsSheet: none");
 
-  // A failed acceptance shows the sheet again (the failure is no first-load failure).
-  ASSERT_TRUE(host().tap(byId("termsAcceptButton")));
+  // A failed acceptance shows the sheet again, unticked (the failure is no first-load failure).
+  ASSERT_TRUE(acceptTerms());
   EXPECT_TRUE(isLoading());
   session.services.requests->fail(HTTPMethod::POST, testing::kTermsPath, serverFailure());
   host().advance(Duration::zero());
-  EXPECT_TRUE(shows("termsAndConditions"));
+  EXPECT_TRUE(termsShown());
   EXPECT_FALSE(host().exists(byText("Server down (REF1) (1.0)")));
+  host().tap(byId("termsAcceptButton"));  // unticked again: continue does nothing
+  EXPECT_FALSE(isLoading());
 
-  ASSERT_TRUE(host().tap(byId("termsAcceptButton")));
+  ASSERT_TRUE(acceptTerms());
   session.services.requests->answer(HTTPMethod::POST, testing::kTermsPath, R"({"acceptedPolicies": []})");
   host().advance(Duration::zero());
-  EXPECT_FALSE(shows("termsAndConditions"));
+  EXPECT_FALSE(termsShown());
   EXPECT_TRUE(shows("home"));
   EXPECT_TRUE(host().find(byId("rootBackButton")).hittable());
 }
@@ -315,7 +323,7 @@ TEST_F(ContainerViewTest, TheBannerShowsOnlyFirstLoadFailuresAlsoInDetailsMode) 
   auto root = session.showContainer("T-1");
   session.services.requests->fail(HTTPMethod::GET, testing::kTermsPath, serverFailure());
   host().advance(Duration::zero());
-  EXPECT_TRUE(shows("transferDetails"));
+  EXPECT_TRUE(showsDetails());
   EXPECT_TRUE(host().exists(byText("Server down (REF1) (1.0)")));
 
   // The offline state reaches the model's error but not the banner.

@@ -7,11 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "features/home/details_of_transfer_view.hpp"
 #include "features/recipients/recipient_list_view.hpp"
+#include "features/recipients/recipient_profile_view.hpp"
+#include "features/recipients/recipient_missing_view.hpp"
+#include "features/recipients/recipient_view.hpp"
 #include "features/review/transfer_success_view.hpp"
 #include "features/recipient_accounts/push_to_card/recipient_card_view.hpp"
 #include "features/sender/add_card/sender_card_view.hpp"
 #include "features/sender/funding_cards/sender_accounts_view.hpp"
+#include "features/start_transfer/start_transfer_view.hpp"
 #include "forms/form_factory.hpp"
 #include "sdk/placeholder_screens.hpp"
 #include "support/container_session.hpp"
@@ -88,6 +93,19 @@ class TivaroViewFactoryTest : public ::testing::Test {
         std::vector<std::shared_ptr<AnyValue>>{formValue(), formValue()};
   }
 
+  // A real screen read as the stand-in it replaced: the same name and values.
+  static std::optional<Shown> readScreen(const platform::ScreenInfo& screen) {
+    if (auto* details = screen.viewAs<DetailsOfTransferView>()) {
+      const auto& vm = *details->viewModel();
+      const auto& transfer = vm.transfer.get();
+      const auto& account = vm.senderAccount.get();
+      return Shown{"transferDetails",
+                   {{"transfer", transfer ? transfer->transferId : kAbsentValue},
+                    {"senderAccount", account ? account->accountId : kAbsentValue}}};
+    }
+    return std::nullopt;
+  }
+
   // Pushes `step`, reads the screen the stack shows for it through the host, and pops it again.
   std::optional<Shown> pushAndRead(const StateStep& step) {
     auto& host = session.host;
@@ -96,7 +114,10 @@ class TivaroViewFactoryTest : public ::testing::Test {
     std::optional<Shown> shown;
     const auto screen = host.topScreen();
     EXPECT_EQ(screen.depth, 1u);
-    if (auto* view = screen.viewAs<StepPlaceholderView>()) {
+    if (auto real = readScreen(screen)) {
+      shown = real;
+      EXPECT_TRUE(screen.backButtonHidden);
+    } else if (auto* view = screen.viewAs<StepPlaceholderView>()) {
       shown = Shown{view->name(), view->values()};
       EXPECT_TRUE(host.exists(platform::byId(view->name() + "Placeholder")));
       for (const auto& v : view->values()) {
@@ -113,6 +134,40 @@ class TivaroViewFactoryTest : public ::testing::Test {
       EXPECT_TRUE(screen.backButtonHidden);
       EXPECT_EQ(list->router(), root->router());
       EXPECT_NE(list->interactor(), nullptr);
+    } else if (auto* profile = screen.viewAs<RecipientProfileView>()) {
+      const auto& recipient = profile->viewModel()->recipientData.get();
+      const auto* interactor = dynamic_cast<const RecipientProfileInteractor*>(profile->interactor().get());
+      EXPECT_NE(interactor, nullptr);
+      shown = Shown{"recipientProfile",
+                    {{"recipient", recipient ? recipient->recipientId : "absent"},
+                     {"account", interactor && interactor->account() ? "present" : "absent"}}};
+      EXPECT_TRUE(screen.backButtonHidden);
+      EXPECT_EQ(profile->router(), root->router());
+    } else if (auto* form = screen.viewAs<RecipientView>()) {
+      const auto* scene = dynamic_cast<const RecipientInteractor*>(form->interactor().get());
+      shown = Shown{"recipient",
+                    {{"fieldSets", std::to_string(scene->fields().fieldSets.size())},
+                     {"quote", scene->quote().quoteHistoryId.value_or("")},
+                     {"country", scene->country().iso3Code},
+                     {"method", std::string(rawValue(scene->method().id))},
+                     {"account", scene->account() ? scene->account()->recipientAccountId.value_or("") : "absent"},
+                     {"recipient", scene->recipient() ? scene->recipient()->recipientId : "absent"}}};
+      EXPECT_TRUE(screen.backButtonHidden);
+    } else if (auto* form = screen.viewAs<RecipientMissingView>()) {
+      const auto* scene = dynamic_cast<const RecipientMissingInteractor*>(form->interactor().get());
+      shown = Shown{"missing",
+                    {{"fieldSets", std::to_string(scene->fields().fieldSets.size())},
+                     {"recipient", scene->recipient().recipientId},
+                     {"account", scene->account() ? scene->account()->recipientAccountId.value_or("") : "absent"},
+                     {"quote", scene->quote().quoteHistoryId.value_or("")},
+                     {"country", scene->country().iso3Code},
+                     {"method", std::string(rawValue(scene->method().id))}}};
+      EXPECT_TRUE(screen.backButtonHidden);
+    } else if (auto* start = screen.viewAs<StartTransferView>()) {
+      // The start-transfer screen makes its own view model; pushed over a list of recipients it
+      // is not the starting page.
+      shown = Shown{"startTransfer", {{"isStartingPage", start->viewModel()->isStartingPage() ? "true" : "false"}}};
+      EXPECT_TRUE(screen.backButtonHidden);
     } else if (auto* status = screen.viewAs<TransferSuccessView>()) {
       const auto& state = *status->viewModel();
       shown = Shown{"transferStatus",
@@ -154,7 +209,7 @@ TEST_F(TivaroViewFactoryTest, EveryStepWithAFilledFlowState) {
       {StateStep::transferHistory({t, t}), Shown{"transferHistory", {{"listType", "history"}, {"transfers", "2"}}}},
       {StateStep::pendintTransferList({t}),
        Shown{"pendintTransferList", {{"listType", "pending"}, {"transfers", "1"}}}},
-      {StateStep::startTransfer(), Shown{"startTransfer", {}}},
+      {StateStep::startTransfer(), Shown{"startTransfer", {{"isStartingPage", "false"}}}},
       {StateStep::senderAccountList(true), Shown{"senderAccounts", {{"isPreview", "true"}}}},
       {StateStep::senderAccount(), Shown{"senderCard", {}}},
       {StateStep::recipientProfile(), Shown{"recipientProfile", {{"recipient", "R1"}, {"account", "absent"}}}},

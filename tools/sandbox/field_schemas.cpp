@@ -97,6 +97,8 @@ Json recipientFieldsSchema(const SeedData& data, std::string_view country, std::
       SchemaField("FIRST_NAME", "First name").length(1, 40),
       SchemaField("MIDDLE_NAME", "Middle name").optional().length(0, 40),
       SchemaField("LAST_NAME", "Last name").length(1, 40),
+      // Shown, but of a kind the module's forms do not offer.
+      SchemaField("DATE_OF_BIRTH", "Date of birth", "DATE").optional(),
   };
   if (usesSecondLastName(country)) personal.push_back(SchemaField("SECOND_LAST_NAME", "Second last name").optional().length(0, 40));
   std::vector<SeedOption> countryOption;

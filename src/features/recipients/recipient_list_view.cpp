@@ -5,6 +5,7 @@
 
 #include "core/localization.hpp"
 #include "features/recipients/recipient_list_presenter.hpp"
+#include "features/recipients/recipient_profile_rows.hpp"
 #include "platform/text/regex.hpp"
 #include "platform/text/text.hpp"
 #include "platform/ui/node.hpp"
@@ -34,12 +35,6 @@ const ConnectionObserver& connection() { return *ViewModelEnvironment{}.resolved
 const Regex& trailingWhitespace() {
   static const Regex regex = *Regex::compile("\\s+$");
   return regex;
-}
-
-// A row's name: both blanks always written, also around absent parts.
-std::string rowName(const RecipientData& recipient) {
-  return recipient.firstName.value_or("") + " " + recipient.lastName.value_or("") + " " +
-         recipient.secondLastName().value_or("");
 }
 
 }  // namespace
@@ -250,7 +245,7 @@ Node RecipientListView::section(const std::string& key) {
 Node RecipientListView::row(const RecipientData& recipient) {
   Node label = HStack({.spacing = spacing8},
                       {
-                          BodyText(rowName(recipient)).foreground(ColorRole::text).lineLimit(1),
+                          BodyText(recipientDisplayName(recipient)).foreground(ColorRole::text).lineLimit(1),
                           flags(recipient),
                           Spacer(),
                           SystemImage("chevron.right").frame(20, 20).foreground(ColorRole::primary),

@@ -270,7 +270,9 @@ TEST_F(RecipientListViewTest, SentenceAndBottomButtonEachTrackTheirEventAndAskFo
     chosen.recipientId = "R1";
     flow().recipient = chosen;
     ASSERT_TRUE(host().tap(byId(c.id)));
-    EXPECT_EQ(tracked().back(), c.event);
+    // The pushed start-transfer screen tracks its own appearance after the tap's event.
+    const auto events = tracked();
+    EXPECT_NE(std::find(events.begin(), events.end(), c.event), events.end());
     EXPECT_FALSE(flow().recipient.has_value());
     // No method chosen yet: the start-transfer step, after a reload of the list.
     EXPECT_EQ(root->router()->stepsStack().back(), StateStep::startTransfer());
@@ -303,7 +305,11 @@ TEST_F(RecipientListViewTest, ARowShowsUpToThreeFlagsThenPlus) {
 TEST_F(RecipientListViewTest, ARowTracksItsRecipientAndOpensItsProfile) {
   show(Guise::list, {person("R1", "Ana", "Diaz")});
   ASSERT_TRUE(host().tap(byId("recipientRow-R1")));
-  const auto call = session().services.analyticsClient->tracked().back();
+  // The opened profile tracks its own appearance after the tap's event.
+  const auto calls = session().services.analyticsClient->tracked();
+  ASSERT_GE(calls.size(), 2u);
+  EXPECT_EQ(calls.back().text, "RecipientProfile - Viewed");
+  const auto call = calls[calls.size() - 2];
   EXPECT_EQ(call.text, "RecipientList - Profile Tapped");
   EXPECT_EQ(call.properties, (AnalyticsProperties{{"recipientId", "R1"}, {"recipientName", "Ana Diaz"}}));
   EXPECT_EQ(root->router()->stepsStack().back(), StateStep::recipientProfile());

@@ -12,6 +12,7 @@
 #include "platform/async/main_queue.hpp"
 #include "platform/text/locale.hpp"
 #include "support/container_session.hpp"
+#include "support/start_transfer_answers.hpp"
 
 namespace tivaro {
 namespace {
@@ -20,52 +21,15 @@ using nlohmann::json;
 using QuoteType = Quote::QuoteType;
 using Kind = StartTransferViewModel::Action::Kind;
 
-struct Destination {
-  std::string name;
-  std::string country;
-  std::string currency;
-  int places = 2;
-};
-const Destination kMexico{"Mexico", "MEX", "MXN"};
-const Destination kGuatemala{"Guatemala", "GTM", "GTQ"};
-const Destination kPhilippines{"Philippines", "PHL", "PHP"};
-
-json currency(const std::string& code, int places = 2) {
-  return {{"name", code + " name"}, {"iso3Code", code}, {"symbol", "$"}, {"decimalPlaces", places}};
-}
-
-json countryList(const std::vector<Destination>& destinations) {
-  json list = json::array();
-  for (const auto& d : destinations) list.push_back({{"name", d.name}, {"iso3Code", d.country}});
-  return list;
-}
-
-json corridorList(const Destination& d, const std::vector<std::string>& methods) {
-  json list = json::array();
-  for (const auto& method : methods) {
-    list.push_back({{"destinationCountry", {{"name", d.name}, {"iso3Code", d.country}}},
-                    {"sourceCurrency", json::array({currency("USD")})},
-                    {"destinationCurrency", json::array({currency(d.currency, d.places)})},
-                    {"transferMethod", method}});
-  }
-  return list;
-}
-
-json quote(const Destination& d, const std::string& method, std::int64_t sendMinor, const std::string& country = "") {
-  const json send = {{"value", sendMinor}, {"currency", currency("USD")}};
-  return {{"sourceCurrencyIso3Code", "USD"},
-          {"destinationCountryISO3Code", country.empty() ? d.country : country},
-          {"destinationCurrencyISO3Code", d.currency},
-          {"sendAmount", send},
-          {"receiveAmount", {{"value", sendMinor * 17}, {"currency", currency(d.currency, d.places)}}},
-          {"rate", 17.0},
-          {"adjustments", json::array()},
-          {"totalCost", send},
-          {"disclosures", json::array()},
-          {"deliverySLA", {{"id", "INSTANT"}, {"name", "Instant"}}},
-          {"quoteHistoryId", "qh-" + method + "-" + std::to_string(sendMinor)},
-          {"transferMethod", method}};
-}
+using testing::corridorList;
+using testing::countryList;
+using testing::currency;
+using testing::Destination;
+using testing::kGuatemala;
+using testing::kMexico;
+using testing::kPhilippines;
+using testing::quote;
+using testing::quoteTarget;
 
 APIFailure refused(const std::string& what) {
   return APIFailure::failure(APIError{what + " refused", std::nullopt, std::nullopt, "REFUSED"}, "req-" + what);
@@ -110,12 +74,6 @@ class StartTransferViewModelTest : public ::testing::Test {
     for (const auto& r : session.services.requests->sent()) n += r.target.starts_with(prefix) ? 1 : 0;
     return n;
   }
-  static std::string quoteTarget(const Destination& d, const std::string& method, std::int64_t amount,
-                                 const std::string& by = "SEND_AMOUNT") {
-    return "/v1/quote?srcCurrencyIso3Code=USD&dstCurrencyIso3Code=" + d.currency + "&dstCountryIso3Code=" + d.country +
-           "&quoteBy=" + by + "&amount=" + std::to_string(amount) + "&transferMethod=" + method;
-  }
-
   // The start of the screen: countries and sender details answered.
   void load(const std::vector<Destination>& countries, json sender = senderJson()) {
     model->fetchCountries();
