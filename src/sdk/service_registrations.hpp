@@ -10,7 +10,8 @@
 // - use cases, new at every resolution over their repository, except FetchOptionSourceUseCase,
 //   which keeps the container's default scope;
 // - view models, each new at every resolution: StartTransferViewModel, MobileWalletViewModel,
-//   PickupLocationViewModel, then ContainerViewModel. The screens still make their own.
+//   PickupLocationViewModel, RecipientCardViewModel, SenderCardViewModel, then ContainerViewModel.
+//   The screens still make their own.
 #include <memory>
 
 #include "core/logger.hpp"

@@ -23,6 +23,9 @@
 #include "features/review/transfer_success_interactor.hpp"
 #include "features/review/transfer_success_presenter.hpp"
 #include "features/review/transfer_success_view.hpp"
+#include "features/recipient_accounts/push_to_card/recipient_card_view.hpp"
+#include "features/sender/add_card/sender_card_view.hpp"
+#include "features/sender/funding_cards/sender_accounts_view.hpp"
 #include "features/start_transfer/start_transfer_view.hpp"
 #include "flow/tivaro_router.hpp"
 #include "sdk/placeholder_screens.hpp"
@@ -97,9 +100,9 @@ Node TivaroViewFactory::makeView(const StateStep& step, const std::shared_ptr<Ti
     case Kind::startTransfer:
       return Node(std::make_shared<StartTransferView>());
     case Kind::senderAccountList:
-      return screenWithContainerRouter(step, {{"isPreview", boolText(step.payloadFlag())}});
+      return Node(std::make_shared<SenderAccountsView>(step.payloadFlag()));
     case Kind::senderAccount:
-      return screenWithContainerRouter(step);
+      return Node(std::make_shared<SenderCardView>());
     case Kind::recipientProfile:
       return recipientProfile(router);
     case Kind::recipient:
@@ -111,7 +114,7 @@ Node TivaroViewFactory::makeView(const StateStep& step, const std::shared_ptr<Ti
     case Kind::bank:
       return bank(router);
     case Kind::card:
-      return screenWithContainerRouter(step);
+      return Node(std::make_shared<RecipientCardView>());
     case Kind::mobileWallet:
       return Node(std::make_shared<MobileWalletView>());
     case Kind::visaBranding:

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "core/deployment_settings.hpp"
+#include "features/recipient_accounts/push_to_card/recipient_card_view_model.hpp"
+#include "features/sender/add_card/sender_card_view_model.hpp"
 #include "features/start_transfer/start_transfer_view_model.hpp"
 #include "flow/inject.hpp"
 #include "flow/tivaro_router.hpp"
@@ -98,6 +100,8 @@ std::vector<Service> perResolutionServices() {
           service<StartTransferViewModel>(),
           service<MobileWalletViewModel>(),
           service<PickupLocationViewModel>(),
+          service<RecipientCardViewModel>(),
+          service<SenderCardViewModel>(),
           service<ContainerViewModel>()};
 }
 

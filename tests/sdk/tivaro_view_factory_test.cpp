@@ -16,6 +16,9 @@
 #include "features/recipients/recipient_missing_view.hpp"
 #include "features/recipients/recipient_view.hpp"
 #include "features/review/transfer_success_view.hpp"
+#include "features/recipient_accounts/push_to_card/recipient_card_view.hpp"
+#include "features/sender/add_card/sender_card_view.hpp"
+#include "features/sender/funding_cards/sender_accounts_view.hpp"
 #include "features/start_transfer/start_transfer_view.hpp"
 #include "forms/form_factory.hpp"
 #include "sdk/placeholder_screens.hpp"
@@ -184,6 +187,14 @@ class TivaroViewFactoryTest : public ::testing::Test {
                     {{"transfer", state.transfer.get() ? state.transfer.get()->transferId : "absent"},
                      {"cashPickupFields", std::to_string(state.cashPickup.get().size())},
                      {"isStatusPresentation", state.isStatusPresentation.get() ? "true" : "false"}}};
+    } else if (screen.viewAs<SenderCardView>() || screen.viewAs<RecipientCardView>()) {
+      shown = Shown{screen.viewAs<SenderCardView>() ? "senderCard" : "recipientCard", {}};
+      EXPECT_TRUE(screen.backButtonHidden);
+      // Its session request in flight would keep its view model alive past the test.
+      session.services.requests->fail(HTTPMethod::POST, "/v1/card-onboarding-sessions", APIFailure::networkError());
+    } else if (auto* cards = screen.viewAs<SenderAccountsView>()) {
+      shown = Shown{"senderAccounts", {{"isPreview", cards->viewModel()->state->isPreview.get() ? "true" : "false"}}};
+      EXPECT_TRUE(screen.backButtonHidden);
     } else {
       EXPECT_EQ(screen.view, nullptr) << "neither a screen nor an empty view";
     }
@@ -212,8 +223,8 @@ TEST_F(TivaroViewFactoryTest, EveryStepWithAFilledFlowState) {
       {StateStep::pendintTransferList({t}),
        Shown{"pendintTransferList", {{"listType", "pending"}, {"transfers", "1"}}}},
       {StateStep::startTransfer(), Shown{"startTransfer", {{"isStartingPage", "false"}}}},
-      {StateStep::senderAccountList(true), Shown{"senderAccountList", {{"isPreview", "true"}}}},
-      {StateStep::senderAccount(), Shown{"senderAccount", {}}},
+      {StateStep::senderAccountList(true), Shown{"senderAccounts", {{"isPreview", "true"}}}},
+      {StateStep::senderAccount(), Shown{"senderCard", {}}},
       {StateStep::recipientProfile(), Shown{"recipientProfile", {{"recipient", "R1"}, {"account", "absent"}}}},
       {StateStep::recipient(), Shown{"recipient",
                                      {{"fieldSets", "2"},
@@ -231,7 +242,7 @@ TEST_F(TivaroViewFactoryTest, EveryStepWithAFilledFlowState) {
                                                              {"method", "BANK_ACCOUNT"}}}},
       {StateStep::cash(), Shown{"cash", {}}},
       {StateStep::bank(), Shown{"bank", {}}},
-      {StateStep::card(), Shown{"card", {}}},
+      {StateStep::card(), Shown{"recipientCard", {}}},
       {StateStep::mobileWallet(), Shown{"mobileWallet", {}}},
       {StateStep::visaBranding(t), Shown{"visaBranding", {{"transfer", "T-5"}}}},
       {StateStep::pany(), Shown{"pany", {}}},
@@ -318,6 +329,9 @@ TEST_F(TivaroViewFactoryTest, APushedScreensBackButtonPopsTheRouter) {
   EXPECT_EQ(session.host.navigationDepth(), 1u);
   EXPECT_EQ(root->router()->stepsStack(), std::vector<StateStep>{StateStep::cash()});
   EXPECT_EQ(flow().lastStep, StateStep::cash());
+  // The card screen's session request in flight would keep its view model alive past the test.
+  session.services.requests->fail(HTTPMethod::POST, "/v1/card-onboarding-sessions", APIFailure::networkError());
+  session.host.advance(Duration::zero());
 }
 
 }  // namespace
