@@ -12,6 +12,7 @@ using namespace tivaro::platform;
 tivaro::DeploymentSettings settingsFor(const std::string& platformURL) {
   tivaro::DeploymentSettings settings = *tivaro::deploymentSettings();
   settings.sandboxBaseURL = platformURL;
+  settings.sandboxCardPageBaseURL = platformURL;
   settings.analyticsEndpointURL = platformURL + "/analytics/batch";
   settings.flagEndpointURL = platformURL + "/flags/evaluate";
   return settings;

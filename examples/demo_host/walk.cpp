@@ -28,11 +28,25 @@ bool moduleLoading(DemoApp& app) {
   return root.exists() && root.findAll(byKind(NodeKind::text)).empty();
 }
 
+// A seeded recipient, and the search that finds only her.
+constexpr const char* kSeededRecipientRow = "Mar\u00EDa L\u00F3pez Garc\u00EDa";
+constexpr const char* kOtherRecipientRow = "Jos\u00E9 P\u00E9rez ";
+constexpr const char* kRecipientSearch = "mar";
+
+// The recipient list with the seeded recipients loaded.
+bool recipientListLoaded(DemoApp& app) {
+  return shows(app, "recipientListView") && app.host().exists(byText(kSeededRecipientRow));
+}
+
 // One of the module's first screens, with no terms sheet over it.
 bool moduleRoot(DemoApp& app) {
   return !shows(app, "termsAcceptButton") &&
-         (shows(app, "homePlaceholder") || shows(app, "recipientListPlaceholder") ||
-          shows(app, "startTransferPlaceholder"));
+         (shows(app, "homePlaceholder") || recipientListLoaded(app) || shows(app, "startTransferPlaceholder"));
+}
+
+bool searchRecipients(DemoApp& app, const std::string& text) {
+  auto field = app.host().find(byId("recipientListRecipientSearchTextField")).find(byKind(NodeKind::textField));
+  return field.exists() && field.type(text);
 }
 
 bool tap(DemoApp& app, const std::string& id) { return app.host().tap(byId(id)); }
@@ -56,6 +70,10 @@ std::vector<Step> steps() {
       {.screen = "root-screen",
        .waitingFor = "the module's first screen",
        .shown = moduleRoot,
+       .act = [](DemoApp& app) { return searchRecipients(app, kRecipientSearch); }},
+      {.screen = "recipient-search",
+       .waitingFor = "the recipient list filtered by a search",
+       .shown = [](DemoApp& app) { return recipientListLoaded(app) && !app.host().exists(byText(kOtherRecipientRow)); },
        .act = [](DemoApp& app) { return tap(app, "rootBackButton"); }},
       {.screen = "host-home",
        .waitingFor = "the host's home screen after the module closed",

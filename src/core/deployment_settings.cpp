@@ -18,6 +18,10 @@ const std::string& DeploymentSettings::apiBaseURL(TivaroEnvironment environment,
   return isKnownCustomer ? secondProductionBaseURL : productionBaseURL;
 }
 
+const std::string& DeploymentSettings::cardPageBaseURL(TivaroEnvironment environment) const {
+  return environment == TivaroEnvironment::sandbox ? sandboxCardPageBaseURL : productionCardPageBaseURL;
+}
+
 const std::string& DeploymentSettings::trackerTokenFor(TivaroEnvironment environment) const {
   return environment == TivaroEnvironment::production ? trackerToken : devTrackerToken;
 }

@@ -34,6 +34,10 @@ struct DeploymentSettings {
   // "Authorization").
   std::string flagEndpointURL = "https://flags.tivaro.example/evaluate";
 
+  // Hosts of the hosted card-entry page (scheme and host, no path, no trailing slash).
+  std::string sandboxCardPageBaseURL = "https://sandbox.cards.tivaro.example";
+  std::string productionCardPageBaseURL = "https://cards.tivaro.example";
+
   // SHA-256 (lower-case hex) of the client id whose production traffic goes to the second
   // production host.
   std::string knownCustomerDigest = "12b1e32333a240a4921f0309cdf5bd83f5a8f50e932ecf9aa91517a8ee0bad91";
@@ -41,6 +45,9 @@ struct DeploymentSettings {
   // The host choice: sandbox for the sandbox environment; in production the second host for a
   // known customer, else the first. Any other stored value is treated as production.
   const std::string& apiBaseURL(TivaroEnvironment environment, bool isKnownCustomer) const;
+
+  // The card page's host: sandbox for the sandbox environment, production for any other value.
+  const std::string& cardPageBaseURL(TivaroEnvironment environment) const;
 
   // Production token for production, the development token for every other environment.
   const std::string& trackerTokenFor(TivaroEnvironment environment) const;

@@ -1,6 +1,49 @@
 #include "model/sender_account.hpp"
 
+#include <optional>
+#include <string_view>
+
+#include "platform/text/text.hpp"
+
 namespace tivaro {
+
+namespace {
+
+// An integer as text parsing reads it: an optional sign, then decimal digits only.
+std::optional<int> parseInteger(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return std::nullopt;
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  return negative ? -value : value;
+}
+
+}  // namespace
+
+bool SenderAccount::isExpired(platform::Instant at) const {
+  const AdditionalField* expiry = findField(fields, "EXPIRATION_DATE");
+  if (expiry == nullptr) return false;
+  const std::string text = expiry->valueText();
+  if (platform::characterCount(text) != 4) return false;
+  const auto month = parseInteger(platform::characterPrefix(text, 2));
+  const auto year = parseInteger(platform::characterSuffix(text, 2));
+  if (!month || !year) return false;
+
+  // The last day of the month at 00:00: the month's first day, one month on, one day back.
+  const auto firstDay = platform::startOfMonth(*year + 2000, *month);
+  if (!firstDay) return false;
+  const auto nextMonth = platform::addingMonths(*firstDay, 1);
+  if (!nextMonth) return false;
+  const auto lastDay = platform::addingDays(*nextMonth, -1);
+  return lastDay && *lastDay < at;
+}
 
 platform::JsonResult<SenderAccount> SenderAccount::decode(const platform::JsonReader& reader) {
   SenderAccount account;

@@ -6,6 +6,7 @@
 
 #include "model/additional_field.hpp"
 #include "platform/data/json.hpp"
+#include "platform/text/date_format.hpp"
 
 namespace tivaro {
 
@@ -26,6 +27,12 @@ struct SenderAccount {
 
   // The card's brand, " *" and the last four characters of its number ("Visa *4242").
   std::string cardLabel() const;
+
+  // Whether the card's expiry month ("EXPIRATION_DATE", "MMYY") has passed at `at`, in the device's
+  // calendar and time zone. The card counts as expired from 00:00 on the last day of that month.
+  // A value that is not four characters of two integers (an optional sign allowed), or no such
+  // field, never expires; month 0 is December and 13 January of the neighbouring years.
+  bool isExpired(platform::Instant at) const;
 
   // A card is the same card when its account id is the same, whatever else changed.
   friend bool operator==(const SenderAccount& a, const SenderAccount& b) { return a.accountId == b.accountId; }

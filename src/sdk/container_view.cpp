@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/localization.hpp"
+#include "features/recipients/recipient_list_view.hpp"
 #include "flow/tivaro_flow_state.hpp"
 #include "flow/tivaro_router.hpp"
 #include "platform/async/main_queue.hpp"
@@ -151,7 +152,7 @@ Node ContainerView::detailsContent() {
       .values = {{"transferId", *options_.transferId}, {"transfer", kAbsentValue}, {"senderAccount", kAbsentValue}},
       .router = router(),
   });
-  return ZStack({.alignment = Alignment::top}, {Node(std::move(details)), firstLoadBanner()}).identity("details");
+  return withFirstLoadBanner(Node(std::move(details))).identity("details");
 }
 
 Node ContainerView::loadingContent() {
@@ -164,7 +165,6 @@ Node ContainerView::loadingContent() {
 Node ContainerView::rootScreen() {
   const RootScreen root = firstScreen();
   std::string name;
-  std::vector<PlaceholderValue> values;
   std::function<void()> recordStep;
   std::string viewed;
   std::string backTapped;
@@ -177,7 +177,6 @@ Node ContainerView::rootScreen() {
       break;
     case RootScreen::recipientList:
       name = "recipientList";
-      values = {{"isWhoAreYouSendingTo", "false"}, {"isHomeScreen", "true"}};
       recordStep = [flow = flowState()] { flow->lastStep = StateStep::recipientList(false); };
       viewed = "RecipientList - Viewed";
       backTapped = "RecipientList - Back Tapped";
@@ -194,8 +193,14 @@ Node ContainerView::rootScreen() {
     tracker->track(backTapped);
     router->forceClose = true;
   };
-  Node screen = Node(std::make_shared<StepPlaceholderView>(StepPlaceholderView::Content{
-                         .name = name, .values = std::move(values), .onAppear = recordStep}))
+  Node content;
+  if (root == RootScreen::recipientList) {
+    content = Node(rootRecipientList()).onAppear(recordStep);
+  } else {
+    content = Node(std::make_shared<StepPlaceholderView>(
+        StepPlaceholderView::Content{.name = name, .onAppear = recordStep}));
+  }
+  Node screen = withFirstLoadBanner(std::move(content))
                     .identity(name)
                     .navigationBarTitleDisplayMode(TitleDisplayMode::inlineTitle)
                     .toolbarItem(ToolbarPlacement::leading,
@@ -205,6 +210,17 @@ Node ContainerView::rootScreen() {
                     .task([tracker, viewed] { tracker->track(viewed); });
   if (root == RootScreen::home) screen = std::move(screen).navigationTitle("");
   return screen;
+}
+
+std::shared_ptr<RecipientListView> ContainerView::rootRecipientList() {
+  // Kept across renders (a new one would load again); a new flow gets a new list.
+  const Uuid& flow = router()->flowIdentifier.get();
+  if (!rootRecipientList_ || rootRecipientListFlow_ != flow) {
+    rootRecipientList_ = std::make_shared<RecipientListView>(router(), nullptr, /*isHomeScreen=*/true);
+    rootRecipientList_->configure(false);
+    rootRecipientListFlow_ = flow;
+  }
+  return rootRecipientList_;
 }
 
 Node ContainerView::mainContent() {
@@ -230,7 +246,6 @@ Node ContainerView::mainContent() {
                             })
                          .identity("termsOverlay"));
   }
-  layers.push_back(firstLoadBanner());
   return ZStack({.alignment = Alignment::top}, std::move(layers)).identity("main");
 }
 
@@ -280,6 +295,12 @@ Node ContainerView::stackWithReactions(Node stack) {
       [] { return BodyText(localizedString("tvk_session_expired_message")); },
       std::vector<CustomAlertAction>{
           {localizedString("tvk_session_expired_refresh"), [this] { requestClose(); }, ColorRole::buttonColor}});
+}
+
+Node ContainerView::withFirstLoadBanner(Node rootContent) {
+  // Over the root screen's own content, below its navigation bar: the back button stays
+  // reachable while the failure shows.
+  return std::move(rootContent).overlay(firstLoadBanner(), Alignment::top);
 }
 
 Node ContainerView::firstLoadBanner() {

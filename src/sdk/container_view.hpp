@@ -31,6 +31,7 @@
 #include "flow/tivaro_flow_state.hpp"
 #include "flow/tivaro_router.hpp"
 #include "platform/async/scheduler.hpp"
+#include "platform/data/uuid.hpp"
 #include "platform/ui/view.hpp"
 #include "services/analytics.hpp"
 #include "services/flag_manager.hpp"
@@ -38,6 +39,7 @@
 namespace tivaro {
 
 class ContainerViewModel;
+class RecipientListView;
 
 class ContainerView final : public platform::View {
  public:
@@ -90,7 +92,11 @@ class ContainerView final : public platform::View {
   platform::Node loadingContent();
   platform::Node mainContent();
   platform::Node rootScreen();
+  // The recipient list as the first screen, made once per flow.
+  std::shared_ptr<RecipientListView> rootRecipientList();
   platform::Node firstLoadBanner();
+  // The root screen's content with the first-load failure banner at its top.
+  platform::Node withFirstLoadBanner(platform::Node rootContent);
   // The appearance action: once per container.
   void appeared();
   // The force-close reaction: once per container.
@@ -110,6 +116,8 @@ class ContainerView final : public platform::View {
   Inject<FlagManager> flagManager_;
   Inject<TivaroFlowState> flowState_;
   std::shared_ptr<ContainerViewModel> viewModel_;
+  std::shared_ptr<RecipientListView> rootRecipientList_;
+  std::optional<platform::Uuid> rootRecipientListFlow_;
   bool appeared_ = false;
   bool closed_ = false;
   bool idleTimerSet_ = false;

@@ -1,6 +1,8 @@
 #include "sdk/service_registrations.hpp"
 
 #include "core/deployment_settings.hpp"
+#include "features/recipient_accounts/bank/bank_receipt_bottom_modal_view.hpp"
+#include "features/start_transfer/start_transfer_view_model.hpp"
 #include "flow/inject.hpp"
 #include "flow/tivaro_flow_state.hpp"
 #include "flow/tivaro_router.hpp"
@@ -134,7 +136,9 @@ void registerUseCases(Container& container) {
 }
 
 void registerViewModels(Container& container) {
-  // Only the root container's model is resolved from the container; the screens make their own.
+  // The start-transfer screen makes its own model too; resolving one gives a fresh model as well.
+  container.registerService<StartTransferViewModel>([](Resolver&) { return std::make_shared<StartTransferViewModel>(); })
+      .inObjectScope(ObjectScope::transient);
   container.registerService<ContainerViewModel>([](Resolver&) { return std::make_shared<ContainerViewModel>(); })
       .inObjectScope(ObjectScope::transient);
 }
@@ -144,6 +148,8 @@ void registerServiceGroups(Container& container) {
   registerRepositories(container);
   registerUseCases(container);
   registerViewModels(container);
+  // Not a service: the form's bank field searches through the bank search sheet.
+  registerBankSearchSheet();
 }
 
 }  // namespace tivaro

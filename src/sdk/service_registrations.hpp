@@ -9,8 +9,8 @@
 //   launch's Logger and the events key of the deployment settings);
 // - use cases, new at every resolution over their repository, except FetchOptionSourceUseCase,
 //   which keeps the container's default scope;
-// - view models: ContainerViewModel, new at every resolution. The screens make their own view
-//   models and register none.
+// - view models: StartTransferViewModel, then ContainerViewModel, each new at every resolution.
+//   The screens still make their own view models.
 #include <memory>
 
 #include "core/logger.hpp"
@@ -27,7 +27,7 @@ void registerRepositories(Container& container);
 void registerUseCases(Container& container);
 void registerViewModels(Container& container);
 
-// The four groups in their order.
+// The four groups in their order, then the bank search sheet.
 void registerServiceGroups(Container& container);
 
 }  // namespace tivaro

@@ -3,6 +3,10 @@
 #include <string>
 #include <utility>
 
+#include "features/recipients/recipient_list_view.hpp"
+#include "features/review/transfer_success_interactor.hpp"
+#include "features/review/transfer_success_presenter.hpp"
+#include "features/review/transfer_success_view.hpp"
 #include "flow/tivaro_router.hpp"
 #include "sdk/placeholder_screens.hpp"
 
@@ -115,7 +119,9 @@ Node TivaroViewFactory::makeView(const StateStep& step, const std::shared_ptr<Ti
 }
 
 Node TivaroViewFactory::recipientList(const StateStep& step, const std::shared_ptr<TivaroRouter>& router) {
-  return screen(step, {{"isWhoAreYouSendingTo", boolText(step.payloadFlag())}, {"isHomeScreen", "false"}}, router);
+  auto view = std::make_shared<RecipientListView>(router, nullptr, /*isHomeScreen=*/false);
+  view->configure(step.payloadFlag());
+  return view;
 }
 
 Node TivaroViewFactory::transferList(const StateStep& step, std::string_view listType,
@@ -186,11 +192,24 @@ Node TivaroViewFactory::review(const std::shared_ptr<TivaroRouter>& router) {
 }
 
 Node TivaroViewFactory::transferSuccess(const StateStep& step) {
+  // Until the reference-sharing sheet exists, a stand-in shows the two button titles it gets.
+  auto shareSheet = [](const ShareTransferDetailsContent& content) {
+    return Node(std::make_shared<StepPlaceholderView>(StepPlaceholderView::Content{
+        .name = "shareTransferDetails",
+        .values = {{"referenceNumberButtonTitle", content.referenceNumberButtonTitle},
+                   {"messageButtonTitle", content.messageButtonTitle}}}));
+  };
+  auto view = std::make_shared<TransferSuccessView>(nullptr, std::move(shareSheet));
   const TivaroFlowState& flow = *appState();
-  return screenWithContainerRouter(step, {{"transfer", transferText(step.payloadTransfer())},
-                                          {"cashPickupFields", countText(flow.cashPickupFields)},
-                                          {"senderAccount", senderAccountText(flow.senderAccount)},
-                                          {"isStatusPresentation", boolText(flow.isOpenFromTransferList)}});
+  auto interactor = std::make_shared<TransferSuccessInteractor>(step.payloadTransfer(), nullptr, flow.cashPickupFields,
+                                                                flow.senderAccount);
+  auto presenter = std::make_shared<TransferSuccessPresenter>();
+  view->setInteractor(interactor);
+  interactor->presenter = presenter;
+  presenter->viewModel = view->viewModel();
+  if (flow.isOpenFromTransferList) presenter->presentStatusPresentation();
+  view->loadData();
+  return Node(std::move(view));
 }
 
 }  // namespace tivaro

@@ -56,7 +56,7 @@ bool showInstead(PlatformTextField& field, const Binding<std::string>& binding, 
 DoneButtonTextfield::DoneButtonTextfield(Binding<std::string> text, std::optional<std::string> placeholder,
                                          KeyboardKind keyType, int maxLength, std::optional<std::string> regex,
                                          TextFieldType textFieldType, DecimalFormatter numberFormatter,
-                                         ConnectionObserver& connection)
+                                         const ConnectionObserver& connection)
     : text(std::move(text)),
       placeholder(std::move(placeholder)),
       keyType(keyType),
@@ -84,11 +84,13 @@ Node DoneButtonTextfield::body() const {
         field.accessoryDone = PlatformTextField::AccessoryButton{localizedString("tvk_done_button"), nullptr};
       },
       [config](PlatformTextField& field) {
+        // The bound text, cut to the limit: a prefilled value shows when the field is made, and a
+        // change from outside (a clear icon, a rebuilt value) shows at the next render.
         const std::string bound = config.text.get();
         const long long limit = config.effectiveLimit();
-        if (!withinLimit(bound, limit)) {
-          field.setText(characterPrefix(bound, static_cast<std::size_t>(std::max(limit, 0LL))));
-        }
+        std::string shown =
+            withinLimit(bound, limit) ? bound : characterPrefix(bound, static_cast<std::size_t>(std::max(limit, 0LL)));
+        if (field.text() != shown) field.setText(std::move(shown));
         field.enabled = config.connection.isConnected().get();
       });
 }

@@ -19,8 +19,8 @@
 //   pattern is checked by the form's validation, not here.
 // - Editing can begin only while the device is online; the field is enabled while online.
 // The field and its coordinator are made once per place in the tree, and the coordinator keeps
-// the configuration it was made with. The field's initial text is not taken from the binding; on
-// every render a bound text over the limit is shown cut to the limit (the binding keeps it).
+// the configuration it was made with. On every render the field shows the bound text, a text
+// over the limit cut to the limit (the binding keeps it whole).
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -45,12 +45,12 @@ struct DoneButtonTextfield {
   std::optional<std::string> regex;
   TextFieldType textFieldType = TextFieldType::plain;
   platform::DecimalFormatter numberFormatter;  // used by `currency` and `custom`
-  ConnectionObserver& connection;              // read when editing would begin and at each render
+  const ConnectionObserver& connection;        // read when editing would begin and at each render
 
   DoneButtonTextfield(platform::Binding<std::string> text, std::optional<std::string> placeholder,
                       platform::KeyboardKind keyType, int maxLength, std::optional<std::string> regex,
                       TextFieldType textFieldType, platform::DecimalFormatter numberFormatter,
-                      ConnectionObserver& connection);
+                      const ConnectionObserver& connection);
 
   // The limit in force: `maxLength`, or 1000 when it is 0.
   long long effectiveLimit() const;

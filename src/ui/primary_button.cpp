@@ -32,8 +32,8 @@ Node PrimaryButtonStyle::operator()(Node label, bool isPressed) const {
       .compositingGroup();
 }
 
-PrimaryButton::PrimaryButton(ConnectionObserver& connection, Binding<bool> isDisabled, std::function<void()> action,
-                             std::string title)
+PrimaryButton::PrimaryButton(const ConnectionObserver& connection, Binding<bool> isDisabled,
+                             std::function<void()> action, std::string title)
     : connection(connection), isDisabled(std::move(isDisabled)), action(std::move(action)), title(std::move(title)) {}
 
 Node PrimaryButton::body() const {

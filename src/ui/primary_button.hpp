@@ -32,12 +32,12 @@ struct PrimaryButtonStyle {
 };
 
 struct PrimaryButton {
-  ConnectionObserver& connection;  // observed: the screen renders again when connectivity changes
+  const ConnectionObserver& connection;  // observed: the screen renders again when connectivity changes
   platform::Binding<bool> isDisabled;
   std::function<void()> action;
   std::string title;  // shown as given (already localised)
 
-  PrimaryButton(ConnectionObserver& connection, platform::Binding<bool> isDisabled, std::function<void()> action,
+  PrimaryButton(const ConnectionObserver& connection, platform::Binding<bool> isDisabled, std::function<void()> action,
                 std::string title);
 
   platform::Node body() const;

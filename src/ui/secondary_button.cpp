@@ -27,7 +27,7 @@ Node SecondaryButtonStyle::operator()(Node label, bool /*isPressed*/) const {
       .compositingGroup();
 }
 
-SecondaryButton::SecondaryButton(ConnectionObserver& connection, std::function<void()> action, std::string title)
+SecondaryButton::SecondaryButton(const ConnectionObserver& connection, std::function<void()> action, std::string title)
     : connection(connection), action(std::move(action)), title(std::move(title)) {}
 
 Node SecondaryButton::body() const {

@@ -25,11 +25,11 @@ struct SecondaryButtonStyle {
 };
 
 struct SecondaryButton {
-  ConnectionObserver& connection;  // observed: the screen renders again when connectivity changes
+  const ConnectionObserver& connection;  // observed: the screen renders again when connectivity changes
   std::function<void()> action;
   std::string title;  // shown as given (already localised)
 
-  SecondaryButton(ConnectionObserver& connection, std::function<void()> action, std::string title);
+  SecondaryButton(const ConnectionObserver& connection, std::function<void()> action, std::string title);
 
   platform::Node body() const;
   operator platform::Node() const { return body(); }  // NOLINT: placed like any node

@@ -18,11 +18,18 @@ TEST(DeploymentSettings, HostChoiceByEnvironmentAndKnownCustomer) {
   // A value outside the enumeration must not fail a request: it counts as production.
   EXPECT_EQ(s.apiBaseURL(static_cast<TivaroEnvironment>(7), false), "https://p1.example");
   EXPECT_EQ(s.senderIdClaimKey(), "https://p1.example/sender_id");
+
+  s.sandboxCardPageBaseURL = "https://cards-sb.example";
+  s.productionCardPageBaseURL = "https://cards.example";
+  EXPECT_EQ(s.cardPageBaseURL(TivaroEnvironment::sandbox), "https://cards-sb.example");
+  EXPECT_EQ(s.cardPageBaseURL(TivaroEnvironment::production), "https://cards.example");
+  EXPECT_EQ(s.cardPageBaseURL(static_cast<TivaroEnvironment>(7)), "https://cards.example");
 }
 
 TEST(DeploymentSettings, DefaultsAreHttpsHostsAndTheGivenKeys) {
   const DeploymentSettings s;
-  for (const auto* url : {&s.sandboxBaseURL, &s.productionBaseURL, &s.secondProductionBaseURL}) {
+  for (const auto* url : {&s.sandboxBaseURL, &s.productionBaseURL, &s.secondProductionBaseURL,
+                          &s.sandboxCardPageBaseURL, &s.productionCardPageBaseURL}) {
     EXPECT_EQ(url->rfind("https://", 0), 0u) << *url;
     EXPECT_NE(url->back(), '/') << *url;
   }

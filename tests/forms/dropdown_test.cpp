@@ -39,12 +39,6 @@ std::shared_ptr<Dropdown> dropdownValue(std::string id, std::optional<OptionsSet
                                     false, std::move(chosen));
 }
 
-std::vector<std::string> texts(const std::vector<NodeHandle>& nodes) {
-  std::vector<std::string> out;
-  for (const auto& node : nodes) out.push_back(node.text());
-  return out;
-}
-
 class DropdownTest : public ::testing::Test {
  protected:
   void showField(std::vector<OptionsSet> options, std::shared_ptr<Dropdown> field,

@@ -8,9 +8,15 @@
 #include <vector>
 
 #include "forms/fields/dropdown_field.hpp"
+#include "forms/fields/dynamic_form_view.hpp"
+#include "forms/fields/phone_number_field.hpp"
+#include "forms/fields/string_field.hpp"
+#include "forms/form_factory.hpp"
+#include "forms/values/string_value.hpp"
 #include "forms/fields/searchable_drop_down_view.hpp"
 #include "platform/ui/interface_style.hpp"
 #include "support/configuration_scope.hpp"
+#include "support/fake_reachability.hpp"
 #include "support/module_fonts.hpp"
 #include "support/module_test_host.hpp"
 #include "ui/color_role.hpp"
@@ -61,6 +67,7 @@ class FieldSnapshots : public ::testing::TestWithParam<InterfaceStyle> {
   testing::ConfigurationScope configuration;
   ScopedMainScreenSize screen{Size{390, 844}};
   testing::ModuleTestHost host;
+  testing::FakeConnection connection;
 };
 
 TEST_P(FieldSnapshots, Dropdowns) {
@@ -90,6 +97,70 @@ TEST_P(FieldSnapshots, Dropdowns) {
 
   ASSERT_TRUE(host.tap(byId("BANK_NAME")));
   save("dropdown-sheet");
+}
+
+TEST_P(FieldSnapshots, TextAndPhoneFields) {
+  host.recording().images->add("MEX");
+  auto text = [](std::string id, std::string label, bool required, std::string value) {
+    return std::make_shared<StringValue>(
+        Field(std::move(id), std::move(label), required, "", std::string(), std::nullopt, "TEXT", std::nullopt, 40,
+              std::nullopt, std::string(), 0, ""),
+        false, std::move(value), ValidationResult::none(), StringValue::StringValueType::dynamic, 0, 40, "");
+  };
+  auto phone = [](bool required) {
+    return std::make_shared<PhoneFieldValue>(
+        Field("PHONE", "Phone number", required, "", std::string(), std::nullopt, "PHONE_NUMBER", std::nullopt, 12,
+              std::nullopt, std::string(), 0, ""),
+        false, std::make_shared<CountryCallingCodeValue>(std::nullopt, 12, 0, ""));
+  };
+  auto city = std::make_shared<Published<std::shared_ptr<StringValue>>>(text("CITY", "City", false, ""));
+  auto name = std::make_shared<Published<std::shared_ptr<StringValue>>>(text("FIRST_NAME", "Name", true, "Ana María"));
+  auto street = std::make_shared<Published<std::shared_ptr<StringValue>>>(text("STREET", "Street", true, ""));
+  street->get()->setValidation(ValidationResult::fail({"Street is required."}));
+  auto mobile = std::make_shared<Published<std::shared_ptr<PhoneFieldValue>>>(phone(true));
+  auto failedPhone = std::make_shared<Published<std::shared_ptr<PhoneFieldValue>>>(phone(false));
+  failedPhone->get()->value()->setPhoneNumber("55123");
+  failedPhone->get()->setValidation(ValidationResult::fail({"Phone number must have at least 6 characters."}));
+  auto loading = Binding<bool>::constant(false);
+  const ConnectionObserver& online = connection.observer;
+  const Country mexico{std::nullopt, "Mexico", "MEX"};
+  showForm([=, &online] {
+    return std::vector<Node>{
+        Embed<StringField>(bind(*name), loading, online), Embed<StringField>(bind(*city), loading, online),
+        Embed<StringField>(bind(*street), loading, online),
+        Embed<PhoneNumberField>(bind(*mobile), mexico, loading, nullptr, online),
+        Embed<PhoneNumberField>(bind(*failedPhone), mexico, loading, nullptr, online)};
+  });
+  save("text-and-phone");
+
+  ASSERT_TRUE(host.tap(byId("PHONECountryCallingCode")));
+  save("calling-code-sheet");
+}
+
+TEST_P(FieldSnapshots, WholeForm) {
+  FormValues values;
+  std::int64_t order = 0;
+  for (auto [id, type, name] : std::vector<std::tuple<const char*, const char*, const char*>>{
+           {"FIRST_NAME", "TEXT", "First name"},
+           {"LAST_NAME", "TEXT", "Last name"},
+           {"PHONE_NUMBER", "PHONE_NUMBER", "Phone number"},
+           {"BANK", "DROPDOWN", "Bank"},
+           {"ACCOUNT_TYPE", "DROPDOWN", "Account type"}}) {
+    RecipientFields field;
+    field.fieldId = id;
+    field.fieldType = type;
+    field.name = name;
+    field.isRequired = std::string(id) != "LAST_NAME";
+    Misc::appendFormValue(order++, field, "RECIPIENT", values, Country{std::nullopt, "Mexico", "MEX"});
+  }
+  auto fields = std::make_shared<Published<FormValues>>(values);
+  validateFormFields(*fields);
+  const ConnectionObserver& online = connection.observer;
+  showForm([fields, &online] {
+    return std::vector<Node>{Embed<DynamicFormView>(bind(*fields), Binding<bool>::constant(false),
+                                                    Country{std::nullopt, "Mexico", "MEX"}, online)};
+  });
+  save("dynamic-form");
 }
 
 INSTANTIATE_TEST_SUITE_P(, FieldSnapshots, ::testing::Values(InterfaceStyle::light, InterfaceStyle::dark));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "support/fake_reachability.hpp"
 #include "support/recording_logger.hpp"
 #include "support/resolver_scope.hpp"
+#include "support/run_until.hpp"
 #include "support/sandbox_settings.hpp"
 #include "tivaro/tivaro.hpp"
 #include "ui/module_view_environment.hpp"
@@ -57,19 +59,8 @@ class ContainerLaunchTest : public ::testing::Test {
         .inObjectScope(ObjectScope::container);
   }
 
-  // Runs the main queue until `done` holds (checked after every task batch; bounded: real requests).
-  bool runUntil(const std::function<bool()>& done) {
-    bool timedOut = false;
-    auto poll = queue.scheduleRepeating(platform::Duration(0.01), platform::Duration(0.01), [&] {
-      if (done()) queue.stop();
-    });
-    auto timeout = queue.schedule(platform::Duration(20.0), [&] {
-      timedOut = true;
-      queue.stop();
-    });
-    queue.run();
-    return !timedOut;
-  }
+  // Runs the main queue until `done` holds (bounded: real requests).
+  bool runUntil(const std::function<bool()>& done) { return testing::runUntil(queue, done); }
 
   bool shows(const std::string& name) { return host->exists(byId(name + "Placeholder")); }
 
@@ -105,7 +96,7 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
   ASSERT_TRUE(runUntil([&] { return !shows("termsAndConditions") && shows("home"); })) << host->dump();
   EXPECT_TRUE(world->access([](const sandbox::SeedData& data) { return data.termsAccepted; }));
 
-  // Every step of the flow reaches its screen (a stand-in for now) or, without one, a blank screen.
+  // Every step of the flow reaches its screen (some still a stand-in) or, without one, a blank screen.
   auto& flow = *root->flowState();
   ASSERT_TRUE(flow.recipientList.has_value() && !flow.recipientList->empty());
   flow.recipient = flow.recipientList->front();
@@ -147,10 +138,17 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
     root->router()->push(step);
     const bool hasScreen = name != "home" && name != "finish" && name != "undefined";
     EXPECT_EQ(host->navigationDepth(), 1u);
-    EXPECT_EQ(shows(name), hasScreen);
-    if (hasScreen) {
+    // Steps whose real screen is built, by the identifier of that screen.
+    const std::map<std::string, std::string> realScreens = {{"transfer", "transferStatusScreen"},
+                                                            {"recipientList", "recipientListView"}};
+    if (const auto real = realScreens.find(name); real != realScreens.end()) {
+      EXPECT_TRUE(host->exists(byId(real->second)));
+    } else if (hasScreen) {
+      EXPECT_TRUE(shows(name));
       ASSERT_NE(host->topScreen().viewAs<StepPlaceholderView>(), nullptr);
       EXPECT_EQ(host->topScreen().viewAs<StepPlaceholderView>()->name(), name);
+    } else {
+      EXPECT_FALSE(shows(name));
     }
     root->router()->pop();
     EXPECT_EQ(host->navigationDepth(), 0u);
@@ -162,6 +160,39 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
   EXPECT_EQ(dismissed, 1);
   EXPECT_EQ(host->hostStackDepth(), 0u);
   EXPECT_EQ(services.analyticsClient->operations().back(), "reset");
+}
+
+TEST_F(ContainerLaunchTest, WithTheNewHomeScreenOffTheRootListShowsTheSeededRecipientsAndOpensAProfile) {
+  world->access([](sandbox::SeedData& data) { data.termsAccepted = true; });
+  services.flags->values[std::string(kHomeScreenV2Flag)] = false;
+  Tivaro::shared().launch(host, delegate, {}, [] {});
+  ASSERT_EQ(delegate->tokenRequests.size(), 1u);
+  delegate->tokenRequests[0].success(kToken);
+  queue.runUntilIdle();
+  const auto root = TivaroInternals::reference(Tivaro::shared());
+  ASSERT_NE(root, nullptr);
+
+  // The root list loads the recipients itself once it shows.
+  ASSERT_TRUE(runUntil([&] { return host->exists(platform::byTextContaining("Mar\u00EDa L\u00F3pez")); }))
+      << host->dump();
+  for (const auto& key : {"C", "J", "M", "P"}) {
+    EXPECT_TRUE(host->exists(platform::byText(key))) << key;
+  }
+  EXPECT_TRUE(host->exists(platform::byText("Mar\u00EDa L\u00F3pez Garc\u00EDa")));
+  EXPECT_TRUE(host->exists(platform::byText("Jos\u00E9 P\u00E9rez ")));
+  EXPECT_TRUE(host->exists(platform::byText("Juan Dela Cruz ")));
+
+  ASSERT_TRUE(host->tap(platform::byText("Camila Rodr\u00EDguez ")));
+  ASSERT_TRUE(runUntil([&] { return host->navigationDepth() == 1u; })) << host->dump();
+  ASSERT_EQ(root->router()->stepsStack().size(), 1u);
+  EXPECT_EQ(root->router()->stepsStack().back(), StateStep::recipientProfile());
+  ASSERT_TRUE(root->flowState()->recipient.has_value());
+  EXPECT_EQ(root->flowState()->recipient->recipientId, "rcp-1003");
+
+  root->router()->pop();
+  ASSERT_TRUE(host->tap(byId("rootBackButton")));
+  queue.runUntilIdle();
+  EXPECT_EQ(host->hostStackDepth(), 0u);
 }
 
 }  // namespace

@@ -47,11 +47,12 @@ class DemoWalkTest : public ::testing::Test {
  protected:
   DemoWalkTest() {
     // As scripts/demo starts it: a little latency, so the loading state stays up until the walk
-    // has looked at it, and the terms still to accept.
+    // has looked at it, the terms still to accept and the new home screen off.
     sandbox::Switches switches;
     switches.latency = std::chrono::milliseconds(250);
     fake.server.setSwitches(switches);
     fake.world->access([](sandbox::SeedData& data) { data.termsAccepted = false; });
+    fake.flags.set("home-screen-v-2-sdk", false);
   }
   ~DemoWalkTest() override { std::filesystem::remove_all(output); }
 
@@ -74,7 +75,8 @@ TEST_F(DemoWalkTest, RunsToItsEndAndLeavesOnePicturePerVisitedScreen) {
 
   std::vector<std::string> names;
   for (const auto& screen : report.screens) names.push_back(screen.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"host-home", "loading", "terms", "root-screen", "transfer-details"}));
+  EXPECT_EQ(names, (std::vector<std::string>{"host-home", "loading", "terms", "root-screen", "recipient-search",
+                                              "transfer-details"}));
 
   std::set<std::filesystem::path> saved;
   for (const auto& entry : std::filesystem::directory_iterator(output)) saved.insert(entry.path());

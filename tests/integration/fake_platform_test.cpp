@@ -164,6 +164,7 @@ TEST_F(FakePlatformTest, AQuoteFollowsTheCorridorsRateAndFee) {
            {"MEX", "MXN", "SEND_AMOUNT", 10000, 10000, 170512, 299, 10299},
            {"MEX", "MXN", "RECEIVE_AMOUNT", 100000, 5865, 100000, 299, 6164},  // sent amount rounded up
            {"COL", "COP", "SEND_AMOUNT", 2550, 2550, 100100, 299, 2849},       // 25.50 at 3925.50
+           {"SLV", "USD", "SEND_AMOUNT", 10000, 10000, 10000, 299, 10299},     // paid out in dollars
        }) {
     check(c);
   }
@@ -178,6 +179,12 @@ TEST_F(FakePlatformTest, AQuoteFollowsTheCorridorsRateAndFee) {
     }
   });
   check({"MEX", "MXN", "SEND_AMOUNT", 10000, 10000, 200000, 150, 10150});
+
+  // A method the platform cannot quote at the moment.
+  fake.world->access([](sandbox::SeedData& data) { data.unquotableMethods = {"BANK_ACCOUNT"}; });
+  const auto [status, body] = quote({"MEX", "MXN", "SEND_AMOUNT", 10000, 0, 0, 0, 0});
+  EXPECT_EQ(status, 503);
+  EXPECT_EQ(body["code"], "QUOTE_UNAVAILABLE") << body.dump();
 }
 
 TEST_F(FakePlatformTest, ASubmittedTransferMovesThroughItsStatusesOnTheServersClock) {
@@ -247,6 +254,24 @@ TEST_F(FakePlatformTest, RefusesASubmissionWithTheCodeAndMessageTheHostPassesOn)
   }
   const auto [status, list] = call("GET", "/v1/transfers", sender(issueToken()));
   EXPECT_EQ(list["transfers"][0]["transferId"], "trf-5006") << "nothing was recorded";
+}
+
+TEST_F(FakePlatformTest, AnswersGoOutUncompressedUnlessGzipIsSwitchedOn) {
+  const auto headers = sender(issueToken());
+  // The module's transport accepts every encoding it can undo.
+  auto plain = send("GET", "/v1/recipients-with-accounts", headers);
+  ASSERT_TRUE(std::holds_alternative<platform::HttpResponse>(plain));
+  const auto& uncompressed = std::get<platform::HttpResponse>(plain);
+  EXPECT_EQ(uncompressed.headers.value("Content-Encoding"), std::nullopt);
+
+  auto switches = fake.server.switches();
+  switches.gzip = true;
+  fake.server.setSwitches(switches);
+  auto zipped = send("GET", "/v1/recipients-with-accounts", headers);
+  ASSERT_TRUE(std::holds_alternative<platform::HttpResponse>(zipped));
+  const auto& compressed = std::get<platform::HttpResponse>(zipped);
+  EXPECT_EQ(compressed.headers.value("Content-Encoding"), "gzip");
+  EXPECT_EQ(compressed.body, uncompressed.body);  // undone by the transport
 }
 
 TEST_F(FakePlatformTest, InjectedFaultsHitTheRESTCallsAndChangeNothing) {

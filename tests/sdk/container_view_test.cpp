@@ -9,6 +9,7 @@
 
 #include "core/localization.hpp"
 #include "core/tivaro_configuration.hpp"
+#include "features/recipients/recipient_list_view.hpp"
 #include "platform/ui/interface_style.hpp"
 #include "sdk/placeholder_screens.hpp"
 #include "support/container_session.hpp"
@@ -31,8 +32,11 @@ APIFailure serverFailure() {
 
 class ContainerViewTest : public ::testing::Test {
  protected:
-  // The placeholder that shows as the root or top screen.
-  bool shows(const std::string& name) { return host().exists(byId(name + "Placeholder")); }
+  // The screen (or stand-in) that shows as the root or top screen.
+  bool shows(const std::string& name) { return host().exists(screenQuery(name)); }
+  static platform::Query screenQuery(const std::string& name) {
+    return byId(name == "recipientList" ? std::string("recipientListView") : name + "Placeholder");
+  }
   std::string valueOf(const std::string& name, const std::string& key) {
     return host().find(byId(name + "." + key)).text();
   }
@@ -129,7 +133,7 @@ TEST_F(ContainerViewTest, FirstScreenRule) {
     if (c.flag) fresh.services.flags->values[kHomeFlag] = *c.flag;
     auto root = fresh.showContainer();
     fresh.answerFirstLoad(c.answers);
-    EXPECT_TRUE(fresh.host.exists(byId(std::string(c.root) + "Placeholder"))) << fresh.host.dump();
+    EXPECT_TRUE(fresh.host.exists(screenQuery(c.root))) << fresh.host.dump();
     // The root screens record their own step when they appear.
     if (std::string(c.root) == "startTransfer") {
       EXPECT_EQ(root->flowState()->lastStep, StateStep::startTransfer());
@@ -137,7 +141,10 @@ TEST_F(ContainerViewTest, FirstScreenRule) {
     if (std::string(c.root) == "recipientList") {
       EXPECT_EQ(root->flowState()->lastStep, StateStep::recipientList(false));
       EXPECT_FALSE(root->flowState()->lastStep.payloadFlag());
-      EXPECT_EQ(fresh.host.find(byId("recipientList.isHomeScreen")).text(), "isHomeScreen: true");
+      const auto* list = fresh.host.topScreen().viewAs<RecipientListView>();
+      ASSERT_NE(list, nullptr);
+      EXPECT_TRUE(list->viewModel()->isHomeScreen.get());
+      EXPECT_FALSE(list->viewModel()->isWhoAreYouSendingTo.get());
     }
   }
 }
@@ -150,7 +157,8 @@ TEST_F(ContainerViewTest, TheRootFollowsLiveValuesWhenTheContentIsRebuilt) {
   root->viewModel()->isEmptyRecipientList = false;  // any change rebuilds the content
   host().advance(Duration::zero());
   EXPECT_TRUE(shows("recipientList"));
-  EXPECT_EQ(tracked(), (std::vector<std::string>{"Home - Viewed", "RecipientList - Viewed"}));
+  // The root list's viewed event comes from the container and from the list itself.
+  EXPECT_EQ(tracked(), (std::vector<std::string>{"Home - Viewed", "RecipientList - Viewed", "RecipientList - Viewed"}));
 }
 
 TEST_F(ContainerViewTest, AppearanceActionRunsOnceAcrossModeSwitchesAndViewedEventsOnEveryAppearance) {
@@ -280,6 +288,27 @@ TEST_F(ContainerViewTest, FirstLoadFailureShowsABannerWhoseRetryLoadsAgain) {
   session.answerFirstLoad({.recipients = 0});
   EXPECT_TRUE(shows("startTransfer"));
   EXPECT_FALSE(host().exists(byText("Server down (REF1) (1.0)")));
+}
+
+TEST_F(ContainerViewTest, TheBackButtonStaysReachableUnderTheFirstLoadFailure) {
+  auto root = session.showContainer();
+  session.services.requests->fail(HTTPMethod::GET, testing::kTermsPath, serverFailure());
+  host().advance(Duration::zero());
+  ASSERT_TRUE(host().exists(byText("Server down (REF1) (1.0)")));
+  // The banner sits below the navigation bar, not over it.
+  const auto banner = host().find(byId("firstLoadErrorBanner")).frame();
+  const auto back = host().find(byId("rootBackButton")).frame();
+  ASSERT_GT(back.height, 0);
+  EXPECT_GE(banner.y, back.y + back.height);
+  ASSERT_TRUE(host().find(byId("rootBackButton")).hittable());
+
+  session.services.analyticsClient->calls.clear();
+  ASSERT_TRUE(host().tap(byId("rootBackButton")));
+  EXPECT_EQ(session.dismissed, 1);
+  EXPECT_EQ(session.rootDismissals, 1);
+  EXPECT_EQ(session.services.analyticsClient->operations(), (std::vector<std::string>{"track", "flush", "reset"}));
+  ASSERT_TRUE(host().tap(byId("rootBackButton")));
+  EXPECT_EQ(session.dismissed, 1);
 }
 
 TEST_F(ContainerViewTest, TheBannerShowsOnlyFirstLoadFailuresAlsoInDetailsMode) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "core/deployment_settings.hpp"
+#include "features/start_transfer/start_transfer_view_model.hpp"
 #include "flow/inject.hpp"
 #include "flow/tivaro_router.hpp"
 #include "platform/async/main_queue.hpp"
@@ -92,6 +93,7 @@ std::vector<Service> perResolutionServices() {
           service<FetchCorridorsUseCase>(),
           service<UpdateRecipientUseCase>(),
           service<CreateRecipientUseCase>(),
+          service<StartTransferViewModel>(),
           service<ContainerViewModel>()};
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "features/recipients/recipient_list_view.hpp"
+#include "features/review/transfer_success_view.hpp"
 #include "forms/form_factory.hpp"
 #include "sdk/placeholder_screens.hpp"
 #include "support/container_session.hpp"
@@ -100,8 +102,22 @@ class TivaroViewFactoryTest : public ::testing::Test {
       // Pushed screens offer their own back button, which pops the router.
       EXPECT_TRUE(screen.backButtonHidden);
       EXPECT_EQ(view->router(), root->router());
+    } else if (auto* list = screen.viewAs<RecipientListView>()) {
+      const auto& vm = *list->viewModel();
+      shown = Shown{"recipientList",
+                    {{"isWhoAreYouSendingTo", vm.isWhoAreYouSendingTo.get() ? "true" : "false"},
+                     {"isHomeScreen", vm.isHomeScreen.get() ? "true" : "false"}}};
+      EXPECT_TRUE(screen.backButtonHidden);
+      EXPECT_EQ(list->router(), root->router());
+      EXPECT_NE(list->interactor(), nullptr);
+    } else if (auto* status = screen.viewAs<TransferSuccessView>()) {
+      const auto& state = *status->viewModel();
+      shown = Shown{"transferStatus",
+                    {{"transfer", state.transfer.get() ? state.transfer.get()->transferId : "absent"},
+                     {"cashPickupFields", std::to_string(state.cashPickup.get().size())},
+                     {"isStatusPresentation", state.isStatusPresentation.get() ? "true" : "false"}}};
     } else {
-      EXPECT_EQ(screen.view, nullptr) << "neither a stand-in nor an empty view";
+      EXPECT_EQ(screen.view, nullptr) << "neither a screen nor an empty view";
     }
     root->router()->pop();
     host.advance(Duration::zero());
@@ -159,11 +175,8 @@ TEST_F(TivaroViewFactoryTest, EveryStepWithAFilledFlowState) {
                                    {"cashPickupFields", "1"},
                                    {"filledTransferFields", "2"},
                                    {"senderAccount", "SA1"}}}},
-      {StateStep::transfer(t), Shown{"transfer",
-                                     {{"transfer", "T-5"},
-                                      {"cashPickupFields", "1"},
-                                      {"senderAccount", "SA1"},
-                                      {"isStatusPresentation", "false"}}}},
+      {StateStep::transfer(t), Shown{"transferStatus",
+                                     {{"transfer", "T-5"}, {"cashPickupFields", "1"}, {"isStatusPresentation", "false"}}}},
       {StateStep::transferDetails(t, senderAccount("SA2")),
        Shown{"transferDetails", {{"transfer", "T-5"}, {"senderAccount", "SA2"}}}},
       {StateStep::receipt(t), Shown{"receipt", {{"transfer", "T-5"}}}},

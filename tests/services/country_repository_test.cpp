@@ -23,7 +23,7 @@ TEST(CountryRepository, ListsTheDestinationsAsTheModuleNamesThem) {
     // A list keeps its elements as the body gave them: no response request id.
     EXPECT_EQ(country.requestId, std::nullopt);
   }
-  EXPECT_EQ(names, "Mexico,Guatemala,Colombia,Philippines,India");
+  EXPECT_EQ(names, "Mexico,Guatemala,Colombia,Philippines,India,El Salvador,Peru");
 
   const auto requests = platform.server.requests();
   ASSERT_EQ(requests.size(), 1u);

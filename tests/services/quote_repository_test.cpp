@@ -48,7 +48,7 @@ TEST(QuoteRepository, CorridorAndQuoteURLsFollowTheArgumentsAndTheHostsOptions) 
       {"a country's corridors", {}, [](auto& r) { return r.fetchCorridors("PHL").map(methods); },
        "/v1/corridors?dstCountryIso3Code=PHL", "PHL BANK_ACCOUNT,PHL CASH_PICKUP,PHL MOBILE_WALLET"},
       {"all corridors", {}, [](auto& r) { return r.fetchAllCorridors().map([](auto c) { return std::to_string(c.size()); }); },
-       "/v1/corridors", "11"},
+       "/v1/corridors", "13"},
       {"a country's corridors, single method", {TransferMethod::mobileWallet, std::nullopt},
        [](auto& r) { return r.fetchCorridors("PHL").map(methods); },
        "/v1/corridors?dstCountryIso3Code=PHL&transferMethod=MOBILE_WALLET", "PHL MOBILE_WALLET"},

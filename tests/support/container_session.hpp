@@ -28,6 +28,7 @@
 #include "support/module_test_host.hpp"
 #include "support/recording_analytics_client.hpp"
 #include "support/recording_feature_flag_client.hpp"
+#include "support/recording_logger.hpp"
 #include "support/resolver_scope.hpp"
 #include "support/scripted_requestable.hpp"
 
@@ -67,10 +68,15 @@ struct ContainerTestServices {
   std::shared_ptr<RecordingFeatureFlagClient> flags = std::make_shared<RecordingFeatureFlagClient>();
   std::shared_ptr<RecordingAnalyticsClient> analyticsClient = std::make_shared<RecordingAnalyticsClient>();
   std::shared_ptr<TrackerManager> tracker = std::make_shared<TrackerManager>(analyticsClient);
+  // A container session's event records (instead of the platform's events endpoint).
+  std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
 
-  // The module's registrations, then these in place of the network, flag and analytics ones.
+  // The module's registrations, then these in place of the network, event, flag and analytics ones.
   void registerInto(Container& container) const {
     registerServiceGroups(container);
+    // Event records stay in the launch (a recording logger of its own) instead of going to the events host.
+    container.registerService<Logger>([](Resolver&) { return std::make_shared<RecordingLogger>(); })
+        .inObjectScope(ObjectScope::container);
     container.registerService<Requestable>([r = requests](Resolver&) { return r; })
         .inObjectScope(ObjectScope::container);
     container.registerService<FlagManager>([c = flags](Resolver&) { return std::make_shared<FlagManager>(c); })
@@ -94,6 +100,8 @@ class ContainerSession {
  public:
   ContainerSession() {
     services.registerInto(*container);
+    container->registerService<Logger>([l = services.logger](Resolver&) { return l; })
+        .inObjectScope(ObjectScope::container);
     InjectSettings::setResolver(container);
   }
 

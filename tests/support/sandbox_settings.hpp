@@ -14,6 +14,8 @@ inline DeploymentSettings sandboxSettings(const sandbox::Sandbox& server) {
   settings.sandboxBaseURL = server.baseUrl();
   settings.productionBaseURL = server.baseUrl();
   settings.secondProductionBaseURL = server.baseUrl();
+  settings.sandboxCardPageBaseURL = server.baseUrl();
+  settings.productionCardPageBaseURL = server.baseUrl();
   return settings;
 }
 

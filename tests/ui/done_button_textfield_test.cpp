@@ -74,16 +74,22 @@ TEST_F(DoneButtonTextfieldTest, ZeroMeansAThousandCharacters) {
   EXPECT_EQ(value.size(), 1000u);
 }
 
-TEST_F(DoneButtonTextfieldTest, ABoundTextOverTheLimitShowsCutWhileTheBindingKeepsIt) {
+TEST_F(DoneButtonTextfieldTest, TheFieldShowsTheBoundTextCutToTheLimitWhileTheBindingKeepsIt) {
+  value = "ab";
   show(Type::plain);
+  EXPECT_EQ(shown(), "ab");  // a prefilled value shows when the field is made
+
   value = "abcdefgh";
   host.setNeedsRender();
   EXPECT_EQ(shown(), "abcde");
   EXPECT_EQ(value, "abcdefgh");
 
-  value = "xy";  // a shorter bound text is not copied to the field
+  value = "";  // a change from outside, as a clear icon makes
   host.setNeedsRender();
-  EXPECT_EQ(shown(), "abcde");
+  EXPECT_EQ(shown(), "");
+  EXPECT_TRUE(host.type(byId("field"), "xy"));
+  EXPECT_EQ(shown(), "xy");
+  EXPECT_EQ(value, "xy");
 }
 
 TEST_F(DoneButtonTextfieldTest, OnlyTheTwoCapitalsPatternActsWhileTyping) {

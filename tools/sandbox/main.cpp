@@ -1,9 +1,10 @@
 // The fake platform as a standalone server on 127.0.0.1:
 //   tivaro_sandbox [--port N] [--latency-ms N] [--fault 5xx|malformed|drop] [--fault-status N]
-//                  [--fault-path PREFIX] [--terms-pending]
+//                  [--fault-path PREFIX] [--terms-pending] [--gzip] [--flag KEY=on|off]...
 // Without a port it picks a free one; the first line printed gives the base URL. It answers
 // from the default seeded world, whose sender has accepted the terms unless --terms-pending;
-// latency and faults hit the paths under PREFIX ("/v1/").
+// latency and faults hit the paths under PREFIX ("/v1/"). Each --flag sets a feature flag for
+// every sender.
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -11,6 +12,8 @@
 #include <cstring>
 #include <exception>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "sandbox/fake_platform.hpp"
 
@@ -19,7 +22,7 @@ namespace {
 int usage(const char* program) {
   std::fprintf(stderr,
                "usage: %s [--port N] [--latency-ms N] [--fault 5xx|malformed|drop] [--fault-status N] "
-               "[--fault-path PREFIX] [--terms-pending]\n",
+               "[--fault-path PREFIX] [--terms-pending] [--gzip] [--flag KEY=on|off]...\n",
                program);
   return 2;
 }
@@ -30,6 +33,7 @@ int main(int argc, char** argv) {
   int port = 0;
   tivaro::sandbox::Switches switches;
   bool termsPending = false;
+  std::vector<std::pair<std::string, bool>> flags;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     if (std::strcmp(argv[i], "--port") == 0 && hasValue) {
@@ -53,6 +57,15 @@ int main(int argc, char** argv) {
       switches.pathPrefix = argv[++i];
     } else if (std::strcmp(argv[i], "--terms-pending") == 0) {
       termsPending = true;
+    } else if (std::strcmp(argv[i], "--gzip") == 0) {
+      switches.gzip = true;
+    } else if (std::strcmp(argv[i], "--flag") == 0 && hasValue) {
+      const std::string setting = argv[++i];
+      const auto equals = setting.find('=');
+      if (equals == std::string::npos || equals == 0) return usage(argv[0]);
+      const std::string value = setting.substr(equals + 1);
+      if (value != "on" && value != "off") return usage(argv[0]);
+      flags.emplace_back(setting.substr(0, equals), value == "on");
     } else {
       return usage(argv[0]);
     }
@@ -68,6 +81,7 @@ int main(int argc, char** argv) {
   try {
     tivaro::sandbox::FakePlatform platform(port);
     platform.server.setSwitches(switches);
+    for (const auto& [key, on] : flags) platform.flags.set(key, on);
     if (termsPending) platform.world->access([](tivaro::sandbox::SeedData& data) { data.termsAccepted = false; });
     std::printf("tivaro-sandbox listening on %s\n", platform.server.baseUrl().c_str());
     std::fflush(stdout);

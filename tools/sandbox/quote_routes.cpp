@@ -64,6 +64,9 @@ Reply quote(World& world, const RecordedRequest& request) {
       return validationReply({errorRecord("This delivery method is not available for the selected country",
                                           "CORRIDOR_NOT_AVAILABLE", "transferMethod")});
     }
+    if (data.unquotableMethods.count(method) > 0) {
+      return errorReply(503, "This delivery method cannot be quoted right now", "QUOTE_UNAVAILABLE", "transferMethod");
+    }
     if (accountId && !ownsAccount(data, *accountId)) {
       return errorReply(404, "Recipient account not found", "RECIPIENT_ACCOUNT_NOT_FOUND", "recipientAccountId");
     }

@@ -337,6 +337,16 @@ struct Sandbox::Impl {
     ::close(fd);
   }
 
+  // The HTTP library compresses an answer in the best encoding the request accepts (brotli at its
+  // default quality is slow); what it may use is decided here, by what the request is taken to
+  // accept. The request object is the server's own, not const.
+  static void chooseEncoding(const httplib::Request& req, bool gzip) {
+    auto& headers = const_cast<httplib::Request&>(req).headers;
+    const bool acceptsGzip = req.get_header_value("Accept-Encoding").find("gzip") != std::string::npos;
+    headers.erase("Accept-Encoding");
+    if (gzip && acceptsGzip) headers.emplace("Accept-Encoding", "gzip");
+  }
+
   void handle(const httplib::Request& req, httplib::Response& res) {
     RecordedRequest request;
     request.method = req.method;
@@ -348,11 +358,14 @@ struct Sandbox::Impl {
     request.body = req.body;
     request.remotePort = req.remote_port;
     Switches in;
+    bool gzip = false;
     {
       std::lock_guard lock(mutex);
       recorded.push_back(request);
       if (request.path.starts_with(switches.pathPrefix)) in = switches;
+      gzip = switches.gzip;
     }
+    chooseEncoding(req, gzip);
     changed.notify_all();
 
     Reply reply;

@@ -29,6 +29,9 @@ struct Switches {
   Fault fault = Fault::none;
   int faultStatus = 503;
   std::string pathPrefix = "/v1/";  // the module's REST API; "/" for every request
+  // Answers go out uncompressed (compressing costs more than loopback saves); with this on, every
+  // answer is gzip-encoded for a client that accepts it, whatever the path.
+  bool gzip = false;
 };
 
 class Sandbox {

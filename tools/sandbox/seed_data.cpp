@@ -113,7 +113,8 @@ Json transfer(const SeedData& data, const TransferSeed& seed) {
 SeedData defaultSeed() {
   SeedData data;
 
-  data.countries = {{"Mexico", "MEX"}, {"Guatemala", "GTM"}, {"Colombia", "COL"}, {"Philippines", "PHL"}, {"India", "IND"}};
+  data.countries = {{"Mexico", "MEX"},      {"Guatemala", "GTM"},   {"Colombia", "COL"}, {"Philippines", "PHL"},
+                    {"India", "IND"},       {"El Salvador", "SLV"}, {"Peru", "PER"}};
   data.currencies = {
       {"US Dollar", "USD", "$", 2},      {"Mexican Peso", "MXN", "$", 2},   {"Guatemalan Quetzal", "GTQ", "Q", 2},
       {"Colombian Peso", "COP", "$", 0}, {"Philippine Peso", "PHP", "₱", 2}, {"Indian Rupee", "INR", "₹", 2},
@@ -130,6 +131,8 @@ SeedData defaultSeed() {
       {"PHL", "PHP", "CASH_PICKUP", 55.9120, 399, "THIRTY_MINUTES"},
       {"PHL", "PHP", "MOBILE_WALLET", 56.0550, 199, "INSTANT"},
       {"IND", "INR", "BANK_ACCOUNT", 83.2075, 199, "TWO_BUSINESS_DAYS"},
+      {"SLV", "USD", "BANK_ACCOUNT", 1.0, 299, "SAME_BUSINESS_DAY"},
+      {"SLV", "USD", "CASH_PICKUP", 1.0, 399, "THIRTY_MINUTES"},
   };
 
   data.sender = {

@@ -6,6 +6,7 @@
 // corridor), so tests and the demo change the data, not the handlers.
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,9 @@ struct SeedData {
   std::vector<SeedCountry> countries;
   std::vector<SeedCurrency> currencies;  // the source currency and every destination currency
   std::vector<SeedCorridor> corridors;
+  // Delivery methods whose quotes the platform cannot give at the moment: their quote requests
+  // fail (tests of options without a quote).
+  std::set<std::string> unquotableMethods;
 
   // The authenticated sender (a sender-details record) and the platform's policies.
   Json sender;
@@ -119,7 +123,8 @@ struct SeedData {
   int cardSessionPollsBeforeCard = 3;
 };
 
-// The default world: Mexico, Guatemala, Colombia, the Philippines and India.
+// The default world: Mexico, Guatemala, Colombia, the Philippines and India; El Salvador paid out
+// in dollars (a quote without exchange); Peru listed without any corridor.
 SeedData defaultSeed();
 
 }  // namespace tivaro::sandbox

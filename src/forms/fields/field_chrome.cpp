@@ -21,17 +21,21 @@ Node fieldOutline(const ValidationResult& validation, double inset) {
   return inset > 0 ? std::move(outline).padding(inset) : outline;
 }
 
-Node fieldErrorLine(const ValidationResult& validation) {
+Node fieldErrorLine(const ValidationResult& validation, Node (*textStyle)(std::string)) {
   const std::string* message = validation.isFail() ? validation.firstMessage() : nullptr;
   if (message == nullptr) return EmptyView();
   return HStack({.alignment = VAlign::center},
-                {BodyXSmallText(*message)
+                {(textStyle ? textStyle : BodyXSmallText)(*message)
                      .foreground(ColorRole::danger)
                      .lineLimit(2)
                      .fixedSize(false, true)
                      .frame({.maxWidth = infinity, .alignment = Alignment::leading})
                      .multilineTextAlignment(TextAlignment::leading)})
       .padding(Edge::top, 4);
+}
+
+Node clearIcon(bool hidden, std::function<void()> clear) {
+  return SystemImage("x.circle.fill").foreground(ColorRole::inputLine).onTapGesture(std::move(clear)).hidden(hidden);
 }
 
 }  // namespace tivaro

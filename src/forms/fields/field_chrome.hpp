@@ -1,6 +1,7 @@
 #pragma once
 // The look every form field shares: the label above the box, the box's border and the one error
 // line under it, all turned to `danger` while the value's validation is anything but `none`.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -20,8 +21,12 @@ platform::Node fieldLabel(std::string text, const ValidationResult& validation);
 // or `danger`; `inset` moves the line inside the box's edge.
 platform::Node fieldOutline(const ValidationResult& validation, double inset = 0);
 
-// The first message of a failed check in extra-small text, `danger`, at most two lines, growing
-// downwards across the full width, 4 below the box; nothing when there is no message.
-platform::Node fieldErrorLine(const ValidationResult& validation);
+// The first message of a failed check in extra-small text (or `textStyle`), `danger`, at most two
+// lines, growing downwards across the full width, 4 below the box; nothing when there is no message.
+platform::Node fieldErrorLine(const ValidationResult& validation,
+                              platform::Node (*textStyle)(std::string) = nullptr);
+
+// The clear icon of an input box, in `inputLine`: hidden but keeping its place while `hidden`.
+platform::Node clearIcon(bool hidden, std::function<void()> clear);
 
 }  // namespace tivaro

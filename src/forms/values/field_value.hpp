@@ -30,6 +30,8 @@ class FieldValue final : public AnyValue, public ObservableObject {
   const FieldReadonlyData& fieldReadonlyData() const override { return field_; }
   FieldReadonlyData& fieldReadonlyData() override { return field_; }
   void setFieldReadonlyData(Field field) override { field_ = std::move(field); }
+  // The description as the record it is, for making another value of the same field.
+  const Field& field() const { return field_; }
   bool disabled() const override { return disabled_; }
   void setDisabled(bool disabled) override { disabled_ = disabled; }
 

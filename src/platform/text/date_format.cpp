@@ -123,4 +123,27 @@ std::optional<Instant> addingDays(Instant instant, int days, const DateOptions& 
   return toInstant(date);
 }
 
+std::optional<Instant> addingMonths(Instant instant, int months, const DateOptions& options) {
+  auto calendar = calendarOf(options);
+  if (!calendar) return std::nullopt;
+  UErrorCode status = U_ZERO_ERROR;
+  calendar->setTime(static_cast<UDate>(instant.time_since_epoch().count()), status);
+  calendar->add(UCAL_MONTH, months, status);
+  const UDate date = calendar->getTime(status);
+  if (U_FAILURE(status)) return std::nullopt;
+  return toInstant(date);
+}
+
+std::optional<Instant> startOfMonth(int year, int month, const DateOptions& options) {
+  auto calendar = calendarOf(options);
+  if (!calendar) return std::nullopt;
+  calendar->setLenient(true);  // months outside the year roll over
+  calendar->clear();
+  calendar->set(year, month - 1, 1, 0, 0, 0);
+  UErrorCode status = U_ZERO_ERROR;
+  const UDate date = calendar->getTime(status);
+  if (U_FAILURE(status)) return std::nullopt;
+  return toInstant(date);
+}
+
 }  // namespace tivaro::platform

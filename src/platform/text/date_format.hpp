@@ -42,5 +42,12 @@ std::string formatDate(Instant instant, DateStyle style, const DateOptions& opti
 // Adds calendar days in the options' calendar and zone: the same wall-clock time `days` days
 // later (23 or 25 hours across a daylight-saving change). Nothing when the calendar fails.
 std::optional<Instant> addingDays(Instant instant, int days, const DateOptions& options = {});
+// Adds calendar months the same way (the day is kept, or the month's last day when it is shorter).
+std::optional<Instant> addingMonths(Instant instant, int months, const DateOptions& options = {});
+
+// 00:00 on the first day of `month` (1 to 12) of `year` in the options' calendar and zone. A month
+// outside 1 to 12 rolls into the neighbouring years: 0 is the last month of the year before, 13
+// the first of the year after. Nothing when the calendar fails.
+std::optional<Instant> startOfMonth(int year, int month, const DateOptions& options = {});
 
 }  // namespace tivaro::platform

@@ -13,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "platform/async/cancellable.hpp"
 #include "platform/async/change_signal.hpp"
@@ -64,6 +66,19 @@ class Window {
   detail::SubscriberList<PanState> pans_;
 };
 
+// A connected scene. Only a window scene has a trait collection, and so a style; `style` none
+// follows the device.
+struct Scene {
+  bool isWindowScene = true;
+  std::optional<InterfaceStyle> style;
+
+  // The style of the scene's trait collection; unspecified for a scene that is not a window scene.
+  InterfaceStyle interfaceStyle() const {
+    if (!isWindowScene) return InterfaceStyle::unspecified;
+    return style.value_or(currentInterfaceStyle());
+  }
+};
+
 class Application {
  public:
   Application();
@@ -74,6 +89,11 @@ class Application {
   // The window that has key status, or none (a host may run without one).
   Window* keyWindow() { return hasKeyWindow_ ? window_.get() : nullptr; }
   void setHasKeyWindow(bool present);
+
+  // The connected scenes in the order the application yields them; by default one window scene
+  // following the device.
+  const std::vector<Scene>& connectedScenes() const { return scenes_; }
+  void setConnectedScenes(std::vector<Scene> scenes) { scenes_ = std::move(scenes); }
 
   // The device's style (the current trait collection).
   InterfaceStyle interfaceStyle() const { return currentInterfaceStyle(); }
@@ -105,6 +125,7 @@ class Application {
   ChangeSignal textFieldChanged_;
   ChangeSignal textViewChanged_;
   std::unique_ptr<Window> window_;
+  std::vector<Scene> scenes_{Scene{}};
   bool hasKeyWindow_ = true;
   bool idleTimerDisabled_ = false;
   bool exclusiveTouch_ = false;

@@ -270,7 +270,9 @@ class Pass {
                    const std::optional<double>& mx) -> std::optional<double> {
       if (fixed) return fixed;
       if (!mn && !mx) return proposed ? proposed : ideal;
-      if (!proposed) return ideal;
+      // Unbounded (inside a scroll view): the content is offered at least the minimum, so a
+      // spacer in it can push what follows to the far end of the frame.
+      if (!proposed) return ideal ? ideal : mn;
       double v = *proposed;
       if (mn) v = std::max(v, *mn);
       if (mx) v = std::min(v, *mx);

@@ -18,6 +18,7 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -63,6 +64,9 @@ struct LayoutItem {
   LayoutItem* navigationBar = nullptr;  // screens
   std::shared_ptr<const Environment> environment;  // resolves colours when drawn
   void* owner = nullptr;  // the host's record of this node
+  // Classic text fields keep their own text: what the field holds now, filled in by the host.
+  std::optional<std::string> fieldText;
+  std::string fieldPlaceholder;
 
   // ---- results
   // levels[k]: the rect of the node wrapped in its first k modifiers (levels[0] is the bare

@@ -205,10 +205,10 @@ class Drawer {
       case NodeKind::textEditor:
       case NodeKind::platformTextField: {
         const auto* f = d.propsAs<FieldProps>();
-        std::string shown = f && f->text ? f->text->get() : std::string();
+        std::string shown = item.fieldText ? *item.fieldText : f && f->text ? f->text->get() : std::string();
         if (d.kind == NodeKind::secureField) shown = std::string(characterCount(shown), '*');
         const bool placeholder = shown.empty();
-        if (placeholder && f) shown = f->placeholder;
+        if (placeholder) shown = item.fieldText ? item.fieldPlaceholder : f ? f->placeholder : std::string();
         const Color c = placeholder ? resolve(item, SystemColor::secondaryLabel) : foreground(item);
         cairo_save(cr_);
         cairo_rectangle(cr_, r.x, r.y, r.width, r.height);

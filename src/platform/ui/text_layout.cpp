@@ -260,7 +260,11 @@ PangoLayout* makeLayout(Engine& engine, std::string_view text, const std::vector
   pango_layout_set_font_description(layout, base);
   pango_font_description_free(base);
   if (width && std::isfinite(*width)) {
-    pango_layout_set_width(layout, static_cast<int>(std::max(*width, 0.0) * PANGO_SCALE));
+    // Pango counts a line's trailing letter spacing when it breaks lines but not in the measured
+    // width, so a tracked text would not fit the width it was measured at.
+    double trailingSpacing = std::max(look.tracking, 0.0);
+    for (const auto& s : spans) trailingSpacing = std::max(trailingSpacing, s.tracking.value_or(0.0));
+    pango_layout_set_width(layout, static_cast<int>((std::max(*width, 0.0) + trailingSpacing) * PANGO_SCALE));
     pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
   }
   if (look.lineLimit && *look.lineLimit > 0) {

@@ -930,6 +930,10 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
     LayoutItem& item = tree.make(e->node, e->env);
     item.owner = e;
     e->layout = &item;
+    if (e->kind == NodeKind::platformTextField && e->field) {
+      item.fieldText = e->field->field->text();
+      item.fieldPlaceholder = e->field->field->placeholder;
+    }
     for (Element* c : e->children) {
       if (!c->onscreen) continue;  // covered screens of a stack take no part
       LayoutItem* ci = layoutItemFor(tree, c);

@@ -8,10 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "forms/fields/searchable_drop_down_view.hpp"
 #include "platform/ui/node_data.hpp"
 #include "platform/ui/interface_style.hpp"
 #include "support/container_session.hpp"
 #include "support/module_fonts.hpp"
+#include "ui/component_harness.hpp"
 
 namespace tivaro {
 namespace {
@@ -36,6 +38,7 @@ class BankSearchSheetTest : public ::testing::Test {
                                                   [this] { return selected; },
                                                   [this](const std::optional<OptionsSet>& v) { selected = v; }),
                                               dismiss);
+    session.host.show(EmptyView());  // a sheet shown before keeps its model otherwise
     session.host.show(std::make_shared<BankReceiptBottomModalView>(model));
   }
   testing::ScriptedRequestable& requests() { return *session.services.requests; }
@@ -150,6 +153,33 @@ TEST_F(BankSearchSheetTest, TappingARowSetsTheFieldThenDismissesOnce) {
     EXPECT_EQ(selected->id, "BANORTE");
     EXPECT_EQ(dismissals, withDismiss ? 1 : 0);
   }
+}
+
+TEST_F(BankSearchSheetTest, TheFormsBankFieldSearchesThroughThisSheet) {
+  auto field = std::make_shared<PickerFieldValue<OptionsSet>>(
+      Field("BANK", "Bank", true, "", std::nullopt, std::nullopt, "DROPDOWN", std::nullopt, std::nullopt, std::nullopt,
+            std::nullopt, std::nullopt, std::nullopt),
+      false, std::nullopt);
+  std::vector<std::string> reported;
+  session.host.show(std::make_shared<testing::ComponentHarness>([&] {
+    return Embed<SearchableDropDownView>([](const OptionsSet& o) { return o.name; },
+                                         [&](const OptionsSet& o) { reported.push_back(o.id); }, field,
+                                         Country{std::nullopt, "Mexico", "MEX"}, Binding<bool>::constant(false));
+  }));
+  ASSERT_TRUE(session.host.tap(byId("BANK")));
+  type("Banco ");
+  session.host.advance(Duration(1.5));
+  EXPECT_EQ(sentTargets(), std::vector<std::string>{"/v1/banks?countryIso3Code=MEX&bankName=banco%20"});
+  requests().answer(HTTPMethod::GET, "/v1/banks?countryIso3Code=MEX&bankName=banco%20",
+                    banksJson({{"AZTECA", "Banco Azteca"}}));
+  session.host.advance(Duration::zero());
+  ASSERT_TRUE(session.host.tap(byText("Banco Azteca")));
+  session.host.advance(Duration(0.25));
+  ASSERT_TRUE(field->value().has_value());
+  EXPECT_EQ(field->value()->id, "AZTECA");
+  EXPECT_EQ(reported, std::vector<std::string>{"AZTECA"});
+  EXPECT_FALSE(session.host.exists(byKind(NodeKind::textField)));  // the sheet is gone
+  EXPECT_TRUE(session.host.exists(byText("Banco Azteca")));         // the field shows the bank
 }
 
 TEST(BankSearchSheetPictures, LightAndDark) {

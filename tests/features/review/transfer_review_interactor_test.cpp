@@ -140,8 +140,7 @@ class ReviewSceneTest : public ::testing::Test {
   platform::ScopedLocale locale{"en_US"};
   platform::ScopedRandomSeed seed{7};
   testing::ContainerSession session;
-  // Before anything resolves Analytics: event records go to the recording logger.
-  std::shared_ptr<testing::RecordingLogger> logger = testing::installRecordingLogger(*session.container);
+  std::shared_ptr<testing::RecordingLogger> logger = session.services.logger;
   std::vector<Submission> submissions;
   std::shared_ptr<TransferReviewViewModel> state = std::make_shared<TransferReviewViewModel>();
   std::shared_ptr<TransferReviewPresenter> presenter = std::make_shared<TransferReviewPresenter>();

@@ -72,8 +72,7 @@ class TransferSuccessSceneTest : public ::testing::Test {
   }
 
   testing::ContainerSession session;
-  // Before anything resolves Analytics: event records go to the recording logger.
-  std::shared_ptr<testing::RecordingLogger> logger = testing::installRecordingLogger(*session.container);
+  std::shared_ptr<testing::RecordingLogger> logger = session.services.logger;
   std::shared_ptr<TransferSuccessViewModel> state = std::make_shared<TransferSuccessViewModel>();
   std::shared_ptr<TransferSuccessPresenter> presenter = std::make_shared<TransferSuccessPresenter>();
   std::shared_ptr<TransferSuccessInteractor> interactor;

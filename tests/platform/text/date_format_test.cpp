@@ -121,4 +121,14 @@ TEST(DateFormat, AddingCalendarDays) {
   EXPECT_EQ(utc(addingDays(at("2024-03-01T00:00:00.000Z"), 1, {"en_US", "Not/AZone"})), "2024-03-02T00:00:00.000Z");
 }
 
+TEST(DateFormat, MonthArithmetic) {
+  const DateOptions newYork{"en_US", "America/New_York"};
+  EXPECT_EQ(utc(startOfMonth(2025, 12, newYork)), "2025-12-01T05:00:00.000Z");  // local midnight
+  EXPECT_EQ(utc(startOfMonth(2025, 13, newYork)), "2026-01-01T05:00:00.000Z");
+  EXPECT_EQ(utc(startOfMonth(2025, 0, newYork)), "2024-12-01T05:00:00.000Z");
+  EXPECT_EQ(utc(startOfMonth(2024, 2, {"en_US", "UTC"})), "2024-02-01T00:00:00.000Z");
+  EXPECT_EQ(utc(addingMonths(at("2025-12-01T05:00:00.000Z"), 1, newYork)), "2026-01-01T05:00:00.000Z");
+  EXPECT_EQ(utc(addingMonths(at("2024-01-31T00:00:00.000Z"), 1, {"en_US", "UTC"})), "2024-02-29T00:00:00.000Z");
+}
+
 }  // namespace tivaro::platform

@@ -111,6 +111,26 @@ TEST(Layout, ScrollViewLeavesItsContentItsFullHeight) {
   EXPECT_EQ(content.y, 0);  // starts at the top, runs past the bottom
 }
 
+// Content at least as tall as the viewport: a spacer in it puts the footer at the bottom while
+// the content is short, and taller content keeps its own height.
+TEST(Layout, AMinimumHeightInsideAScrollViewIsOfferedToTheContent) {
+  for (const double bodyHeight : {100.0, 1500.0}) {
+    SCOPED_TRACE(bodyHeight);
+    TestHost host;
+    host.show(ScrollView(VStack({.spacing = 0}, {box(100, bodyHeight).accessibilityIdentifier("body"), Spacer(),
+                                                 box(100, 50).accessibilityIdentifier("footer")})
+                             .frame({.minHeight = 844})
+                             .accessibilityIdentifier("content")));
+    const Rect footer = host.find(byId("footer")).frame();
+    EXPECT_EQ(host.find(byId("body")).frame().y, 0);
+    if (bodyHeight < 844) {
+      EXPECT_EQ(footer.maxY(), 844);
+    } else {
+      EXPECT_EQ(footer.y, bodyHeight + 8);  // the spacer's minimum
+    }
+  }
+}
+
 // ---- text
 
 class TextLayoutTest : public ::testing::Test {
@@ -161,6 +181,17 @@ TEST_F(TextLayoutTest, LongTextWrapsToTheExpectedLineCount) {
     EXPECT_EQ(host.find(byId("text")).lineCount(), c.lines) << c.words << " words, " << c.perLine << " a line";
     // The height follows the lines (the frame keeps the text's own height).
     EXPECT_NEAR(host.find(byId("text")).frame().height, c.lines * lineHeight, 0.5 * c.lines);
+  }
+}
+
+TEST_F(TextLayoutTest, TrackedTextFitsTheWidthItWasMeasuredAt) {
+  for (const double tracking : {0.0, 0.16, 1.0}) {
+    TextLook look;
+    look.font = body();
+    look.tracking = tracking;
+    const auto natural = measureText("Delete card", {}, look, std::nullopt);
+    EXPECT_EQ(measureText("Delete card", {}, look, natural.size.width).lineCount, 1) << tracking;
+    EXPECT_EQ(measureText("Delete card", {}, look, natural.size.width * 0.8).lineCount, 2) << tracking;
   }
 }
 

@@ -11,6 +11,7 @@
 #include "platform/data/bundle.hpp"
 #include "platform/ui/image_set.hpp"
 #include "platform/ui/test_host.hpp"
+#include "platform/ui/text_field.hpp"
 #include "support/module_fonts.hpp"
 
 namespace tivaro::platform {
@@ -57,6 +58,32 @@ TEST(Renderer, PngOfASmallTreeHasTheSizeAndInkWhereTheTextIs) {
     EXPECT_EQ(count(*image, 0, 0, tx - 1, image->height, isDark), 0);
     EXPECT_EQ(image->pixel(1, 1), Color::white());
   }
+}
+
+// A classic field keeps its own text: the picture shows what the field holds, or its placeholder.
+TEST(Renderer, ClassicFieldsShowTheirOwnTextOrPlaceholder) {
+  registerModuleFonts();
+  TestHost host;
+  std::string text = "Lima";
+  host.show(VStack({ClassicTextField([](PlatformTextField& f) { f.placeholder = "City"; },
+                                     [&text](PlatformTextField& f) { f.setText(text); })
+                        .foreground(Color::black())
+                        .frame(200, 30)
+                        .accessibilityIdentifier("field")})
+                .background(Color::white())
+                .accessibilityIdentifier("card"));
+  auto ink = [&] {
+    const auto image = host.find(byId("card")).snapshot();
+    return image ? count(*image, 0, 0, image->width, image->height, isDark) : 0;
+  };
+  EXPECT_GT(ink(), 20);
+  text.clear();
+  host.setNeedsRender();
+  const auto image = host.find(byId("card")).snapshot();
+  ASSERT_TRUE(image);
+  EXPECT_EQ(count(*image, 0, 0, image->width, image->height, isDark), 0);  // the grey placeholder
+  EXPECT_GT(count(*image, 0, 0, image->width, image->height, [](const Color& c) { return c.alpha > 0.5 && c.red < 0.9; }),
+            20);
 }
 
 TEST(Renderer, TextRunsKeepTheirOwnColours) {

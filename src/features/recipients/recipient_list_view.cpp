@@ -1,0 +1,330 @@
+#include "features/recipients/recipient_list_view.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "core/localization.hpp"
+#include "features/recipients/recipient_list_presenter.hpp"
+#include "platform/text/regex.hpp"
+#include "platform/text/text.hpp"
+#include "platform/ui/node.hpp"
+#include "ui/back_button.hpp"
+#include "ui/color_role.hpp"
+#include "ui/card_view.hpp"
+#include "ui/error_banner.hpp"
+#include "ui/flag_view.hpp"
+#include "ui/font_registration.hpp"
+#include "ui/loading_views.hpp"
+#include "ui/search_input_view.hpp"
+#include "ui/secondary_button.hpp"
+#include "ui/spacing.hpp"
+#include "ui/text_styles.hpp"
+#include "ui/view_helpers.hpp"
+
+namespace tivaro {
+
+using namespace platform;
+
+namespace {
+
+// The connection observer in force (the shared one outside tests).
+const ConnectionObserver& connection() { return *ViewModelEnvironment{}.resolved().connection; }
+
+// White space at the end of a query; compiled once.
+const Regex& trailingWhitespace() {
+  static const Regex regex = *Regex::compile("\\s+$");
+  return regex;
+}
+
+// A row's name: both blanks always written, also around absent parts.
+std::string rowName(const RecipientData& recipient) {
+  return recipient.firstName.value_or("") + " " + recipient.lastName.value_or("") + " " +
+         recipient.secondLastName().value_or("");
+}
+
+}  // namespace
+
+RecipientListView::RecipientListView(std::shared_ptr<TivaroRouter> router,
+                                     std::shared_ptr<RecipientListBusinessLogic> interactor, bool isHomeScreen)
+    : viewModel_(std::make_shared<RecipientListViewModel>()),
+      router_(std::move(router)),
+      interactor_(std::move(interactor)) {
+  viewModel_->isHomeScreen = isHomeScreen;
+  watch(viewModel_->isLoading, viewModel_->isWhoAreYouSendingTo, viewModel_->isHomeScreen,
+        viewModel_->groupedRecipients, viewModel_->nextStep, viewModel_->error);
+}
+
+RecipientListView& RecipientListView::configure(bool isWhoAreYouSendingTo) {
+  auto interactor = std::make_shared<RecipientListInteractor>(isWhoAreYouSendingTo);
+  auto presenter = std::make_shared<RecipientListPresenter>();
+  interactor_ = interactor;
+  interactor->presenter = presenter;
+  presenter->viewModel = viewModel_;
+  loadData();
+  return *this;
+}
+
+void RecipientListView::loadData() {
+  viewModel_->recipientList = std::nullopt;
+  if (!interactor_) return;
+  interactor_->applyWhoAreYouSendingTo();
+  interactor_->fetchRecipientList();
+}
+
+// ---- ordering and search
+
+std::vector<std::string> RecipientListView::sectionKeys() const {
+  std::vector<std::string> keys;
+  for (const auto& [key, list] : viewModel_->groupedRecipients.get()) keys.push_back(key);
+  std::sort(keys.begin(), keys.end(),
+            [](const std::string& a, const std::string& b) { return compareCodePoints(a, b) < 0; });
+  return keys;
+}
+
+std::vector<RecipientData> RecipientListView::recipients(const std::string& key) const {
+  const auto& sections = viewModel_->groupedRecipients.get();
+  const auto it = sections.find(key);
+  if (it == sections.end()) return {};
+  std::vector<RecipientData> list = it->second;
+  sortByFirstName(list);
+  return list;
+}
+
+std::vector<std::optional<std::string>> RecipientListView::destinationCountryCodes(const RecipientData& recipient) {
+  std::vector<std::optional<std::string>> codes;
+  if (!recipient.recipientAccounts) return codes;
+  for (const auto& account : *recipient.recipientAccounts) {
+    if (std::find(codes.begin(), codes.end(), account.dstCountryIso3Code) == codes.end()) {
+      codes.push_back(account.dstCountryIso3Code);
+    }
+  }
+  return codes;
+}
+
+void RecipientListView::search(const std::string& text) {
+  if (text.empty()) {
+    viewModel_->recipientList = viewModel_->originalRecipientList.get();
+  } else {
+    // The query is matched literally: it is never compiled as a pattern.
+    const std::string query = trailingWhitespace().replaceAll(lowercased(text), "");
+    std::vector<RecipientData> matches;
+    for (const auto& recipient : viewModel_->originalRecipientList.get()) {
+      if (recipientMatches(recipient, query)) matches.push_back(recipient);
+    }
+    viewModel_->recipientList = std::move(matches);
+  }
+  viewModel_->groupRecipients();
+}
+
+bool RecipientListView::recipientMatches(const RecipientData& recipient, const std::string& query) {
+  if (query.empty()) return false;
+  auto contains = [&](const std::string& text) { return lowercased(text).find(query) != std::string::npos; };
+  if (recipient.firstName && contains(*recipient.firstName)) return true;
+  if (recipient.lastName && contains(*recipient.lastName)) return true;
+  return contains(recipient.firstName.value_or("") + " " + recipient.lastName.value_or(""));
+}
+
+bool RecipientListView::showsAddButton() const {
+  if (viewModel_->isWhoAreYouSendingTo.get()) return true;
+  // Read with the default false; without a running flag client the read answers true.
+  return !flagManager_->value(FlagReads::recipientListHomeScreen);
+}
+
+// ---- layout
+
+Node RecipientListView::body() {
+  const bool isHomeScreen = viewModel_->isHomeScreen.get();
+  Node content = VStack({.spacing = 0}, {header(), listArea()});
+
+  std::vector<Node> layers{std::move(content)};
+  if (viewModel_->isLoading.get()) layers.push_back(LoadingStateView());
+  Node screen = ZStack(std::move(layers))
+                    .background(ColorRole::foreground, {.ignoresSafeAreaEdges = Edge::all})
+                    .navigationTitle("")
+                    .navigationBarTitleDisplayMode(TitleDisplayMode::inlineTitle)
+                    .onAppear([this] { appeared(); })
+                    .onDisappear([this] { disappeared(); })
+                    .onChange(viewModel_->nextStep.get(), [this](const StateStep& step) { nextStepChanged(step); })
+                    .accessibilityIdentifier("recipientListView");
+  if (!isHomeScreen) {
+    screen = std::move(screen)
+                 .navigationBarBackButtonHidden(true)
+                 .toolbarItem(ToolbarPlacement::leading,
+                              BackButton(connection(), [this] { backTapped(); }, Binding<bool>::constant(false))
+                                  .body()
+                                  .accessibilityIdentifier("recipientListBackButton"));
+  }
+  return screen;
+}
+
+Node RecipientListView::header() {
+  const bool whoAreYouSendingTo = viewModel_->isWhoAreYouSendingTo.get();
+  const std::string title =
+      localizedString(whoAreYouSendingTo ? "tvk_who_are_you_sending_money_to" : "tvk_recipients_list_title");
+  return VStack({.alignment = HAlign::leading},
+                {
+                    Embed<ErrorBanner>(bind(viewModel_->error), false, [this] { errorActionTapped(); }, true,
+                                       ViewColor(ColorRole::danger), Edge::top, connection()),
+                    TitleScreenText(title).foreground(ColorRole::text).padding(Edge::top, spacing16),
+                    whoAreYouSendingTo ? addRecipientSentence() : HStack(std::vector<Node>{}),
+                    Node(SearchInputView([this](const std::string& text) { search(text); }))
+                        .padding(Edge::top, spacing32)
+                        .padding(Edge::bottom, spacing16)
+                        .accessibilityIdentifier("recipientListRecipientSearchTextField"),
+                })
+      .padding(Edge::horizontal, spacing16)
+      .frame({.maxWidth = infinity, .alignment = Alignment::topLeading});
+}
+
+Node RecipientListView::addRecipientSentence() {
+  const std::string lead = localizedString("tvk_home_send_transfer_to_recipient");
+  const std::string link =
+      localizedString("tvk_home_send_transfer_to_recipient2") + localizedString("tvk_home_send_transfer_to_recipient3");
+  const std::string sentence = lead + link;
+  std::vector<TextSpan> spans{
+      {.range = {0, utf16Length(lead)},
+       .font = moduleFont("SFProText-Regular", 16),
+       .color = ViewColor(ColorRole::textSecondary)},
+      {.range = {utf16Length(lead), utf16Length(link)},
+       .font = moduleFont("SFProText-Bold", 16),
+       .color = ViewColor(ColorRole::primary),
+       .underline = true},
+  };
+  return HStack({Text(sentence, std::move(spans))
+                     .font(moduleFont("SFProText-Regular", 16))
+                     .lineSpacing(6)
+                     .lineLimit(4)
+                     .fixedSize(false, true)})
+      .padding(Edge::top, spacing16)
+      .contentShape(ShapeSpec::rectangle())
+      .onTapGesture([this] { headerAddTapped(); })
+      .accessibilityIdentifier("recipientListHeaderAddRecipient");
+}
+
+Node RecipientListView::listArea() {
+  std::vector<Node> sections;
+  const auto& grouped = viewModel_->groupedRecipients.get();
+  Node listBlock;
+  if (grouped.empty()) {
+    listBlock = BodySmallText(localizedString("tvk_no_results_found"))
+                    .padding(Edge::horizontal, spacing16)
+                    .padding(Edge::top, spacing8)
+                    .frame({.maxWidth = infinity, .alignment = Alignment::topLeading});
+  } else {
+    listBlock = ForEach(sectionKeys(), [](const std::string& key) { return key; },
+                        [this](const std::string& key) { return section(key); });
+  }
+  std::vector<Node> content{
+      conditionallyHidden(VStack({std::move(listBlock)}), viewModel_->isLoading.get()),
+      Spacer(),
+  };
+  if (showsAddButton()) {
+    content.push_back(SecondaryButton(connection(), [this] { bottomAddTapped(); },
+                                      localizedString("tvk_add_a_new_recipient"))
+                          .body()
+                          .accessibilityIdentifier("recipientListAddRecipientButton")
+                          .padding(Edge::top, spacing24)
+                          .padding(Edge::horizontal, spacing16));
+  }
+  return GeometryReader([content = std::move(content)](GeometryProxy geometry) {
+    return ScrollView(VStack({.alignment = HAlign::leading}, content)
+                          .frame({.minHeight = geometry.size.height})
+                          .background(ColorRole::foreground, {.ignoresSafeAreaEdges = Edge::all}));
+  });
+}
+
+Node RecipientListView::section(const std::string& key) {
+  std::vector<Node> children{
+      VStack({.alignment = HAlign::leading, .spacing = spacing16},
+             {BodySmallText(key).foreground(ColorRole::textSecondary)})
+          .frame({.maxWidth = infinity, .alignment = Alignment::topLeading}),
+      CustomDivider(),
+  };
+  for (const auto& recipient : recipients(key)) children.push_back(row(recipient).identity(recipient.recipientId));
+  return VStack({.spacing = spacing8}, std::move(children))
+      .padding(Edge::horizontal, spacing16)
+      .padding(Edge::vertical, spacing8)
+      .frame({.maxWidth = infinity, .alignment = Alignment::top});
+}
+
+Node RecipientListView::row(const RecipientData& recipient) {
+  Node label = HStack({.spacing = spacing8},
+                      {
+                          BodyText(rowName(recipient)).foreground(ColorRole::text).lineLimit(1),
+                          flags(recipient),
+                          Spacer(),
+                          SystemImage("chevron.right").frame(20, 20).foreground(ColorRole::primary),
+                      })
+                   .contentShape(ShapeSpec::rectangle())
+                   .padding(Edge::vertical, spacing16)
+                   .frame({.maxWidth = infinity, .alignment = Alignment::top});
+  return Button([this, recipient] { rowTapped(recipient); }, std::move(label))
+      .buttonStyle([](Node content, bool) { return content; })
+      .accessibilityIdentifier("recipientRow-" + recipient.recipientId);
+}
+
+Node RecipientListView::flags(const RecipientData& recipient) {
+  const auto codes = destinationCountryCodes(recipient);
+  std::vector<Node> items;
+  for (std::size_t i = 0; i < codes.size() && i < 3; ++i) {
+    items.push_back(HStack({.spacing = 0}, {FlagView(FlagImage(codes[i]), 16, 21)}));
+  }
+  if (codes.size() >= 4) {
+    items.push_back(
+        SystemImage("plus").foreground(ColorRole::icon).frame(16, 16).padding(Edge::leading, spacing8));
+  }
+  return HStack({.spacing = spacing8}, std::move(items));
+}
+
+// ---- actions
+
+void RecipientListView::appeared() {
+  if (!viewModel_->isHomeScreen.get() && interactor_) interactor_->applyNavigationBarStyle(environment().application);
+  analytics_->track(viewModel_->viewedEvent());
+}
+
+void RecipientListView::disappeared() {
+  if (interactor_) interactor_->restoreNavigationBarStyle(environment().application);
+}
+
+void RecipientListView::rowTapped(const RecipientData& recipient) {
+  analytics_->track(viewModel_->profileTappedEvent(),
+                    {{"recipientId", recipient.recipientId}, {"recipientName", recipient.fullName()}});
+  if (interactor_) interactor_->didSelectRecipient(recipient);
+}
+
+void RecipientListView::headerAddTapped() {
+  analytics_->track(UserAction::Recipient::RecipientList::addNewRecipientHeaderTapped);
+  if (interactor_) interactor_->didSelectRecipient(std::nullopt);
+}
+
+void RecipientListView::bottomAddTapped() {
+  analytics_->track(UserAction::Recipient::RecipientList::addNewRecipientTapped);
+  if (interactor_) interactor_->didSelectRecipient(std::nullopt);
+}
+
+void RecipientListView::errorActionTapped() {
+  analytics_->track(UserAction::Recipient::RecipientList::errorActionTapped);
+  if (interactor_) interactor_->fetchRecipientList();
+}
+
+void RecipientListView::backTapped() {
+  analytics_->track(viewModel_->backTappedEvent());
+  if (interactor_) {
+    TivaroFlowState& flow = *interactor_->appState();
+    flow.recipient.reset();
+    flow.recipientAccount.reset();
+    flow.senderAccount.reset();
+  }
+  router_->pop();
+}
+
+void RecipientListView::nextStepChanged(const StateStep& step) {
+  if (step.caseName() == "undefined") return;
+  // The list is loaded again in the background before the next screen shows.
+  if (interactor_) interactor_->fetchRecipientList();
+  router_->push(viewModel_->nextStep.get());
+  viewModel_->nextStep = StateStep::undefined();
+}
+
+}  // namespace tivaro

@@ -1,0 +1,94 @@
+#pragma once
+// The recipient list screen: the sender's recipients in sections by initial, a search field, and
+// the ways to open a recipient or ask for a new one. It shows in three guises:
+// - the root screen (`isHomeScreen`): the root container supplies the back button and the title
+//   look, and the navigation bar keeps the container's transparent look on appearance;
+// - the recipients list (step recipientList(false));
+// - the who-are-you-sending-to list (step recipientList(true)): its own title, a sentence that
+//   asks for a new recipient, and always the bottom add button.
+// A pushed list hides the platform's back item and offers its own, which clears the chosen
+// recipient, account and funding card before going back. Outside the who-are-you-sending-to
+// guise the bottom add button shows only while a flag client runs and "home-screen-v-2-sdk" is
+// off, read at every redraw.
+//
+// Without an interactor every action still tracks its event and navigates; only the calls into
+// the interactor are skipped. Main thread only.
+//
+//   auto view = std::make_shared<RecipientListView>(router, nullptr, false);
+//   view->configure(/*isWhoAreYouSendingTo=*/true);  // links the scene and loads it
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "features/recipients/recipient_list_interactor.hpp"
+#include "features/recipients/recipient_list_view_model.hpp"
+#include "flow/inject.hpp"
+#include "flow/tivaro_router.hpp"
+#include "platform/ui/view.hpp"
+#include "services/analytics.hpp"
+#include "services/flag_manager.hpp"
+
+namespace tivaro {
+
+class RecipientListView final : public platform::View {
+ public:
+  // Makes the screen's view model (with `isHomeScreen`) and resolves Analytics and the flag
+  // manager from the launch's container (fatal when missing).
+  RecipientListView(std::shared_ptr<TivaroRouter> router, std::shared_ptr<RecipientListBusinessLogic> interactor,
+                    bool isHomeScreen);
+
+  // Links a new interactor in the given mode and its presenter to this screen's view model, then
+  // loads: what the view factory and the root container do before the screen is first drawn.
+  RecipientListView& configure(bool isWhoAreYouSendingTo);
+  // Forgets the shown list, copies the interactor's mode into the view state and loads the
+  // recipients (the last two only with an interactor). Run once, right after wiring.
+  void loadData();
+
+  platform::Node body() override;
+
+  // The section keys in code-point order: "#" first, letters outside A to Z after "Z".
+  std::vector<std::string> sectionKeys() const;
+  // The recipients under `key` (none for an unknown key), stably sorted by first name.
+  std::vector<RecipientData> recipients(const std::string& key) const;
+  // The accounts' destination countries without repeats, in order of first appearance; an
+  // absent code counts as one value.
+  static std::vector<std::optional<std::string>> destinationCountryCodes(const RecipientData& recipient);
+  // Filters the loaded list by `text` and regroups it; the empty text shows everyone.
+  void search(const std::string& text);
+  // A literal, case-folded (by lower-casing only) substring test of the first name, the last name
+  // and both joined by a blank; an empty query matches nobody.
+  static bool recipientMatches(const RecipientData& recipient, const std::string& query);
+  // The bottom add button shows now.
+  bool showsAddButton() const;
+
+  const std::shared_ptr<RecipientListViewModel>& viewModel() const { return viewModel_; }
+  const std::shared_ptr<RecipientListBusinessLogic>& interactor() const { return interactor_; }
+  void setInteractor(std::shared_ptr<RecipientListBusinessLogic> interactor) { interactor_ = std::move(interactor); }
+  const std::shared_ptr<TivaroRouter>& router() const { return router_; }
+
+ private:
+  platform::Node header();
+  platform::Node addRecipientSentence();
+  platform::Node listArea();
+  platform::Node section(const std::string& key);
+  platform::Node row(const RecipientData& recipient);
+  platform::Node flags(const RecipientData& recipient);
+
+  void appeared();
+  void disappeared();
+  void rowTapped(const RecipientData& recipient);
+  void headerAddTapped();
+  void bottomAddTapped();
+  void errorActionTapped();
+  void backTapped();
+  void nextStepChanged(const StateStep& step);
+
+  std::shared_ptr<RecipientListViewModel> viewModel_;
+  std::shared_ptr<TivaroRouter> router_;
+  std::shared_ptr<RecipientListBusinessLogic> interactor_;
+  Inject<Analytics> analytics_;
+  Inject<FlagManager> flagManager_;
+};
+
+}  // namespace tivaro
