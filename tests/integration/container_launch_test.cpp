@@ -140,7 +140,9 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
     EXPECT_EQ(host->navigationDepth(), 1u);
     // Steps whose real screen is built, by the identifier of that screen.
     const std::map<std::string, std::string> realScreens = {{"transfer", "transferStatusScreen"},
-                                                            {"recipientList", "recipientListView"}};
+                                                            {"recipientList", "recipientListView"},
+                                                            {"review", "transferReviewScreen"},
+                                                            {"visaBranding", "visaBrandingScreen"}};
     if (const auto real = realScreens.find(name); real != realScreens.end()) {
       EXPECT_TRUE(host->exists(byId(real->second)));
     } else if (hasScreen) {
