@@ -108,11 +108,12 @@ class TivaroFlowState {
 
   FlowDraftSnapshot draftSnapshot() const;
 
+  // The recipient account is saved (non-empty id) for this method and the chosen corridor's
+  // destination country: the account steps reuse it only then.
+  bool recipientAccountIsReady(TransferType::TransferId id) const;
+
  private:
   bool methodIs(TransferType::TransferId id) const;
-  // The recipient account is saved (non-empty id) for this method and the chosen corridor's
-  // destination country.
-  bool recipientAccountIsReady(TransferType::TransferId id) const;
   // After a delivery-account screen or the pay-anywhere notice.
   StateStep stepAfterDeliveryAccount() const;
 

@@ -47,6 +47,18 @@ class RecordingAnalyticsClient : public AnalyticsClient {
     }
     return result;
   }
+  // The request outcomes Analytics::logEvent mirrored (tracks carrying "success"), each as its
+  // name, "success" and "details".
+  std::vector<std::vector<std::string>> loggedEvents() const {
+    std::vector<std::vector<std::string>> result;
+    for (const auto& call : tracked()) {
+      const auto success = call.properties.find("success");
+      const auto details = call.properties.find("details");
+      if (success == call.properties.end()) continue;
+      result.push_back({call.text, success->second, details == call.properties.end() ? "" : details->second});
+    }
+    return result;
+  }
 
   std::vector<Call> calls;
   std::vector<AnalyticsClientConfiguration> configurations;

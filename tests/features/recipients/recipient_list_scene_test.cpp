@@ -90,13 +90,7 @@ class RecipientListSceneTest : public ::testing::Test {
     return out;
   }
   // The analytics mirror of the logged events: name, "success", "details".
-  std::vector<std::vector<std::string>> loggedEvents() {
-    std::vector<std::vector<std::string>> out;
-    for (const auto& call : session.services.analyticsClient->tracked()) {
-      out.push_back({call.text, call.properties.at("success"), call.properties.at("details")});
-    }
-    return out;
-  }
+  std::vector<std::vector<std::string>> loggedEvents() { return session.services.analyticsClient->loggedEvents(); }
 
   testing::ContainerSession session;
   std::shared_ptr<testing::RecordingLogger> logger = std::make_shared<testing::RecordingLogger>();

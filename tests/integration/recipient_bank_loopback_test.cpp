@@ -1,0 +1,118 @@
+// The bank-account step's logic against the seeded fake platform over loopback, on real threads:
+// the Guatemalan bank-account schema loads, the bank list comes from its options URL, and the
+// account is created for the recipient.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "features/recipient_accounts/bank/recipient_bank_interactor.hpp"
+#include "features/recipient_accounts/bank/recipient_bank_presenter.hpp"
+#include "features/recipient_accounts/bank/recipient_bank_view_model.hpp"
+#include "flow/dependency_container.hpp"
+#include "forms/values/field_value.hpp"
+#include "forms/values/string_value.hpp"
+#include "platform/async/main_queue.hpp"
+#include "sdk/service_registrations.hpp"
+#include "support/resolver_scope.hpp"
+#include "support/seeded_platform.hpp"
+
+namespace tivaro {
+namespace {
+
+class RecipientBankLoopbackTest : public ::testing::Test {
+ protected:
+  RecipientBankLoopbackTest() {
+    registerServiceGroups(*container);
+    container->registerService<Requestable>([s = platform.service](Resolver&) { return s; });
+    container->registerService<Logger>([l = platform.logger](Resolver&) { return l; });
+    InjectSettings::setResolver(container);
+  }
+
+  // Runs the main queue until `done` holds (bounded: real requests).
+  template <class Done>
+  void runUntil(Done done) {
+    bool timedOut = false;
+    auto check = queue.scheduleRepeating(platform::Duration(0.01), platform::Duration(0.01), [&] {
+      if (done()) queue.stop();
+    });
+    auto timeout = queue.schedule(platform::Duration(20.0), [&] {
+      timedOut = true;
+      queue.stop();
+    });
+    queue.run();
+    ASSERT_FALSE(timedOut) << "the platform did not answer in time";
+  }
+
+  testing::ResolverScope resolverScope;
+  testing::SeededPlatform platform;
+  std::shared_ptr<Container> container = std::make_shared<Container>();
+  platform::MainQueue queue;
+  platform::MainScheduler main{queue};
+  ScopedViewModelEnvironment environment{{.mainScheduler = &main, .connection = &platform.connection.observer}};
+};
+
+TEST_F(RecipientBankLoopbackTest, LoadsTheGuatemalanSchemaFetchesTheBanksAndCreatesTheAccount) {
+  auto flow = Inject<TivaroFlowState>().wrappedValue();
+  Quote quote;
+  quote.destinationCurrencyISO3Code = "GTQ";
+  flow->quote = quote;
+  Corridor corridor;
+  corridor.destinationCountry = Country{std::nullopt, "Guatemala", "GTM"};
+  flow->usedCorridor = corridor;
+  RecipientData recipient;
+  recipient.recipientId = "rcp-1002";
+  flow->recipient = recipient;
+  flow->method = TransferType(std::string_view("BANK_ACCOUNT"));
+  flow->lastStep = StateStep::bank();
+
+  auto viewModel = std::make_shared<RecipientBankViewModel>();
+  auto presenter = std::make_shared<RecipientBankPresenter>();
+  presenter->viewModel = viewModel;
+  auto interactor = std::make_shared<RecipientBankInteractor>();
+  interactor->presenter = presenter;
+
+  interactor->loadFields(std::nullopt);
+  auto valueOf = [&](const std::string& id) -> std::shared_ptr<AnyValue> {
+    for (const auto& v : viewModel->fields.get()) {
+      if (v->fieldReadonlyData().id() == id) return v;
+    }
+    return nullptr;
+  };
+  runUntil([&] {
+    const auto bank = valueOf("BANK");
+    return bank && bank->fieldReadonlyData().options() && !viewModel->isLoading.get();
+  });
+  ASSERT_EQ(viewModel->error.get(), std::nullopt);
+  const auto bankOptions = *valueOf("BANK")->fieldReadonlyData().options();
+  ASSERT_EQ(bankOptions.size(), 3u);
+  EXPECT_EQ(bankOptions[0].name, "Banco Industrial");
+
+  std::dynamic_pointer_cast<PickerFieldValue<OptionsSet>>(valueOf("BANK"))->setValue(bankOptions[0]);
+  const auto types = *valueOf("BANK_ACCOUNT_TYPE")->fieldReadonlyData().options();
+  std::dynamic_pointer_cast<PickerFieldValue<OptionsSet>>(valueOf("BANK_ACCOUNT_TYPE"))->setValue(types[1]);
+  std::dynamic_pointer_cast<StringValue>(valueOf("BANK_ACCOUNT_NUMBER"))->setValue("0012345678");
+  ASSERT_TRUE(viewModel->validate());
+  interactor->saveAccount(viewModel->fields.get());
+  runUntil([&] { return viewModel->nextStep.get() != StateStep::undefined(); });
+
+  ASSERT_EQ(viewModel->error.get(), std::nullopt);
+  ASSERT_TRUE(flow->recipientAccount.has_value());
+  EXPECT_FALSE(flow->recipientAccount->recipientAccountId.value_or("").empty());
+  EXPECT_EQ(flow->recipientAccount->accountNumber, "0012345678");
+  EXPECT_FALSE(viewModel->isLoading.get());
+
+  std::vector<std::string> targets;
+  for (const auto& r : platform.server.requests()) targets.push_back(r.method + " " + r.target);
+  EXPECT_EQ(targets, (std::vector<std::string>{
+                         "GET /v1/recipient-account-fields?dstCountryIso3Code=GTM&dstCurrencyIso3Code=GTQ"
+                         "&transferMethod=BANK_ACCOUNT&recipientType=PERSON",
+                         "GET /v1/options/banks?dstCountryIso3Code=GTM",
+                         "POST /v1/recipients/rcp-1002/accounts",
+                     }));
+  for (const auto& r : platform.server.requests()) EXPECT_TRUE(testing::hasDefaultHeaders(r)) << r.target;
+}
+
+}  // namespace
+}  // namespace tivaro
