@@ -16,7 +16,6 @@
 #include "ui/error_banner.hpp"
 #include "ui/inline_alert.hpp"
 #include "ui/loading_views.hpp"
-#include "ui/main_screen.hpp"
 #include "ui/primary_button.hpp"
 #include "ui/text_styles.hpp"
 
@@ -73,8 +72,11 @@ Node TransferReviewView::body() {
 
   std::vector<Node> layers{std::move(content)};
   if (vm->isTransferLoading.get() && !vm->quoteChanged.get()) {
+    // The whole screen where it is shown (the main screen's bounds on a device).
+    const Size screen = environment().screenSize;
     layers.push_back(Node(loadingView_.get())
-                         .frame(mainScreenWidth(), mainScreenHeight())
+                         .frame(screen.width, screen.height)
+                         .ignoresSafeArea()
                          .identity(loadingGeneration_.get())
                          .accessibilityIdentifier("transferProgressCover"));
   }

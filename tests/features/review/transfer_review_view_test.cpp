@@ -16,6 +16,7 @@
 #include "platform/ui/node_data.hpp"
 #include "services/transfer_repository.hpp"
 #include "support/container_session.hpp"
+#include "support/snapshots.hpp"
 
 namespace tivaro {
 namespace {
@@ -154,9 +155,11 @@ TEST_F(ReviewScreenTest, SendCoversTheScreenAndMovesOnSixSecondsAfterTheCoverApp
   const auto& vm = *review->viewModel();
   EXPECT_TRUE(host().exists(byText("$100.00 USD")));
   EXPECT_EQ(trackedCount(TransferReviewView::viewedEvent), 1u);
+  testing::saveSnapshotsIfAsked(host(), "transfer-review");
 
   ASSERT_TRUE(host().tap(byId("sendTransferButton")));
   EXPECT_TRUE(host().exists(byId("transferProgressCover")));
+  testing::saveSnapshotsIfAsked(host(), "transfer-review-progress");
   EXPECT_TRUE(host().topScreen().navigationBarHidden);
   EXPECT_TRUE(host().find(byId("recipientGetsCard")).disabled());
   ASSERT_EQ(submissions.size(), 1u);
@@ -263,6 +266,7 @@ TEST_F(ReviewScreenTest, AChangedQuoteShowsTheAlertAndKeepsTheCoverAway) {
   EXPECT_TRUE(host().find(byId("sendTransferButton")).disabled());
   EXPECT_EQ(host().find(byId("youPayCard")).modifier<detail::OpacityMod>()->value, 0.5);
   EXPECT_EQ(trackedCount(QuoteChangedView::viewedEvent), 1u);
+  testing::saveSnapshotsIfAsked(host(), "transfer-review-quote-changed");
 
   // The screen takes input again once the automatic re-quote has ended and the progress view
   // (never shown) has run out its course.
