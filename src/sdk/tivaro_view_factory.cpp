@@ -27,6 +27,11 @@
 #include "features/sender/add_card/sender_card_view.hpp"
 #include "features/sender/funding_cards/sender_accounts_view.hpp"
 #include "features/start_transfer/start_transfer_view.hpp"
+#include "features/review/filled_transfer_fields.hpp"
+#include "features/review/transfer_review_interactor.hpp"
+#include "features/review/transfer_review_presenter.hpp"
+#include "features/review/transfer_review_view.hpp"
+#include "features/review/visa_branding_view.hpp"
 #include "flow/tivaro_router.hpp"
 #include "sdk/placeholder_screens.hpp"
 
@@ -118,7 +123,7 @@ Node TivaroViewFactory::makeView(const StateStep& step, const std::shared_ptr<Ti
     case Kind::mobileWallet:
       return Node(std::make_shared<MobileWalletView>());
     case Kind::visaBranding:
-      return screenWithContainerRouter(step, {{"transfer", transferText(step.payloadTransfer())}});
+      return std::make_shared<VisaBrandingView>(Inject<TivaroRouter>().wrappedValue(), step.payloadTransfer());
     case Kind::pany:
       return screen(step, {}, router);
     case Kind::additionalInfo:
@@ -211,14 +216,17 @@ Node TivaroViewFactory::bank(const std::shared_ptr<TivaroRouter>& router) {
 Node TivaroViewFactory::review(const std::shared_ptr<TivaroRouter>& router) {
   const TivaroFlowState& flow = *appState();
   if (!flow.recipient || !flow.quote) return EmptyView();
-  return screen(StateStep::review(),
-                {{"recipient", recipientText(flow.recipient)},
-                 {"account", accountText(flow.recipientAccount)},
-                 {"quote", quoteText(flow.quote)},
-                 {"cashPickupFields", countText(flow.cashPickupFields)},
-                 {"filledTransferFields", countText(flow.filledTransferFields)},
-                 {"senderAccount", senderAccountText(flow.senderAccount)}},
-                router);
+  auto view = std::make_shared<TransferReviewView>(router);
+  // Filled values of another field set (kept across a flow reset) belong to an earlier transfer.
+  auto interactor = std::make_shared<TransferReviewInteractor>(*flow.recipient, flow.recipientAccount,
+                                                               flow.cashPickupFields,
+                                                               filledTransferFieldsOfCurrentSet(flow), flow.senderAccount);
+  auto presenter = std::make_shared<TransferReviewPresenter>();
+  view->setInteractor(interactor);
+  interactor->presenter = presenter;
+  presenter->viewModel = view->viewModel();
+  view->loadData();
+  return view;
 }
 
 Node TivaroViewFactory::transferDetails(const StateStep& step, const std::shared_ptr<TivaroRouter>& router) {

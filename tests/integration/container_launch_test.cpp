@@ -165,7 +165,9 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
                                                             {"cash", "pickupLocationView"},
                                                             {"senderAccountList", "senderAccountsScreen"},
                                                             {"senderAccount", "senderCardScreen"},
-                                                            {"card", "recipientCardScreen"}};
+                                                            {"card", "recipientCardScreen"},
+                                                            {"review", "transferReviewScreen"},
+                                                            {"visaBranding", "visaBrandingScreen"}};
     // Real screens that need flow data this launch has not gathered: blank, no stand-in.
     const bool needsFlowData = name == "recipient" || name == "missing";
     if (const auto real = realScreens.find(name); real != realScreens.end()) {

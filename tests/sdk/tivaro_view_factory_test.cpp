@@ -20,6 +20,8 @@
 #include "features/sender/add_card/sender_card_view.hpp"
 #include "features/sender/funding_cards/sender_accounts_view.hpp"
 #include "features/start_transfer/start_transfer_view.hpp"
+#include "features/review/transfer_review_view.hpp"
+#include "features/review/visa_branding_view.hpp"
 #include "forms/form_factory.hpp"
 #include "sdk/placeholder_screens.hpp"
 #include "support/container_session.hpp"
@@ -94,6 +96,18 @@ class TivaroViewFactoryTest : public ::testing::Test {
     flow().cashPickupFields = std::vector<CashPickupFields>(1);
     flow().filledTransferFields =
         std::vector<std::shared_ptr<AnyValue>>{formValue(), formValue()};
+    flow().transferFields = noteFieldSet(2);
+  }
+
+  // A transfer field set of `count` optional "NOTE" text fields: the set the filled values above
+  // were built from.
+  static FieldSets noteFieldSet(std::size_t count) {
+    RecipientFields note;
+    note.fieldId = "NOTE";
+    note.fieldType = "TEXT";
+    FieldSets set;
+    set.fields = std::vector<RecipientFields>(count, note);
+    return set;
   }
 
   // A real screen read as the stand-in it replaced: the same name and values.
@@ -181,6 +195,17 @@ class TivaroViewFactoryTest : public ::testing::Test {
     } else if (screen.viewAs<PickupLocationView>()) {
       shown = Shown{"cash", {}};
       EXPECT_TRUE(screen.backButtonHidden);
+    } else if (auto* review = screen.viewAs<TransferReviewView>()) {
+      const auto& vm = *review->viewModel();
+      shown = Shown{"review",
+                    {{"recipient", vm.recipient.get() ? vm.recipient.get()->recipientId : "absent"},
+                     {"account", vm.account.get() ? vm.account.get()->recipientAccountId.value_or("unsaved") : "absent"},
+                     {"quote", vm.quote.get() ? vm.quote.get()->quoteHistoryId.value_or("") : "absent"},
+                     {"cashPickupFields", std::to_string(vm.cashPickup.get().size())},
+                     {"filledTransferFields", std::to_string(vm.transferFields.get().size())},
+                     {"senderAccount", vm.senderAccount.get() ? vm.senderAccount.get()->accountId : "absent"}}};
+    } else if (screen.viewAs<VisaBrandingView>()) {
+      shown = Shown{"visaBranding", {}};
     } else if (auto* status = screen.viewAs<TransferSuccessView>()) {
       const auto& state = *status->viewModel();
       shown = Shown{"transferStatus",
@@ -244,7 +269,7 @@ TEST_F(TivaroViewFactoryTest, EveryStepWithAFilledFlowState) {
       {StateStep::bank(), Shown{"bank", {}}},
       {StateStep::card(), Shown{"recipientCard", {}}},
       {StateStep::mobileWallet(), Shown{"mobileWallet", {}}},
-      {StateStep::visaBranding(t), Shown{"visaBranding", {{"transfer", "T-5"}}}},
+      {StateStep::visaBranding(t), Shown{"visaBranding", {}}},
       {StateStep::pany(), Shown{"pany", {}}},
       {StateStep::additionalInfo(), Shown{"additionalInfo", {}}},
       {StateStep::review(), Shown{"review",
@@ -302,9 +327,19 @@ TEST_F(TivaroViewFactoryTest, MissingFlowStateValuesGiveAnEmptyViewOptionalOnesS
   flow().filledTransferFields.reset();
   const auto review = pushAndRead(StateStep::review());
   ASSERT_TRUE(review.has_value());
-  EXPECT_EQ(review->values.at(3), (PlaceholderValue{"cashPickupFields", "absent"}));
-  EXPECT_EQ(review->values.at(4), (PlaceholderValue{"filledTransferFields", "absent"}));
+  EXPECT_EQ(review->values.at(3), (PlaceholderValue{"cashPickupFields", "0"}));
+  EXPECT_EQ(review->values.at(4), (PlaceholderValue{"filledTransferFields", "0"}));
   EXPECT_EQ(review->values.at(5), (PlaceholderValue{"senderAccount", "absent"}));
+
+  // Values filled for another transfer field set (an earlier transfer's) are neither shown nor sent.
+  for (std::size_t fields : {1u, 3u}) {
+    fillFlow();
+    flow().transferFields = noteFieldSet(fields);
+    EXPECT_EQ(pushAndRead(StateStep::review())->values.at(4), (PlaceholderValue{"filledTransferFields", "0"}));
+  }
+  fillFlow();
+  flow().transferFields.reset();
+  EXPECT_EQ(pushAndRead(StateStep::review())->values.at(4), (PlaceholderValue{"filledTransferFields", "0"}));
 
   // Payloads that hold no transfer do not crash either.
   const auto noTransfer = pushAndRead(StateStep::receipt(nullptr));

@@ -38,17 +38,6 @@ APIFailure failure(const std::string& message, std::optional<std::string> reques
   return APIFailure::failure(APIError{message, std::nullopt, std::nullopt, "E1"}, std::move(request));
 }
 
-// One event as it reached the platform's events endpoint.
-struct LoggedEvent {
-  std::string operation;
-  std::string details;
-  std::string requestId;
-  friend bool operator==(const LoggedEvent&, const LoggedEvent&) = default;
-};
-
-void PrintTo(const LoggedEvent& e, std::ostream* out) {
-  *out << "{" << e.operation << ", " << e.details << ", " << e.requestId << "}";
-}
 
 // The status scene on a container session's virtual time: view state, presenter and interactor
 // wired as the screen's assembly wires them, over scripted platform answers.
@@ -74,14 +63,7 @@ class TransferSuccessSceneTest : public ::testing::Test {
     for (const auto& r : requests().sent()) n += (r.method == method && r.target == target) ? 1 : 0;
     return n;
   }
-  std::vector<LoggedEvent> events() const {
-    std::vector<LoggedEvent> out;
-    for (const auto& action : logger->actions()) {
-      const auto properties = nlohmann::json::parse(action.body)["properties"];
-      out.push_back({properties["operation"], properties["details"], properties["requestId"]});
-    }
-    return out;
-  }
+  std::vector<testing::PostedEvent> events() const { return logger->postedEvents(); }
   // The mirrored analytics events' "success" flags.
   std::vector<std::string> successFlags() const {
     std::vector<std::string> out;
@@ -127,7 +109,7 @@ TEST_F(TransferSuccessSceneTest, RefreshesEveryFiveSecondsCancelsThenStopsWhenAs
   advance(0);
 
   // Logged, then refreshed at once; the loading lasts until that refresh answers.
-  EXPECT_EQ(events(), (std::vector<LoggedEvent>{{"DELETE /transfers", "transferId=T-1", "rq-cancel"}}));
+  EXPECT_EQ(events(), (std::vector<testing::PostedEvent>{{"DELETE /transfers", "transferId=T-1", "rq-cancel"}}));
   EXPECT_EQ(successFlags(), std::vector<std::string>{"true"});
   ASSERT_EQ(sentCount(HTTPMethod::GET, kTransferPath), 3u);
   EXPECT_TRUE(state->isLoading.get());
@@ -178,8 +160,8 @@ TEST_F(TransferSuccessSceneTest, AFailingRefreshIsLoggedAndShownOnEveryTickAndTi
     EXPECT_EQ(state->error.get(), failure("Down " + std::to_string(tick)));
     EXPECT_FALSE(state->isLoading.get());
   }
-  const LoggedEvent expected{"GET /transfers/status", failure("").localizedDescription(), "rq-f"};
-  EXPECT_EQ(events(), std::vector<LoggedEvent>(3, expected));
+  const testing::PostedEvent expected{"GET /transfers/status", failure("").localizedDescription(), "rq-f"};
+  EXPECT_EQ(events(), std::vector<testing::PostedEvent>(3, expected));
   EXPECT_EQ(successFlags(), std::vector<std::string>(3, "false"));
   EXPECT_EQ(state->transfer.get(), shown);
   EXPECT_EQ(state->currentStatus.get(), "Pending");
@@ -199,7 +181,8 @@ TEST_F(TransferSuccessSceneTest, AFailedCancellationIsLoggedShownAndNotRetried) 
   advance(0);
   requests().fail(HTTPMethod::POST, kCancelPath, failure("Too late", std::nullopt));
   advance(0);
-  EXPECT_EQ(events(), (std::vector<LoggedEvent>{{"DELETE /transfers", failure("").localizedDescription(), "Unavailable"}}));
+  EXPECT_EQ(events(), (std::vector<testing::PostedEvent>{
+                          {"DELETE /transfers", failure("").localizedDescription(), "Unavailable"}}));
   EXPECT_EQ(state->error.get(), failure("Too late", std::nullopt));
   EXPECT_FALSE(state->isLoading.get());
   EXPECT_EQ(state->transfer.get(), shown);
