@@ -28,6 +28,12 @@ bool moduleLoading(DemoApp& app) {
   return root.exists() && root.findAll(byKind(NodeKind::text)).empty();
 }
 
+// The module's home screen with the sender's transfers loaded, no terms sheet over it.
+bool homeLoaded(DemoApp& app) {
+  return !shows(app, "termsAcceptButton") && shows(app, "startATransferButton") &&
+         shows(app, "transferHistoryButton") && app.host().find(byId("transferHistoryButton")).hittable();
+}
+
 // A seeded recipient, and the search that finds only her.
 constexpr const char* kSeededRecipientRow = "Mar\u00EDa L\u00F3pez Garc\u00EDa";
 constexpr const char* kOtherRecipientRow = "Jos\u00E9 P\u00E9rez ";
@@ -42,18 +48,21 @@ bool recipientListLoaded(DemoApp& app) {
 constexpr const char* kSeededBankAccountRow = "recipientProfileAccount-acc-1101";
 bool profileShown(DemoApp& app) { return shows(app, "recipientProfileView") && shows(app, kSeededBankAccountRow); }
 
-// One of the module's first screens, with no terms sheet over it.
-bool moduleRoot(DemoApp& app) {
-  return !shows(app, "termsAcceptButton") &&
-         (shows(app, "homePlaceholder") || recipientListLoaded(app) || shows(app, "startTransferScreen"));
-}
-
 bool searchRecipients(DemoApp& app, const std::string& text) {
   auto field = app.host().find(byId("recipientListRecipientSearchTextField")).find(byKind(NodeKind::textField));
   return field.exists() && field.type(text);
 }
 
 bool tap(DemoApp& app, const std::string& id) { return app.host().tap(byId(id)); }
+
+// Seeded transfers: the newest pending one and the newest of the history.
+constexpr const char* kFirstPendingTransfer = "trf-5006";
+constexpr const char* kFirstHistoryTransfer = "trf-5004";
+
+// A transfer list showing the row of `transferId`.
+bool transferListShows(DemoApp& app, const std::string& transferId) {
+  return shows(app, "transferListView") && shows(app, "transferRow-" + transferId);
+}
 
 std::vector<Step> steps() {
   return {
@@ -71,9 +80,40 @@ std::vector<Step> steps() {
        .shown = [](DemoApp& app) { return shows(app, "termsAcceptButton"); },
        .act = [](DemoApp& app) { return tap(app, "termsCheckbox") && tap(app, "termsAcceptButton"); },
        .optional = true},
-      {.screen = "root-screen",
-       .waitingFor = "the module's first screen",
-       .shown = moduleRoot,
+      {.screen = "home",
+       .waitingFor = "the module's home screen",
+       .shown = homeLoaded,
+       .act = [](DemoApp& app) { return tap(app, "pendingTransfersButton"); }},
+      {.screen = "pending-transfers",
+       .waitingFor = "the pending transfers",
+       .shown = [](DemoApp& app) { return transferListShows(app, kFirstPendingTransfer); },
+       .act = [](DemoApp& app) { return tap(app, std::string("transferRow-") + kFirstPendingTransfer); }},
+      {.screen = "transfer",
+       .waitingFor = "the pending transfer's status",
+       .shown = [](DemoApp& app) { return shows(app, "transferStatusBadge"); },
+       .act = [](DemoApp& app) { return tap(app, "transferStatusBackButton"); }},
+      {.screen = "pending-transfers",
+       .waitingFor = "the pending transfers again",
+       .shown = [](DemoApp& app) { return transferListShows(app, kFirstPendingTransfer); },
+       .act = [](DemoApp& app) { return tap(app, "transferListBackButton"); },
+       .picture = false},
+      {.screen = "home",
+       .waitingFor = "the home screen after the pending transfers",
+       .shown = homeLoaded,
+       .act = [](DemoApp& app) { return tap(app, "transferHistoryButton"); },
+       .picture = false},
+      {.screen = "transfer-history",
+       .waitingFor = "the transfer history",
+       .shown = [](DemoApp& app) { return transferListShows(app, kFirstHistoryTransfer); },
+       .act = [](DemoApp& app) { return tap(app, "transferListBackButton"); }},
+      {.screen = "home",
+       .waitingFor = "the home screen after the transfer history",
+       .shown = homeLoaded,
+       .act = [](DemoApp& app) { return tap(app, "recipientsButton"); },
+       .picture = false},
+      {.screen = "recipient-list",
+       .waitingFor = "the recipient list",
+       .shown = recipientListLoaded,
        .act = [](DemoApp& app) { return searchRecipients(app, kRecipientSearch); }},
       {.screen = "recipient-search",
        .waitingFor = "the recipient list filtered by a search",
@@ -95,6 +135,11 @@ std::vector<Step> steps() {
       {.screen = "recipient-search",
        .waitingFor = "the recipient list after the profile",
        .shown = [](DemoApp& app) { return recipientListLoaded(app) && !shows(app, "recipientProfileView"); },
+       .act = [](DemoApp& app) { return tap(app, "recipientListBackButton"); },
+       .picture = false},
+      {.screen = "home",
+       .waitingFor = "the home screen again",
+       .shown = homeLoaded,
        .act = [](DemoApp& app) { return tap(app, "rootBackButton"); },
        .picture = false},
       {.screen = "host-home",

@@ -30,6 +30,7 @@ void TivaroConfiguration::update(const std::function<void(ConfigurationSnapshot&
     auto next = std::make_shared<ConfigurationSnapshot>(*current);
     change(*next);
     if (snapshot_.compare_exchange_weak(current, std::shared_ptr<const ConfigurationSnapshot>(std::move(next)))) {
+      changed_.notify();
       return;
     }
   }
@@ -83,7 +84,9 @@ std::shared_ptr<TivaroAppearance> TivaroConfiguration::appearance() const { retu
 
 void TivaroConfiguration::setAppearance(std::shared_ptr<TivaroAppearance> appearance) {
   // A null appearance would leave every screen without colours: keep the current one.
-  if (appearance) appearance_ = std::move(appearance);
+  if (!appearance) return;
+  appearance_ = std::move(appearance);
+  changed_.notify();
 }
 
 void TivaroConfiguration::resetForTesting() {
@@ -92,6 +95,7 @@ void TivaroConfiguration::resetForTesting() {
   // them without notices, and no colour of an earlier test stays resolved.
   platform::FontRegistry::shared().reset();
   appearance_ = std::make_shared<TivaroAppearance>();
+  changed_.notify();
 }
 
 }  // namespace tivaro

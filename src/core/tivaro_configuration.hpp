@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/async/change_signal.hpp"
 #include "tivaro/rsp.hpp"
 #include "tivaro/tivaro_date_formats.hpp"
 #include "tivaro/tivaro_environment.hpp"
@@ -51,9 +52,13 @@ class TivaroConfiguration {
   // Any thread: the values in force, consistent with each other.
   std::shared_ptr<const ConfigurationSnapshot> snapshot() const;
 
-  // Writers (main thread): copy the snapshot, apply `change`, publish the result. Several fields
-  // changed in one call become visible together.
+  // Writers (main thread): copy the snapshot, apply `change`, publish the result, then notify
+  // `changed()`. Several fields changed in one call become visible together.
   void update(const std::function<void(ConfigurationSnapshot&)>& change);
+
+  // Notified on the main thread after every write (a new snapshot or a new appearance), so views
+  // that show configuration values (the sender id) can draw again.
+  platform::ChangeSignal& changed() const { return changed_; }
 
   // Single-field reads (any thread).
   TivaroEnvironment environment() const { return snapshot()->environment; }
@@ -99,6 +104,7 @@ class TivaroConfiguration {
  private:
   std::atomic<std::shared_ptr<const ConfigurationSnapshot>> snapshot_;
   std::shared_ptr<TivaroAppearance> appearance_;
+  mutable platform::ChangeSignal changed_;
 };
 
 }  // namespace tivaro

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/localization.hpp"
+#include "features/home/home_view.hpp"
 #include "features/home/details_of_transfer_view.hpp"
 #include "features/recipients/recipient_list_view.hpp"
 #include "features/start_transfer/start_transfer_view.hpp"
@@ -218,8 +219,11 @@ Node ContainerView::rootScreen() {
     tracker->track(backTapped);
     router->forceClose = true;
   };
+  const std::optional<RootScreen> previous = std::exchange(lastRoot_, root);
   Node content;
-  if (root == RootScreen::recipientList) {
+  if (root == RootScreen::home) {
+    content = Node(homeScene(previous.value_or(root)));
+  } else if (root == RootScreen::recipientList) {
     content = Node(rootRecipientList()).onAppear(recordStep);
   } else if (root == RootScreen::startTransfer) {
     // Its view model carries over between renders with the screen's place in the stack.
@@ -238,6 +242,16 @@ Node ContainerView::rootScreen() {
                     .task([tracker, viewed] { tracker->track(viewed); });
   if (root == RootScreen::home) screen = std::move(screen).navigationTitle("");
   return screen;
+}
+
+std::shared_ptr<HomeView> ContainerView::homeScene(RootScreen previous) {
+  const Uuid flow = router()->flowIdentifier.get();
+  if (!home_ || homeFlow_ != flow || previous != RootScreen::home) {
+    home_ = HomeViewConfigurator::configure(
+        std::make_shared<HomeView>(router(), std::make_shared<HomeViewModel>(), analytics()));
+    homeFlow_ = flow;
+  }
+  return home_;
 }
 
 std::shared_ptr<RecipientListView> ContainerView::rootRecipientList() {

@@ -40,6 +40,7 @@
 namespace tivaro {
 
 class ContainerViewModel;
+class HomeView;
 class DetailsOfTransferView;
 class RecipientListView;
 
@@ -94,6 +95,9 @@ class ContainerView final : public platform::View {
   platform::Node loadingContent();
   platform::Node mainContent();
   platform::Node rootScreen();
+  // The home scene: kept across renders, made anew (with its first load) when the stack first
+  // shows it, for a new flow, or when the first screen becomes home.
+  std::shared_ptr<HomeView> homeScene(RootScreen previous);
   // The recipient list as the first screen, made once per flow.
   std::shared_ptr<RecipientListView> rootRecipientList();
   platform::Node firstLoadBanner();
@@ -118,6 +122,9 @@ class ContainerView final : public platform::View {
   Inject<FlagManager> flagManager_;
   Inject<TivaroFlowState> flowState_;
   std::shared_ptr<ContainerViewModel> viewModel_;
+  std::shared_ptr<HomeView> home_;
+  std::optional<platform::Uuid> homeFlow_;
+  std::optional<RootScreen> lastRoot_;
   std::shared_ptr<DetailsOfTransferView> detailsRoot_;
   std::shared_ptr<RecipientListView> rootRecipientList_;
   std::optional<platform::Uuid> rootRecipientListFlow_;

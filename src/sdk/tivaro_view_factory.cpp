@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "features/home/transfer_list_view.hpp"
 #include "features/home/details_of_transfer_view.hpp"
 #include "features/home/share_transfer_details_bottom_modal_view.hpp"
 #include "features/recipient_accounts/bank/recipient_bank_interactor.hpp"
@@ -99,9 +100,9 @@ Node TivaroViewFactory::makeView(const StateStep& step, const std::shared_ptr<Ti
     case Kind::recipientList:
       return recipientList(step, router);
     case Kind::transferHistory:
-      return transferList(step, "history", router);
+      return transferList(step, TransferListType::history, router);
     case Kind::pendintTransferList:
-      return transferList(step, "pending", router);
+      return transferList(step, TransferListType::pending, router);
     case Kind::startTransfer:
       return Node(std::make_shared<StartTransferView>());
     case Kind::senderAccountList:
@@ -146,11 +147,15 @@ Node TivaroViewFactory::recipientList(const StateStep& step, const std::shared_p
   return view;
 }
 
-Node TivaroViewFactory::transferList(const StateStep& step, std::string_view listType,
+Node TivaroViewFactory::transferList(const StateStep& step, TransferListType listType,
                                      const std::shared_ptr<TivaroRouter>& router) {
-  return screen(step,
-                {{"listType", std::string(listType)}, {"transfers", std::to_string(step.payloadTransfers().size())}},
-                router);
+  auto viewModel = std::make_shared<TransferListViewModel>(step.payloadTransfers(), listType);
+  auto presenter = std::make_shared<TransferListPresenter>();
+  auto interactor = std::make_shared<TransferListInteractor>();
+  interactor->presenter = presenter;
+  auto view = std::make_shared<TransferListView>(viewModel, interactor, router);
+  presenter->viewModel = viewModel;
+  return view;
 }
 
 Node TivaroViewFactory::recipientProfile(const std::shared_ptr<TivaroRouter>& router) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "features/home/transfer_list_view_model.hpp"
 #include "flow/inject.hpp"
 #include "flow/state_step.hpp"
 #include "flow/tivaro_flow_state.hpp"
@@ -37,7 +38,7 @@ class TivaroViewFactory final : public std::enable_shared_from_this<TivaroViewFa
 
  private:
   platform::Node recipientList(const StateStep& step, const std::shared_ptr<TivaroRouter>& router);
-  platform::Node transferList(const StateStep& step, std::string_view listType,
+  platform::Node transferList(const StateStep& step, TransferListType listType,
                               const std::shared_ptr<TivaroRouter>& router);
   platform::Node recipientProfile(const std::shared_ptr<TivaroRouter>& router);
   platform::Node recipient(const std::shared_ptr<TivaroRouter>& router);

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "core/localization.hpp"
 #include "flow/view_model.hpp"
 #include "platform/async/main_queue.hpp"
 #include "platform/ui/view_host.hpp"
 #include "sandbox/platform.hpp"
 #include "sandbox/sandbox.hpp"
+#include "sandbox/world.hpp"
 #include "sdk/container_view.hpp"
 #include "sdk/placeholder_screens.hpp"
 #include "sdk/tivaro_internals.hpp"
@@ -65,7 +67,10 @@ class ContainerLaunchTest : public ::testing::Test {
   // Runs the main queue until `done` holds (bounded: real requests).
   bool runUntil(const std::function<bool()>& done) { return testing::runUntil(queue, done); }
 
-  bool shows(const std::string& name) { return host->exists(byId(name + "Placeholder")); }
+  // The home screen, or the stand-in of a step whose screen is not built yet.
+  bool shows(const std::string& name) {
+    return host->exists(byId(name == "home" ? "homeScreen" : name + "Placeholder"));
+  }
 
   // A launch whose terms are accepted and whose first screen is the recipient list; the root
   // container, or none when the launch did not ask for a token once.
@@ -156,6 +161,8 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
     EXPECT_EQ(host->navigationDepth(), 1u);
     // Steps whose real screen is built, by the identifier of that screen.
     const std::map<std::string, std::string> realScreens = {{"transfer", "transferStatusScreen"},
+                                                            {"transferHistory", "transferListView"},
+                                                            {"pendintTransferList", "transferListView"},
                                                             {"transferDetails", "detailsOfTransferView"},
                                                             {"recipientList", "recipientListView"},
                                                             {"recipientProfile", "recipientProfileView"},
@@ -195,6 +202,50 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
   EXPECT_EQ(dismissed, 1);
   EXPECT_EQ(host->hostStackDepth(), 0u);
   EXPECT_EQ(services.analyticsClient->operations().back(), "reset");
+}
+
+TEST_F(ContainerLaunchTest, HomeShowsTheSeededTransfersAndRecoversFromACorridorFailure) {
+  world->access([](sandbox::SeedData& data) { data.termsAccepted = true; });
+  world->holdClock(0);
+  server.script("GET", "/v1/corridors", sandbox::errorReply(503, "Corridors are resting", "E503"));
+  Tivaro::shared().launch(host, delegate, {}, [] {});
+  ASSERT_EQ(delegate->tokenRequests.size(), 1u);
+  delegate->tokenRequests[0].success(kToken);
+
+  // Badge texts of the two transfer rows, once both show.
+  auto badges = [&] {
+    std::vector<std::string> out;
+    for (const char* id : {"pendingTransfersButton", "transferHistoryButton"}) {
+      if (!host->exists(byId(id))) return std::vector<std::string>{};
+      const auto texts = host->find(byId(id)).findAll(platform::byKind(platform::NodeKind::text));
+      out.push_back(texts.size() > 1 ? texts[1].text() : "");
+    }
+    return out;
+  };
+  const std::string retry = localizedString("tvk_error_try_again");
+  ASSERT_TRUE(runUntil([&] { return host->exists(platform::byText(retry)) && !badges().empty(); })) << host->dump();
+  EXPECT_TRUE(host->exists(platform::byTextContaining("Corridors are resting")));
+  EXPECT_EQ(badges(), (std::vector<std::string>{"2", "5"}));
+
+  // The retry loads both again and the corridors now answer. The banner keeps its failure: nothing
+  // but a new failure or the connection coming back replaces the screen's error.
+  server.clearScripts();
+  // The "success" flag of each mirrored event record of an operation (one per result).
+  auto logged = [&](const std::string& operation) {
+    std::vector<std::string> outcomes;
+    for (const auto& call : services.analyticsClient->tracked()) {
+      if (call.text == operation) outcomes.push_back(call.properties.at("success"));
+    }
+    return outcomes;
+  };
+  ASSERT_TRUE(runUntil([&] { return logged("GET /corridors").size() == 1; }));
+  EXPECT_EQ(logged("GET /corridors")[0], "false");
+  ASSERT_TRUE(host->tap(platform::byText(retry)));
+  ASSERT_TRUE(runUntil([&] { return logged("GET /corridors").size() == 2 && logged("GET /transfers").size() == 2; }));
+  EXPECT_EQ(logged("GET /corridors")[1], "true");
+  EXPECT_EQ(badges(), (std::vector<std::string>{"2", "5"}));
+  Tivaro::shared().close();
+  queue.runUntilIdle();
 }
 
 TEST_F(ContainerLaunchTest, WithTheNewHomeScreenOffTheRootListShowsTheSeededRecipientsAndOpensAProfile) {

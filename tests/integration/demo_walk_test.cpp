@@ -47,12 +47,11 @@ class DemoWalkTest : public ::testing::Test {
  protected:
   DemoWalkTest() {
     // As scripts/demo starts it: a little latency, so the loading state stays up until the walk
-    // has looked at it, the terms still to accept and the new home screen off.
+    // has looked at it, and the terms still to accept.
     sandbox::Switches switches;
     switches.latency = std::chrono::milliseconds(250);
     fake.server.setSwitches(switches);
     fake.world->access([](sandbox::SeedData& data) { data.termsAccepted = false; });
-    fake.flags.set("home-screen-v-2-sdk", false);
   }
   ~DemoWalkTest() override { std::filesystem::remove_all(output); }
 
@@ -75,7 +74,8 @@ TEST_F(DemoWalkTest, RunsToItsEndAndLeavesOnePicturePerVisitedScreen) {
 
   std::vector<std::string> names;
   for (const auto& screen : report.screens) names.push_back(screen.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"host-home", "loading", "terms", "root-screen", "recipient-search",
+  EXPECT_EQ(names, (std::vector<std::string>{"host-home", "loading", "terms", "home", "pending-transfers", "transfer",
+                                              "transfer-history", "recipient-list", "recipient-search",
                                               "recipient-profile", "delivery-method-sheet", "transfer-details"}));
 
   std::set<std::filesystem::path> saved;

@@ -38,6 +38,7 @@ class ContainerViewTest : public ::testing::Test {
   // The screen (or stand-in) that shows as the root or top screen.
   bool shows(const std::string& name) { return host().exists(screenQuery(name)); }
   static platform::Query screenQuery(const std::string& name) {
+    if (name == "home") return byId("homeScreen");
     if (name == "recipientList") return byId("recipientListView");
     if (name == "startTransfer") return byId("startTransferScreen");
     return byId(name + "Placeholder");
@@ -62,6 +63,21 @@ class ContainerViewTest : public ::testing::Test {
     return names;
   }
   platform::TestHost& host() { return session.host; }
+  // The first load's requests (the home root sends its own beside them).
+  std::size_t firstLoadSent() const {
+    std::size_t n = 0;
+    for (const auto& r : session.services.requests->sent()) {
+      n += r.target == testing::kTermsPath || r.target == testing::kRecipientsPath ||
+           r.target == testing::kSenderDetailsPath;
+    }
+    return n;
+  }
+  std::size_t firstLoadPending() const {
+    const auto& requests = *session.services.requests;
+    return requests.pendingCount(testing::kTermsPath) + requests.pendingCount(testing::kRecipientsPath) +
+           requests.pendingCount(testing::kSenderDetailsPath);
+  }
+  std::size_t homeLoadsSent() const { return session.services.requests->sent().size() - firstLoadSent(); }
 
   testing::ContainerSession session;
 };
@@ -172,17 +188,20 @@ TEST_F(ContainerViewTest, TheRootFollowsLiveValuesWhenTheContentIsRebuilt) {
 TEST_F(ContainerViewTest, AppearanceActionRunsOnceAcrossModeSwitchesAndViewedEventsOnEveryAppearance) {
   auto root = session.showContainer();
   session.answerFirstLoad({.accepted = false});
-  ASSERT_EQ(session.services.requests->sent().size(), 3u);
+  ASSERT_EQ(firstLoadSent(), 3u);
+  ASSERT_EQ(homeLoadsSent(), 2u);
 
-  // A mode switch (terms acceptance: loading, then main) neither loads again nor redoes the bar.
+  // A mode switch (terms acceptance: loading, then main) neither loads again nor redoes the bar
+  // (the home screen sets its own look, which has no title font).
   host().application().setNavigationBarAppearance({});
   ASSERT_TRUE(acceptTerms());
   EXPECT_TRUE(isLoading());
   session.services.requests->answer(HTTPMethod::POST, testing::kTermsPath, R"({"acceptedPolicies": []})");
   host().advance(Duration::zero());
   EXPECT_TRUE(shows("home"));
-  EXPECT_EQ(session.services.requests->sent().size(), 4u);
-  EXPECT_FALSE(host().application().navigationBarAppearance().transparentBackground);
+  EXPECT_EQ(firstLoadSent(), 4u);
+  EXPECT_EQ(homeLoadsSent(), 2u);  // the home scene is kept
+  EXPECT_FALSE(host().application().navigationBarAppearance().titleFont.has_value());
 
   // Nor does the container coming back after the host covered it.
   host().push(platform::Text("host screen"), true);
@@ -190,8 +209,8 @@ TEST_F(ContainerViewTest, AppearanceActionRunsOnceAcrossModeSwitchesAndViewedEve
   ASSERT_FALSE(shows("home"));
   host().pop(true);
   host().advance(Duration::zero());
-  EXPECT_EQ(session.services.requests->sent().size(), 4u);
-  EXPECT_FALSE(host().application().navigationBarAppearance().transparentBackground);
+  EXPECT_EQ(session.services.requests->sent().size(), 6u);
+  EXPECT_FALSE(host().application().navigationBarAppearance().titleFont.has_value());
   session.services.analyticsClient->calls.clear();
 
   // Every appearance of a root reports its viewed event (here: back from a pushed screen).
@@ -212,7 +231,7 @@ TEST_F(ContainerViewTest, ARouterResetRebuildsTheStackAndLoadsAgain) {
   root->router()->reset();
   host().advance(Duration::zero());
   EXPECT_TRUE(isLoading());
-  EXPECT_EQ(session.services.requests->pendingCount(), 3u);
+  EXPECT_EQ(firstLoadPending(), 3u);
   session.answerFirstLoad({.recipients = 2});
   EXPECT_TRUE(shows("home"));
   EXPECT_EQ(host().navigationDepth(), 0u);
@@ -288,9 +307,9 @@ TEST_F(ContainerViewTest, FirstLoadFailureShowsABannerWhoseRetryLoadsAgain) {
 
   const std::string retry = localizedString("tvk_error_try_again");
   ASSERT_TRUE(host().tap(byText(retry)));
-  EXPECT_EQ(session.services.requests->pendingCount(), 1u);  // the unanswered details only
+  EXPECT_EQ(firstLoadPending(), 1u);  // the unanswered details only
   host().advance(Duration(0.2));
-  EXPECT_EQ(session.services.requests->pendingCount(), 4u);
+  EXPECT_EQ(firstLoadPending(), 4u);
   EXPECT_TRUE(isLoading());
   session.services.requests->answer(HTTPMethod::GET, testing::kSenderDetailsPath, FirstLoadAnswers{}.detailsJson());
   session.answerFirstLoad({.recipients = 0});
@@ -333,7 +352,8 @@ TEST_F(ContainerViewTest, TheBannerShowsOnlyFirstLoadFailuresAlsoInDetailsMode) 
   offline.connection.goOffline();
   offline.host.advance(Duration::zero());
   EXPECT_TRUE(other->viewModel()->error.get().has_value());
-  EXPECT_FALSE(offline.host.exists(byText(localizedString("tvk_network_error"))));
+  EXPECT_TRUE(
+      offline.host.find(byId("firstLoadErrorBanner")).findAll(byText(localizedString("tvk_network_error"))).empty());
 }
 
 TEST_F(ContainerViewTest, BecomingActiveReappliesTheDeviceStyleToTheKeyWindow) {

@@ -67,7 +67,7 @@ TEST_F(HostEmbedding, NavigationLaunchPushesTheRootOntoTheHost) {
   // Its first load, then the stack.
   services.answerFirstLoad();
   queue.runUntilIdle();
-  EXPECT_TRUE(host->exists(platform::byId("homePlaceholder")));
+  EXPECT_TRUE(host->exists(platform::byId("homeScreen")));
 
   Tivaro::shared().close();
   queue.runUntilIdle();

@@ -53,7 +53,7 @@ class SessionExpiryTest : public ::testing::Test {
     services.answerFirstLoad();
     host.advance(Duration::zero());
     auto root = TivaroInternals::reference(*tivaro);
-    EXPECT_TRUE(host.exists(byId("homePlaceholder")));
+    EXPECT_TRUE(host.exists(byId("homeScreen")));
     return root;
   }
 
@@ -68,7 +68,7 @@ class SessionExpiryTest : public ::testing::Test {
   }
 
   // A tap somewhere on the root screen (nothing there reacts to it but the activity detection).
-  void tapTheScreen() { host.tap(byId("home.step")); }
+  void tapTheScreen() { host.tap(byId("homeVersion")); }
 
   testing::ConfigurationScope config;
   testing::ResolverScope resolverScope;

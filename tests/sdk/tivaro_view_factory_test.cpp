@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "features/home/transfer_list_view.hpp"
 #include "features/home/details_of_transfer_view.hpp"
 #include "features/recipient_accounts/bank/recipient_bank_view.hpp"
 #include "features/recipient_accounts/cash_pickup/pickup_location_view.hpp"
@@ -151,6 +152,13 @@ class TivaroViewFactoryTest : public ::testing::Test {
       EXPECT_TRUE(screen.backButtonHidden);
       EXPECT_EQ(list->router(), root->router());
       EXPECT_NE(list->interactor(), nullptr);
+    } else if (auto* list = screen.viewAs<TransferListView>()) {
+      const auto& vm = *list->viewModel();
+      shown = Shown{"transferList",
+                    {{"listType", vm.listType == TransferListType::history ? "history" : "pending"},
+                     {"transfers", std::to_string(vm.transfers.get().size())}}};
+      EXPECT_TRUE(screen.backButtonHidden);
+      EXPECT_EQ(vm.nextStep.get(), StateStep::undefined());
     } else if (auto* profile = screen.viewAs<RecipientProfileView>()) {
       const auto& recipient = profile->viewModel()->recipientData.get();
       const auto* interactor = dynamic_cast<const RecipientProfileInteractor*>(profile->interactor().get());
@@ -244,9 +252,8 @@ TEST_F(TivaroViewFactoryTest, EveryStepWithAFilledFlowState) {
       {StateStep::home(), std::nullopt},
       {StateStep::recipientList(true),
        Shown{"recipientList", {{"isWhoAreYouSendingTo", "true"}, {"isHomeScreen", "false"}}}},
-      {StateStep::transferHistory({t, t}), Shown{"transferHistory", {{"listType", "history"}, {"transfers", "2"}}}},
-      {StateStep::pendintTransferList({t}),
-       Shown{"pendintTransferList", {{"listType", "pending"}, {"transfers", "1"}}}},
+      {StateStep::transferHistory({t, t}), Shown{"transferList", {{"listType", "history"}, {"transfers", "2"}}}},
+      {StateStep::pendintTransferList({t}), Shown{"transferList", {{"listType", "pending"}, {"transfers", "1"}}}},
       {StateStep::startTransfer(), Shown{"startTransfer", {{"isStartingPage", "false"}}}},
       {StateStep::senderAccountList(true), Shown{"senderAccounts", {{"isPreview", "true"}}}},
       {StateStep::senderAccount(), Shown{"senderCard", {}}},

@@ -73,6 +73,12 @@ class RecordingLogger : public Logger {
     for (const auto& e : events_) names.emplace_back(wireName(e.operation));
     return names;
   }
+  // Forgets everything recorded so far.
+  void clear() {
+    std::lock_guard lock(mutex_);
+    events_.clear();
+    actions_.clear();
+  }
 
  private:
   mutable std::mutex mutex_;

@@ -39,6 +39,11 @@ class ScriptedRequestable final : public Requestable {
   const std::vector<Request>& sent() const { return state_->sent; }
   // Subscribed and not yet answered (a cancelled subscriber stays here; answering it does nothing).
   std::size_t pendingCount() const { return state_->pending.size(); }
+  std::size_t pendingCount(std::string_view target) const {
+    std::size_t n = 0;
+    for (const auto& p : state_->pending) n += p.request.target == target ? 1 : 0;
+    return n;
+  }
   bool isPending(HTTPMethod method, std::string_view target) const { return find(method, target) != nullptr; }
 
   // Completes the oldest pending request with that method and target with the body's record.

@@ -259,6 +259,8 @@ SeedData defaultSeed() {
        "acc-1501", "IND", "INR", "BANK_ACCOUNT", 50000, {}},
       {"trf-5001", "TVR-58132207", "Canceled", false, "2026-04-21T20:03:44.210966+0000", "04/21/2026", "rcp-1001",
        "acc-1103", "MEX", "MXN", "PUSH_TO_CARD", 12000, {}},
+      {"trf-5000", "TVR-58101154", "Complete", false, "2026-03-17T15:26:08.641302+0000", "03/17/2026", "rcp-1002",
+       "acc-1202", "GTM", "GTQ", "BANK_ACCOUNT", 25000, {}},
   };
   for (const auto& seed : transfers) data.transfers.push_back(transfer(data, seed));
   // The open transfers move on within minutes, so a session that stays a while sees it.
