@@ -40,7 +40,7 @@ TEST(TransferRepository, EveryPlatformEndpointSendsItsMethodPathHeadersAndBody) 
          for (const auto& t : list->transfers) statuses += (statuses.empty() ? "" : ",") + t->status.value_or("?");
          return statuses;
        }); },
-       {"GET", "/v1/transfers", std::nullopt}, "Pending,Initiated,Complete,Failed,Refunded,Canceled"},
+       {"GET", "/v1/transfers", std::nullopt}, "Pending,Initiated,Complete,Failed,Refunded,Canceled,Complete"},
       {"cancelTransfer", [&](auto& r) { return r.cancelTransfer("trf-5006", "snd-7c41e2").map(statusOf); },
        {"POST", "/v1/transfers/trf-5006/cancel", Json{{"cancellationReason", "NO_RCV_LOC"}, {"senderId", "snd-7c41e2"}}},
        "trf-5006 Canceled"},

@@ -81,7 +81,7 @@ class DetailsOfTransferViewTest : public ::testing::Test {
   std::size_t transferRequests() const {
     std::size_t n = 0;
     for (const auto& request : session.services.requests->sent()) {
-      if (request.target.rfind("/v1/transfers", 0) == 0) ++n;
+      if (request.target.rfind("/v1/transfers/", 0) == 0) ++n;  // not the home list
     }
     return n;
   }

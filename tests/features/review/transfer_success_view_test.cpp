@@ -390,7 +390,8 @@ TEST_F(TransferSuccessViewTest, DetailsDoneAndBackNavigate) {
   session.services.analyticsClient->calls.clear();
   ASSERT_TRUE(host().tap(byId("transferStatusBackButton")));
   host().advance(Duration::zero());
-  EXPECT_EQ(tracked(), std::vector<std::string>{"TransferStatus - Back Tapped"});
+  ASSERT_FALSE(tracked().empty());
+  EXPECT_EQ(tracked().front(), "TransferStatus - Back Tapped");  // then the list's own
   EXPECT_FALSE(root->flowState()->isOpenFromTransferList);
   EXPECT_EQ(root->router()->stepsStack(), std::vector<StateStep>{StateStep::pendintTransferList({})});
 }

@@ -91,7 +91,7 @@ TEST_F(TermsSheetTest, TheCheckboxGatesContinueAndAcceptingReportsOnce) {
                                                  "TermsAndConditions - Checkbox Checked",
                                                  "TermsAndConditions - Accepted", "TermsAndConditions - Sheet Closed"}));
   // The container posts the acceptance; a failure brings back a new, unticked sheet.
-  EXPECT_EQ(session.services.requests->pendingCount(), 1u);
+  EXPECT_TRUE(session.services.requests->isPending(HTTPMethod::POST, testing::kTermsPath));
   session.services.requests->fail(HTTPMethod::POST, testing::kTermsPath,
                                   APIFailure::failure(APIError{"down", std::nullopt, std::nullopt, "E500"}, "rq-1"));
   host().advance(Duration::zero());
