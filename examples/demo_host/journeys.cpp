@@ -35,6 +35,9 @@ bool looksEnabled(DemoApp& app, const std::string& id) {
   return !colour || colour->opacityFactor() >= 1;
 }
 
+// A loading indicator is on screen.
+bool busy(DemoApp& app) { return app.host().exists(byKind(NodeKind::progress)); }
+
 // A presentation (sheet or alert) is over the screen.
 bool presenting(DemoApp& app) { return app.host().topPresentation().has_value(); }
 
@@ -77,18 +80,34 @@ Action enteringAmount(std::string amount) {
 
 // ---- pieces every journey starts and ends with
 
+Step hostHome() {
+  return {.screen = "host-home",
+          .waitingFor = "the host's home screen",
+          .shown = [](DemoApp& app) { return shows(app, kSendMoneyButton) && !app.isModuleOpen(); },
+          .act = {tapOn(kSendMoneyButton)}};
+}
+
+Step loading() {
+  return {.screen = "loading",
+          .waitingFor = "the module loading the sender",
+          .shown = moduleLoading,
+          .act = {nothing()},
+          .optional = true};
+}
+
+// The hosted card page, once the card it saved lets the sender continue.
+Step cardPage() {
+  return {.screen = "card-page",
+          .waitingFor = "the card page with the card it saved",
+          .shown = [](DemoApp& app) { return shows(app, "senderCardScreen") && looksEnabled(app, "continueButton"); },
+          .act = {tapOn("continueButton")}};
+}
+
 // The host's home screen, the module loading and its home screen, where `first` is done.
 std::vector<Step> intoTheModule(Action first, bool termsPending = false) {
   std::vector<Step> steps{
-      {.screen = "host-home",
-       .waitingFor = "the host's home screen",
-       .shown = [](DemoApp& app) { return shows(app, kSendMoneyButton) && !app.isModuleOpen(); },
-       .act = {tapOn(kSendMoneyButton)}},
-      {.screen = "loading",
-       .waitingFor = "the module loading the sender",
-       .shown = moduleLoading,
-       .act = {nothing()},
-       .optional = true},
+      hostHome(),
+      loading(),
   };
   if (termsPending) {
     steps.push_back({.screen = "terms",
@@ -224,10 +243,7 @@ std::vector<Step> fundingCards() {
            .waitingFor = "the funding cards without the deleted card",
            .shown = [](DemoApp& app) { return cardListShows(app, 3); },
            .act = {tapOn("addNewCard")}},
-          {.screen = "card-page",
-           .waitingFor = "the card page with the card it saved",
-           .shown = [](DemoApp& app) { return shows(app, "senderCardScreen") && looksEnabled(app, "continueButton"); },
-           .act = {tapOn("continueButton")}},
+          cardPage(),
           {.screen = "cards-with-new-card",
            .waitingFor = "the funding cards with the new card",
            .shown = [](DemoApp& app) { return !shows(app, "senderCardScreen") && cardListShows(app, 4); },
@@ -257,7 +273,7 @@ std::vector<Step> transfers() {
            .act = {tapOn(std::string("transferRow-") + kHistoryTransfer)}},
           {.screen = "transfer-status",
            .waitingFor = "the completed transfer's status",
-           .shown = [](DemoApp& app) { return shows(app, "transferStatusBadge") && !presenting(app); },
+           .shown = [](DemoApp& app) { return shows(app, "transferStatusBadge") && !presenting(app) && !busy(app); },
            .act = {tapOn("confirmationTransferDetailsButton")}},
           {.screen = "transfer-details",
            .waitingFor = "the transfer's details",
@@ -294,7 +310,8 @@ std::vector<Step> transfers() {
           {.screen = "pending-status",
            .waitingFor = "the pending transfer's status",
            .shown = [](DemoApp& app) {
-             return shows(app, "transferStatusBadge") && shows(app, "cancelTransferButton") && !presenting(app);
+             return shows(app, "transferStatusBadge") && shows(app, "cancelTransferButton") && !presenting(app) &&
+                    !busy(app);
            },
            .act = {tapOn("referenceNumberButton")}},
           {.screen = "share-sheet",
@@ -349,15 +366,8 @@ bool startTransferReady(DemoApp& app) {
 
 std::vector<Step> firstTransfer() {
   return {
-      {.screen = "host-home",
-       .waitingFor = "the host's home screen",
-       .shown = [](DemoApp& app) { return shows(app, kSendMoneyButton) && !app.isModuleOpen(); },
-       .act = {tapOn(kSendMoneyButton)}},
-      {.screen = "loading",
-       .waitingFor = "the module loading the sender",
-       .shown = moduleLoading,
-       .act = {nothing()},
-       .optional = true},
+      hostHome(),
+      loading(),
       {.screen = "terms",
        .waitingFor = "the terms sheet",
        .shown = [](DemoApp& app) { return shows(app, "termsAcceptButton"); },
@@ -429,10 +439,7 @@ std::vector<Step> firstTransfer() {
        .waitingFor = "the funding cards",
        .shown = [](DemoApp& app) { return cardListShows(app, 4); },
        .act = {tapOn("addNewCard")}},
-      {.screen = "card-page",
-       .waitingFor = "the card page with the card it saved",
-       .shown = [](DemoApp& app) { return shows(app, "senderCardScreen") && looksEnabled(app, "continueButton"); },
-       .act = {tapOn("continueButton")}},
+      cardPage(),
       {.screen = "additional-information",
        .waitingFor = "the additional information",
        .shown = [](DemoApp& app) { return shows(app, "additionalInfoPlaceholder"); },
@@ -449,7 +456,9 @@ std::vector<Step> firstTransfer() {
        .optional = true},
       {.screen = "success",
        .waitingFor = "the transfer's success screen",
-       .shown = [](DemoApp& app) { return shows(app, "confirmationTransferDoneButton") && !presenting(app); },
+       .shown = [](DemoApp& app) {
+         return shows(app, "confirmationTransferDoneButton") && !presenting(app) && !busy(app);
+       },
        .act = {tapOn("confirmationTransferDetailsButton")}},
       {.screen = "transfer-details",
        .waitingFor = "the new transfer's details",
