@@ -50,6 +50,13 @@ class ReceiptTest : public ::testing::Test {
     });
   }
 
+  // Closes the module, so no screen of this test outlives the test's services.
+  void TearDown() override {
+    Tivaro::shared().close();
+    EXPECT_TRUE(module.runUntil([&] { return module.host->hostStackDepth() == 0; }));
+    module.queue.runUntilIdle();
+  }
+
   // Launches the module for one transfer and opens its receipt from the details.
   void openReceipt(const std::string& transferId) {
     auto& host = *module.host;
