@@ -52,9 +52,14 @@ class ReceiptTest : public ::testing::Test {
 
   // Closes the module, so no screen of this test outlives the test's services.
   void TearDown() override {
-    Tivaro::shared().close();
-    EXPECT_TRUE(module.runUntil([&] { return module.host->hostStackDepth() == 0; }));
+    auto& host = *module.host;
+    if (host.exists(byId("receiptDoneButton"))) {
+      host.tap(byId("receiptDoneButton"));
+      module.runUntil([&] { return !host.exists(byId("receiptDoneButton")); });
+    }
+    if (host.exists(byId("detailsOfTransferViewBackButton"))) host.tap(byId("detailsOfTransferViewBackButton"));
     module.queue.runUntilIdle();
+    EXPECT_EQ(host.hostStackDepth(), 0u);
   }
 
   // Launches the module for one transfer and opens its receipt from the details.
