@@ -10,6 +10,7 @@
 
 #include "flow/inject.hpp"
 #include "forms/values/string_value.hpp"
+#include "services/recipient_use_cases.hpp"
 #include "services/transfer_use_cases.hpp"
 #include "support/await_result.hpp"
 #include "support/loopback_launch.hpp"
@@ -46,8 +47,9 @@ class PreReviewScreensTest : public ::testing::Test {
     auto& flow = *module.root()->flowState();
     flow.setTransferChoice(TransferType("BANK_ACCOUNT"), quote, Quote::QuoteType::sendAmount, corridor,
                            fields->value().transfer, std::nullopt, std::nullopt, std::nullopt);
-    ASSERT_TRUE(flow.recipientList.has_value());
-    for (const auto& recipient : *flow.recipientList) {
+    auto recipients = testing::awaitResult(Inject<FetchRecipientListUseCase>()->execute());
+    ASSERT_TRUE(recipients && recipients->hasValue());
+    for (const auto& recipient : recipients->value()) {
       if (recipient.recipientId != "rcp-1002") continue;
       flow.recipient = recipient;
       for (const auto& account : recipient.recipientAccounts.value_or(std::vector<RecipientAccount>{})) {

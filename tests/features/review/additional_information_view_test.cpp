@@ -152,7 +152,7 @@ TEST_F(AdditionalInformationViewTest, FormComesFromTheFieldSetUnlessValuesWereFi
   const FormValues again = shownForm();
   ASSERT_EQ(again.size(), fresh.size());
   for (std::size_t i = 0; i < fresh.size(); ++i) EXPECT_EQ(again[i], fresh[i]);
-  EXPECT_EQ(host().find(byId("NOTE")).find(byKind(NodeKind::textField)).text(), "rent");
+  EXPECT_EQ(host().find(byId("NOTE")).text(), "rent");
   closeAll();
 
   // Values filled for another set (an earlier transfer's, kept across a reset) are not shown.
@@ -319,19 +319,19 @@ TEST_F(AdditionalInformationViewTest, BackForgetsTheValuesAndViewedIsSentOnEvery
   router().pop();
   host().advance(Duration::zero());
   EXPECT_EQ(count(kViewed), 2);
-  EXPECT_EQ(host().find(byId("NOTE")).find(byKind(NodeKind::textField)).text(), "rent");
+  EXPECT_EQ(host().find(byId("NOTE")).text(), "rent");
 
   // Its own back button forgets the values and pops.
   ASSERT_TRUE(host().tap(byId("additionalInformationBackButton")));
   host().advance(Duration::zero());
-  EXPECT_EQ(tracked().back(), kBackTapped);
+  EXPECT_EQ(count(kBackTapped), 1);
   EXPECT_FALSE(flow().filledTransferFields.has_value());
   EXPECT_EQ(router().stepsStack(), std::vector<StateStep>{StateStep::startTransfer()});
   EXPECT_EQ(flow().lastStep, StateStep::startTransfer());
 
   // Built again, the form has no entries.
   ASSERT_NE(open(), nullptr);
-  EXPECT_EQ(host().find(byId("NOTE")).find(byKind(NodeKind::textField)).text(), "");
+  EXPECT_EQ(host().find(byId("NOTE")).text(), "");
   EXPECT_EQ(count(kViewed), 3);
 }
 

@@ -47,9 +47,12 @@ class PANYViewTest : public ::testing::Test {
     router().push(step);
     host().advance(Duration::zero());
   }
+  // The events the notice sent (the screens beneath send their own).
   std::vector<std::string> tracked() const {
     std::vector<std::string> names;
-    for (const auto& call : session.services.analyticsClient->tracked()) names.push_back(call.text);
+    for (const auto& call : session.services.analyticsClient->tracked()) {
+      if (call.text.rfind("PayAnywhereNotice", 0) == 0) names.push_back(call.text);
+    }
     return names;
   }
 
@@ -82,9 +85,8 @@ TEST_F(PANYViewTest, ContinuePushesTheStepTheFlowStateChooses) {
     host().advance(Duration::zero());
     EXPECT_EQ(router().stepsStack(), (std::vector<StateStep>{StateStep::pany(), c.expected}));
     EXPECT_EQ(router().stepsStack().back().payloadFlag(), c.expected.payloadFlag());
-    // Sent once, before anything the next screen sends.
-    ASSERT_GT(tracked().size(), before);
-    EXPECT_EQ(tracked()[before], kContinueTapped);
+    EXPECT_EQ(tracked().size(), before + 1);
+    EXPECT_EQ(tracked().back(), kContinueTapped);
     // The request rests again once pushed.
     EXPECT_EQ(view->viewModel()->nextStep.get(), StateStep::undefined());
     while (!router().stepsStack().empty()) router().pop();
