@@ -114,8 +114,10 @@ TEST_F(PreReviewScreensTest, AnotherSenderFillsTheRequiredTransferFieldsOnTheWay
   for (const auto& value : *filled) ids.push_back(value->fieldReadonlyData().id());
   EXPECT_EQ(ids, (std::vector<std::string>{"SOURCE_OF_FUNDS", "REMITTANCE_PURPOSE", "RELATIONSHIP_TO_RECIPIENT"}));
   EXPECT_EQ(dynamic_cast<StringValue&>(*filled->back()).value(), "Brother");
-  // The review lists what was entered.
-  EXPECT_TRUE(module.runUntil([&] { return module.host->exists(byText("Brother")); })) << module.host->dump();
+  // The review lists the entries among the delivery details.
+  EXPECT_TRUE(module.runUntil([&] {
+    return module.host->exists(byText("Family support")) && module.host->exists(byText("RELATIONSHIP TO RECIPIENT"));
+  })) << module.host->dump();
 }
 
 }  // namespace
