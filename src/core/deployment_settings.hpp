@@ -38,6 +38,10 @@ struct DeploymentSettings {
   std::string sandboxCardPageBaseURL = "https://sandbox.cards.tivaro.example";
   std::string productionCardPageBaseURL = "https://cards.tivaro.example";
 
+  // The identity vendor's domain label: only its pages ("<label>.<tld>" and their subdomains) may
+  // use the camera and microphone during identity verification.
+  std::string identityVendorWord = "socure";
+
   // SHA-256 (lower-case hex) of the client id whose production traffic goes to the second
   // production host.
   std::string knownCustomerDigest = "12b1e32333a240a4921f0309cdf5bd83f5a8f50e932ecf9aa91517a8ee0bad91";

@@ -3,6 +3,8 @@
 // sender would, and saved; the flow then moves on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -78,7 +80,11 @@ TEST_F(DeliveryAccountScreensTest, TheBankScreenCreatesTheAccountFromTheSandboxS
   ASSERT_TRUE(module.runUntil([&] { return top() != StateStep::bank(); })) << module.host->dump();
 
   EXPECT_EQ(top(), StateStep::senderAccountList(false));  // the seeded sender funds by account
-  ASSERT_EQ(targets(), std::vector<std::string>{"POST /v1/recipients/rcp-1001/accounts"});
+  // The next step loads its own data; the account is created once, first.
+  const auto sent = targets();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.front(), "POST /v1/recipients/rcp-1001/accounts");
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), sent.front()), 1);
   const auto body = nlohmann::json::parse(module.server.requests().front().body);
   EXPECT_EQ(body["dstCountryIso3Code"], "MEX");
   EXPECT_EQ(body["dstCurrencyIso3Code"], "MXN");
@@ -112,7 +118,11 @@ TEST_F(DeliveryAccountScreensTest, TheWalletScreenSavesTheSandboxForm) {
   module.server.clearRequests();
   ASSERT_TRUE(module.runUntil([&] { return module.host->tap(byId("continueButton")); }));
   ASSERT_TRUE(module.runUntil([&] { return top() != StateStep::mobileWallet(); })) << module.host->dump();
-  EXPECT_EQ(targets(), std::vector<std::string>{"POST /v1/recipients/rcp-1004/accounts"});
+  // The next step loads its own data; the account is created once, first.
+  const auto sent = targets();
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.front(), "POST /v1/recipients/rcp-1004/accounts");
+  EXPECT_EQ(std::count(sent.begin(), sent.end(), sent.front()), 1);
   EXPECT_EQ(flow().recipientAccount->transferMethod, "MOBILE_WALLET");
 }
 

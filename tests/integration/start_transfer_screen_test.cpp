@@ -105,7 +105,7 @@ TEST_F(StartTransferScreenTest, ASenderWhoMustShowDocumentsSeesTheVerificationSh
   launch();
   chooseMexico();
   ASSERT_TRUE(tapWhenReady(byId("continueButton")));
-  ASSERT_TRUE(runUntil([&] { return host->exists(byId("kycPlaceholder")); })) << host->dump();
+  ASSERT_TRUE(runUntil([&] { return host->exists(byId("KYCOnboardingContinueButton")); })) << host->dump();
   queue.runUntilIdle();
   EXPECT_TRUE(received("/v1/transfer-fields").empty());
   EXPECT_TRUE(received("/v1/recipient-fields").empty());

@@ -1,9 +1,11 @@
 // The fake platform as a standalone server on 127.0.0.1:
 //   tivaro_sandbox [--port N] [--latency-ms N] [--fault 5xx|malformed|drop] [--fault-status N]
-//                  [--fault-path PREFIX] [--terms-pending] [--no-recipients] [--gzip] [--flag KEY=on|off]...
+//                  [--fault-path PREFIX] [--terms-pending] [--kyc-required] [--no-recipients] [--gzip]
+//                  [--flag KEY=on|off]...
 // Without a port it picks a free one; the first line printed gives the base URL. It answers
 // from the default seeded world, whose sender has accepted the terms unless --terms-pending and
 // has recipients unless --no-recipients (then the module opens on the start-transfer screen);
+// with --kyc-required the sender must verify their identity before a transfer goes on;
 // latency and faults hit the paths under PREFIX ("/v1/"). Each --flag sets a feature flag for
 // every sender.
 #include <chrono>
@@ -23,7 +25,8 @@ namespace {
 int usage(const char* program) {
   std::fprintf(stderr,
                "usage: %s [--port N] [--latency-ms N] [--fault 5xx|malformed|drop] [--fault-status N] "
-               "[--fault-path PREFIX] [--terms-pending] [--no-recipients] [--gzip] [--flag KEY=on|off]...\n",
+               "[--fault-path PREFIX] [--terms-pending] [--kyc-required] [--no-recipients] [--gzip] "
+               "[--flag KEY=on|off]...\n",
                program);
   return 2;
 }
@@ -35,6 +38,7 @@ int main(int argc, char** argv) {
   tivaro::sandbox::Switches switches;
   bool termsPending = false;
   bool noRecipients = false;
+  bool kycRequired = false;
   std::vector<std::pair<std::string, bool>> flags;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
@@ -59,6 +63,8 @@ int main(int argc, char** argv) {
       switches.pathPrefix = argv[++i];
     } else if (std::strcmp(argv[i], "--terms-pending") == 0) {
       termsPending = true;
+    } else if (std::strcmp(argv[i], "--kyc-required") == 0) {
+      kycRequired = true;
     } else if (std::strcmp(argv[i], "--no-recipients") == 0) {
       noRecipients = true;
     } else if (std::strcmp(argv[i], "--gzip") == 0) {
@@ -87,6 +93,9 @@ int main(int argc, char** argv) {
     platform.server.setSwitches(switches);
     for (const auto& [key, on] : flags) platform.flags.set(key, on);
     if (termsPending) platform.world->access([](tivaro::sandbox::SeedData& data) { data.termsAccepted = false; });
+    if (kycRequired) {
+      platform.world->access([](tivaro::sandbox::SeedData& data) { data.sender["kycStatus"] = "ID_REQUIRED"; });
+    }
     if (noRecipients) platform.world->access([](tivaro::sandbox::SeedData& data) { data.recipients.clear(); });
     std::printf("tivaro-sandbox listening on %s\n", platform.server.baseUrl().c_str());
     std::fflush(stdout);

@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "platform/text/locale.hpp"
 
@@ -53,17 +56,42 @@ std::unique_ptr<icu::DateFormat> configured(std::unique_ptr<icu::DateFormat> for
   return format;
 }
 
-std::unique_ptr<icu::DateFormat> patternFormat(std::string_view pattern, const DateOptions& options) {
+std::unique_ptr<icu::DateFormat> makePatternFormat(std::string_view pattern, const DateOptions& options) {
   UErrorCode status = U_ZERO_ERROR;
   auto format = std::make_unique<icu::SimpleDateFormat>(fromUtf8(pattern), localeOf(options), status);
   if (U_FAILURE(status)) return nullptr;
   return configured(std::move(format), options);
 }
 
-std::unique_ptr<icu::DateFormat> styleFormat(DateStyle style, const DateOptions& options) {
+std::unique_ptr<icu::DateFormat> makeStyleFormat(DateStyle style, const DateOptions& options) {
   const auto icuStyle = style == DateStyle::shortStyle ? icu::DateFormat::kShort : icu::DateFormat::kMedium;
   return configured(std::unique_ptr<icu::DateFormat>(icu::DateFormat::createDateInstance(icuStyle, localeOf(options))),
                     options);
+}
+
+// Formatters by what makes them (pattern or style, locale, zone, calendar), per thread: making
+// one loads the locale's data, which costs far more than formatting a date, and a list formats
+// a date per row on every render. An ICU formatter is not safe to share between threads.
+const icu::DateFormat* cachedFormat(std::string key, const DateOptions& options,
+                                    const std::function<std::unique_ptr<icu::DateFormat>()>& make) {
+  thread_local std::unordered_map<std::string, std::unique_ptr<icu::DateFormat>> formats;
+  key += '|';
+  key += options.locale.empty() ? currentLocale() : options.locale;
+  key += '|';
+  key += options.timeZone.empty() ? deviceTimeZone() : options.timeZone;
+  key += options.calendar == DateCalendar::gregorian ? "|g" : "|c";
+  if (auto it = formats.find(key); it != formats.end()) return it->second.get();
+  if (formats.size() >= 64) formats.clear();
+  return formats.emplace(std::move(key), make()).first->second.get();
+}
+
+const icu::DateFormat* patternFormat(std::string_view pattern, const DateOptions& options) {
+  return cachedFormat("p:" + std::string(pattern), options, [&] { return makePatternFormat(pattern, options); });
+}
+
+const icu::DateFormat* styleFormat(DateStyle style, const DateOptions& options) {
+  return cachedFormat(style == DateStyle::shortStyle ? "s:short" : "s:medium", options,
+                      [&] { return makeStyleFormat(style, options); });
 }
 
 // ICU dates span about ±290 000 years; anything else is not a date.
@@ -97,19 +125,19 @@ Instant instantNow() {
 }
 
 std::optional<Instant> parseDate(std::string_view text, std::string_view pattern, const DateOptions& options) {
-  return parseWith(patternFormat(pattern, options).get(), text);
+  return parseWith(patternFormat(pattern, options), text);
 }
 
 std::optional<Instant> parseDate(std::string_view text, DateStyle style, const DateOptions& options) {
-  return parseWith(styleFormat(style, options).get(), text);
+  return parseWith(styleFormat(style, options), text);
 }
 
 std::string formatDate(Instant instant, std::string_view pattern, const DateOptions& options) {
-  return formatWith(patternFormat(pattern, options).get(), instant);
+  return formatWith(patternFormat(pattern, options), instant);
 }
 
 std::string formatDate(Instant instant, DateStyle style, const DateOptions& options) {
-  return formatWith(styleFormat(style, options).get(), instant);
+  return formatWith(styleFormat(style, options), instant);
 }
 
 std::optional<Instant> addingDays(Instant instant, int days, const DateOptions& options) {

@@ -17,6 +17,7 @@ namespace tivaro::platform::detail {
 // The SVG document's own size in points, or nothing when it does not parse.
 std::optional<Size> svgSize(std::string_view svg);
 // Draws the SVG stretched into the rectangle (x, y, width, height). False when it does not parse.
+// Screens draw from rasters cached by document, pixel size and sub-pixel offset.
 bool drawSvg(cairo_t* cr, std::string_view svg, double x, double y, double width, double height);
 
 // Draws a text laid out as measureText lays it out at `width`, its layout box's top-left corner

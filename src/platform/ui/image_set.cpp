@@ -3,7 +3,9 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,6 +50,93 @@ struct SvgCache {
   }
 };
 
+// Rasterised images, by document, pixel size and the sub-pixel offset they are drawn at: a list
+// draws the same flag in many rows, and rasterising an SVG costs far more than copying pixels.
+// Bounded; the least recently drawn go first.
+struct RasterKey {
+  std::size_t hash = 0;
+  std::size_t length = 0;
+  long width = 0;  // device pixels, in 1/64
+  long height = 0;
+  int offsetX = 0;  // the drawing's sub-pixel offset, in 1/8 pixel
+  int offsetY = 0;
+  bool operator==(const RasterKey&) const = default;
+};
+
+class RasterCache {
+ public:
+  static constexpr std::size_t kMaxBytes = 32u << 20;
+  static constexpr double kMaxSide = 1024;  // larger drawings are not kept
+
+  ~RasterCache() { clear(); }
+
+  cairo_surface_t* find(const RasterKey& key) {
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->key == key) {
+        entries_.splice(entries_.begin(), entries_, it);
+        return entries_.front().surface;
+      }
+    }
+    return nullptr;
+  }
+
+  // Takes the surface.
+  void add(const RasterKey& key, cairo_surface_t* surface) {
+    const std::size_t bytes = static_cast<std::size_t>(cairo_image_surface_get_stride(surface)) *
+                              static_cast<std::size_t>(cairo_image_surface_get_height(surface));
+    entries_.push_front({key, surface, bytes});
+    bytes_ += bytes;
+    while (bytes_ > kMaxBytes && entries_.size() > 1) {
+      bytes_ -= entries_.back().bytes;
+      cairo_surface_destroy(entries_.back().surface);
+      entries_.pop_back();
+    }
+  }
+
+  void clear() {
+    for (auto& e : entries_) cairo_surface_destroy(e.surface);
+    entries_.clear();
+    bytes_ = 0;
+  }
+
+  std::size_t rasterised = 0;
+
+ private:
+  struct Entry {
+    RasterKey key;
+    cairo_surface_t* surface;
+    std::size_t bytes;
+  };
+  std::list<Entry> entries_;  // most recently drawn first
+  std::size_t bytes_ = 0;
+};
+
+RasterCache& rasterCache() {
+  static auto* cache = new RasterCache;  // never destroyed: drawing may run during shutdown
+  return *cache;
+}
+
+// Renders the document at its own size stretched into (x, y, width, height) of `cr`.
+bool renderSvg(cairo_t* cr, RsvgHandle* h, double x, double y, double width, double height) {
+  gdouble w = 0;
+  gdouble h0 = 0;
+  if (!rsvg_handle_get_intrinsic_size_in_pixels(h, &w, &h0) || w <= 0 || h0 <= 0) {
+    w = width;
+    h0 = height;
+  }
+  // Render at the document's own size, stretched by the transform (the viewport keeps the
+  // document's aspect ratio otherwise).
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_scale(cr, width / w, height / h0);
+  RsvgRectangle viewport{0, 0, w, h0};
+  GError* error = nullptr;
+  const bool ok = rsvg_handle_render_document(h, cr, &viewport, &error);
+  if (error) g_error_free(error);
+  cairo_restore(cr);
+  return ok;
+}
+
 SvgCache& svgCache() {
   static auto* cache = new SvgCache;  // never destroyed: drawing may run during shutdown
   return *cache;
@@ -80,23 +169,52 @@ bool drawSvg(cairo_t* cr, std::string_view svg, double x, double y, double width
   std::lock_guard lock(cache.mutex);
   RsvgHandle* h = cache.handle(svg);
   if (!h || width <= 0 || height <= 0) return false;
-  gdouble w = 0;
-  gdouble h0 = 0;
-  if (!rsvg_handle_get_intrinsic_size_in_pixels(h, &w, &h0) || w <= 0 || h0 <= 0) {
-    w = width;
-    h0 = height;
+
+  // Where the drawing lands on the target, in device pixels. Only a plain scale and offset (what
+  // screens and snapshots use) is drawn from the raster cache.
+  cairo_matrix_t m;
+  cairo_get_matrix(cr, &m);
+  const double left = m.xx * x + m.x0;
+  const double top = m.yy * y + m.y0;
+  const double pixelWidth = m.xx * width;
+  const double pixelHeight = m.yy * height;
+  if (m.xy != 0 || m.yx != 0 || !(m.xx > 0) || !(m.yy > 0) || pixelWidth > RasterCache::kMaxSide ||
+      pixelHeight > RasterCache::kMaxSide || !std::isfinite(left) || !std::isfinite(top)) {
+    return renderSvg(cr, h, x, y, width, height);
   }
-  // Render at the document's own size, stretched by the transform (the viewport keeps the
-  // document's aspect ratio otherwise).
+  const double originX = std::floor(left);
+  const double originY = std::floor(top);
+  const int offsetX = static_cast<int>(std::lround((left - originX) * 8));
+  const int offsetY = static_cast<int>(std::lround((top - originY) * 8));
+  const RasterKey key{std::hash<std::string_view>{}(svg), svg.size(), std::lround(pixelWidth * 64),
+                      std::lround(pixelHeight * 64), offsetX, offsetY};
+  auto& rasters = rasterCache();
+  cairo_surface_t* image = rasters.find(key);
+  if (!image) {
+    const int w = static_cast<int>(std::ceil(offsetX / 8.0 + pixelWidth)) + 1;
+    const int hgt = static_cast<int>(std::ceil(offsetY / 8.0 + pixelHeight)) + 1;
+    image = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, hgt);
+    cairo_t* ic = cairo_create(image);
+    const bool ok = renderSvg(ic, h, offsetX / 8.0, offsetY / 8.0, pixelWidth, pixelHeight);
+    cairo_destroy(ic);
+    if (!ok || cairo_surface_status(image) != CAIRO_STATUS_SUCCESS) {
+      cairo_surface_destroy(image);
+      return false;
+    }
+    ++rasters.rasterised;
+    rasters.add(key, image);
+  }
   cairo_save(cr);
-  cairo_translate(cr, x, y);
-  cairo_scale(cr, width / w, height / h0);
-  RsvgRectangle viewport{0, 0, w, h0};
-  GError* error = nullptr;
-  const bool ok = rsvg_handle_render_document(h, cr, &viewport, &error);
-  if (error) g_error_free(error);
+  cairo_identity_matrix(cr);
+  cairo_set_source_surface(cr, image, originX, originY);
+  cairo_paint(cr);
   cairo_restore(cr);
-  return ok;
+  return true;
+}
+
+std::size_t svgRastersMade() {
+  std::lock_guard lock(svgCache().mutex);
+  return rasterCache().rasterised;
 }
 
 }  // namespace detail

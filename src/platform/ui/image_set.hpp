@@ -9,6 +9,7 @@
 //
 //   if (!ImageSet::module().hasImage(code)) code = "fallback";
 //   PlatformServices{.images = std::make_shared<BundleImageRegistry>()}
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,6 +49,11 @@ class ImageSet {
   std::shared_ptr<const Bundle> bundle() const;
   std::shared_ptr<const Bundle> bundle_;
 };
+
+namespace detail {
+// SVG rasters drawn into the renderer's cache so far (tests and benchmarks).
+std::size_t svgRastersMade();
+}  // namespace detail
 
 // The platform service answering "does the module have image X" from the module's resources.
 class BundleImageRegistry final : public ImageRegistry {

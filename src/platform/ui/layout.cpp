@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <unordered_map>
 
 #include "platform/ui/image_set.hpp"
 #include "platform/ui/node_data.hpp"
@@ -144,25 +145,29 @@ void prepareItem(LayoutItem& item, const TextLook& inheritedLook, const std::opt
     }
     applyLook(mods[k], look, fg);
   }
-  item.look = look;
-  item.foreground = fg;
+  item.look = std::move(look);
+  item.foreground = std::move(fg);
   const NodeKind kind = item.node.kind();
   const Axis childAxis = kind == NodeKind::vstack   ? Axis::vertical
                          : kind == NodeKind::hstack ? Axis::horizontal
                          : isTransparent(kind)      ? axis
                                                     : Axis::both;
-  for (auto* c : item.children) prepareItem(*c, look, fg, childAxis);
-  if (item.navigationBar) prepareItem(*item.navigationBar, look, fg, Axis::horizontal);
+  for (auto* c : item.children) prepareItem(*c, item.look, item.foreground, childAxis);
+  if (item.navigationBar) prepareItem(*item.navigationBar, item.look, item.foreground, Axis::horizontal);
 }
 
-Size intrinsicImageSize(const LayoutItem& item, const ImageProps& p) {
-  if (p.systemSymbol) {
-    auto s = ImageSet::module().symbolSize(p.name);
-    if (!s) return {};
-    const double scale = item.look.font.size / kSymbolBaseSize;
-    return {s->width * scale, s->height * scale};
-  }
-  return ImageSet::module().imageSize(p.name).value_or(Size{});
+// The size an image or symbol document declares; `known` keeps them for one pass, by name (a
+// list shows the same few pictures in every row).
+Size intrinsicImageSize(const LayoutItem& item, const ImageProps& p,
+                        std::unordered_map<std::string, std::optional<Size>>& known) {
+  const std::string key = (p.systemSymbol ? "s:" : "i:") + p.name;
+  auto [it, added] = known.try_emplace(key);
+  if (added) it->second = p.systemSymbol ? ImageSet::module().symbolSize(p.name) : ImageSet::module().imageSize(p.name);
+  const std::optional<Size>& s = it->second;
+  if (!s) return {};
+  if (!p.systemSymbol) return *s;
+  const double scale = item.look.font.size / kSymbolBaseSize;
+  return {s->width * scale, s->height * scale};
 }
 
 // ---- the pass
@@ -176,6 +181,7 @@ class Pass {
     Size s = computeAt(item, level, p);
     s.width = nonNegative(s.width);
     s.height = nonNegative(s.height);
+    if (item.cache.empty()) item.cache.reserve(2 * item.node.data().modifiers.size() + 4);
     item.cache.push_back({level, p, s});
     return s;
   }
@@ -215,6 +221,35 @@ class Pass {
   }
 
  private:
+  // Within a pass a stack is asked about many proposals; what it holds and what its images
+  // measure do not change, and a text's size depends on the width alone.
+  std::unordered_map<const LayoutItem*, std::vector<LayoutItem*>> flat_;
+  std::unordered_map<const LayoutItem*, Size> imageSizes_;
+  std::unordered_map<std::string, std::optional<Size>> documentSizes_;
+  static constexpr std::size_t kTextByWidth = static_cast<std::size_t>(-1);
+
+  const std::vector<LayoutItem*>& flatOf(const LayoutItem& item) {
+    auto [it, added] = flat_.try_emplace(&item);
+    if (added) it->second = flatChildren(item);
+    return it->second;
+  }
+
+  Size imageSizeOf(const LayoutItem& item, const ImageProps& props) {
+    auto [it, added] = imageSizes_.try_emplace(&item);
+    if (added) it->second = intrinsicImageSize(item, props, documentSizes_);
+    return it->second;
+  }
+
+  Size textSize(LayoutItem& item, const TextProps& t, std::optional<double> width) {
+    const ProposedSize key(width, std::nullopt);
+    for (const auto& c : item.cache) {
+      if (c.level == kTextByWidth && c.proposal == key) return c.size;
+    }
+    const Size s = measureText(t.text, t.spans, item.look, width).size;
+    item.cache.push_back({kTextByWidth, key, s});
+    return s;
+  }
+
   // ---- sizes
 
   Size computeAt(LayoutItem& item, std::size_t level, ProposedSize p) {
@@ -311,7 +346,7 @@ class Pass {
       case NodeKind::group:
         if (item.children.size() == 1) return child(item, p);
         return stack(item, p, Axis::vertical).size;
-      case NodeKind::zstack: return largest(flatChildren(item), p);
+      case NodeKind::zstack: return largest(flatOf(item), p);
       case NodeKind::spacer: {
         const double mn = d.propsAs<SpacerProps>()->minLength.value_or(kDefaultSpacing);
         auto along = [&](std::optional<double> v) { return v ? std::max(*v, mn) : mn; };
@@ -322,10 +357,7 @@ class Pass {
       case NodeKind::divider:
         if (item.stackAxis == Axis::horizontal) return {1, p.height.value_or(0)};
         return {p.width.value_or(0), 1};
-      case NodeKind::text: {
-        const auto& t = *d.propsAs<TextProps>();
-        return measureText(t.text, t.spans, item.look, p.width).size;
-      }
+      case NodeKind::text: return textSize(item, *d.propsAs<TextProps>(), p.width);
       case NodeKind::image: return image(item, *d.propsAs<ImageProps>(), p);
       case NodeKind::shape:
       case NodeKind::webView:
@@ -365,7 +397,7 @@ class Pass {
       case NodeKind::alert: return alert(item, p, nullptr);
       case NodeKind::navigationBar: {
         double w = 0;
-        for (auto* c : flatChildren(item)) w += measure(*c, ProposedSize(std::nullopt, kNavigationBarHeight)).width;
+        for (auto* c : flatOf(item)) w += measure(*c, ProposedSize(std::nullopt, kNavigationBarHeight)).width;
         return {p.width.value_or(w), kNavigationBarHeight};
       }
       case NodeKind::view:
@@ -391,7 +423,7 @@ class Pass {
   }
 
   Size image(LayoutItem& item, const ImageProps& props, ProposedSize p) {
-    const Size intrinsic = intrinsicImageSize(item, props);
+    const Size intrinsic = imageSizeOf(item, props);
     if (!props.resizable) return intrinsic;
     if (props.contentMode && intrinsic.width > 0 && intrinsic.height > 0) {
       std::optional<double> scale;
@@ -426,7 +458,7 @@ class Pass {
 
   // Sizes of a stack's children for a proposal, and the stack's own size.
   StackLayout stack(LayoutItem& item, ProposedSize p, Axis axis) {
-    const auto children = flatChildren(item);
+    const auto& children = flatOf(item);
     const auto* props = item.node.data().propsAs<StackProps>();
     const double spacing = props && props->spacing ? *props->spacing : kDefaultSpacing;
     const bool vertical = axis == Axis::vertical;
@@ -453,6 +485,7 @@ class Pass {
         double minimum;
       };
       std::vector<Entry> entries;
+      entries.reserve(n);
       for (std::size_t i = 0; i < n; ++i) {
         const double mn = mainOf(measure(*children[i], propose(0.0)));
         const double mx = mainOf(measure(*children[i], propose(infinity)));
@@ -580,7 +613,7 @@ class Pass {
           break;
         }
         const bool vertical = d.kind != NodeKind::hstack;
-        const auto children = flatChildren(item);
+        const auto& children = flatOf(item);
         const auto layout = stack(item, p, vertical ? Axis::vertical : Axis::horizontal);
         const auto* props = d.propsAs<StackProps>();
         const double spacing = props && props->spacing ? *props->spacing : kDefaultSpacing;
@@ -599,7 +632,7 @@ class Pass {
       case NodeKind::zstack: {
         const auto* props = d.propsAs<StackProps>();
         const Alignment a = props ? props->zAlignment : Alignment::center;
-        for (auto* c : flatChildren(item)) place(*c, aligned(rect, measure(*c, p), a), p);
+        for (auto* c : flatOf(item)) place(*c, aligned(rect, measure(*c, p), a), p);
         break;
       }
       case NodeKind::text: {
@@ -644,7 +677,7 @@ class Pass {
       case NodeKind::navigationBar: {
         double x = rect.x + kDefaultSpacing;
         const ProposedSize cp(std::nullopt, kNavigationBarHeight);
-        for (auto* c : flatChildren(item)) {
+        for (auto* c : flatOf(item)) {
           const Size s = measure(*c, cp);
           place(*c, {x, rect.y + (rect.height - s.height) / 2, s.width, s.height}, cp);
           x += s.width + kDefaultSpacing;

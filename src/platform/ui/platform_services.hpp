@@ -57,6 +57,9 @@ class UrlOpener {
   virtual bool canOpen(const std::string& url) const = 0;
   // Completion (optional) tells whether the URL was handed over.
   virtual void open(const std::string& url, std::function<void(bool)> completion = nullptr) = 0;
+  // The host application's page in the system settings, when the platform has one (a Linux host
+  // has none).
+  virtual std::optional<std::string> settingsUrl() const { return std::nullopt; }
 };
 
 // The default: hands each well-formed URL to the host's callback and opens nothing by itself.
@@ -81,8 +84,11 @@ class RecordingUrlOpener final : public UrlOpener {
   // Limits canOpen to these URLs (default: everything opens).
   void setOpenable(std::set<std::string> urls) { openable_ = std::move(urls); }
   const std::vector<std::string>& opened() const { return opened_; }
+  std::optional<std::string> settingsUrl() const override { return settingsUrl_; }
+  void setSettingsUrl(std::optional<std::string> url) { settingsUrl_ = std::move(url); }
 
  private:
+  std::optional<std::string> settingsUrl_;
   std::optional<std::set<std::string>> openable_;
   std::vector<std::string> opened_;
 };

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <unordered_map>
 
 #include "platform/ui/graphics_internal.hpp"
 #include "platform/ui/image_set.hpp"
@@ -78,11 +79,60 @@ class Drawer {
   explicit Drawer(cairo_t* cr) : cr_(cr) {}
 
   void draw(const LayoutItem& item) {
-    if (item.levels.empty()) return;
+    if (item.levels.empty() || !inClip(item)) return;
     drawLevel(item, item.levels.size() - 1);
   }
 
  private:
+  // How far ink may stray outside the rects the layout gave (glyph overhangs, antialiasing).
+  static constexpr double kInkMargin = 16;
+
+  static Rect united(const std::optional<Rect>& a, Rect b) {
+    if (!a) return b;
+    const double x = std::min(a->x, b.x);
+    const double y = std::min(a->y, b.y);
+    return {x, y, std::max(a->maxX(), b.maxX()) - x, std::max(a->maxY(), b.maxY()) - y};
+  }
+
+  // Where an item and everything it holds may draw (points); none when it draws nothing.
+  const std::optional<Rect>& bounds(const LayoutItem& item) {
+    if (auto it = bounds_.find(&item); it != bounds_.end()) return it->second;
+    std::optional<Rect> u;
+    if (!item.levels.empty()) {
+      for (const Rect& r : item.levels) u = united(u, r);
+      if (item.node.kind() == NodeKind::text) {
+        const Rect c = item.contentFrame();
+        u = united(u, {c.x, c.y, std::max(c.width, item.text.size.width), std::max(c.height, item.text.size.height)});
+      }
+      auto add = [&](const LayoutItem* other) {
+        if (const auto& b = bounds(*other)) u = united(u, *b);
+      };
+      for (const auto* c : item.children) add(c);
+      for (const auto& [index, deco] : item.decorations) add(deco);
+      if (item.navigationBar) add(item.navigationBar);
+      item.node.data().each<ShadowMod>([&](const ShadowMod& x) {
+        const double spread = std::abs(x.shadow.radius);
+        u = united(u, {u->x + x.shadow.x - spread, u->y + x.shadow.y - spread, u->width + 2 * spread,
+                       u->height + 2 * spread});
+      });
+    }
+    return bounds_.emplace(&item, u).first->second;
+  }
+
+  // Whether any of the item's ink can land inside the current clip: what lies off screen (rows
+  // of a long list scrolled away) is not drawn at all.
+  bool inClip(const LayoutItem& item) {
+    const auto& b = bounds(item);
+    if (!b) return false;
+    double x1 = 0;
+    double y1 = 0;
+    double x2 = 0;
+    double y2 = 0;
+    cairo_clip_extents(cr_, &x1, &y1, &x2, &y2);
+    return b->x - kInkMargin < x2 && b->maxX() + kInkMargin > x1 && b->y - kInkMargin < y2 &&
+           b->maxY() + kInkMargin > y1;
+  }
+
   Color resolve(const LayoutItem& item, const ViewColor& c) const { return environmentOf(item).resolve(c); }
   Color foreground(const LayoutItem& item) const {
     return resolve(item, item.foreground.value_or(ViewColor(SystemColor::label)));
@@ -295,6 +345,7 @@ class Drawer {
   }
 
   cairo_t* cr_;
+  std::unordered_map<const LayoutItem*, std::optional<Rect>> bounds_;
 };
 
 struct Surface {

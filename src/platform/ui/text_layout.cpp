@@ -6,18 +6,22 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <map>
 #include <mutex>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/text/text.hpp"
 #include "platform/ui/font_registry.hpp"
 #include "platform/ui/graphics_internal.hpp"
+#include "platform/ui/text_measurement_cache.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig and Pango keep caches they never free (and lose some when the font configuration
@@ -66,6 +70,125 @@ std::string xmlEscaped(const std::string& text) {
   }
   return out;
 }
+
+// What one text in one look measures, by the widths it was offered. The unbounded measurement
+// also answers every width at least as wide as its widest line: the lines break the same.
+struct TextEntry {
+  std::optional<TextMeasurement> unbounded;
+  int naturalWidth = 0;          // Pango units: the unbounded layout's widest line
+  bool answersWider = false;     // no line limit cut the unbounded layout
+  std::vector<std::pair<double, TextMeasurement>> byWidth;  // oldest first
+};
+
+// The inputs that decide how a text measures, but for the width (colours and links do not).
+struct TextInputs {
+  std::string text;
+  TextLook look;
+  std::vector<TextSpan> spans;
+};
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  return h;
+}
+std::uint64_t bitsOf(double v) { return std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v); }
+std::uint64_t hashFont(std::uint64_t h, const Font& f) {
+  h = mix(h, std::hash<std::string_view>{}(f.name));
+  h = mix(h, bitsOf(f.size));
+  return mix(h, static_cast<std::uint64_t>(f.weight) * 2 + f.italic);
+}
+std::uint64_t hashInputs(std::string_view text, const std::vector<TextSpan>& spans, const TextLook& look) {
+  std::uint64_t h = std::hash<std::string_view>{}(text);
+  h = hashFont(h, look.font);
+  h = mix(h, static_cast<std::uint64_t>(look.bold) | static_cast<std::uint64_t>(look.italic) << 1 |
+                 static_cast<std::uint64_t>(look.underline) << 2 | static_cast<std::uint64_t>(look.alignment) << 3);
+  h = mix(h, bitsOf(look.tracking));
+  h = mix(h, bitsOf(look.lineSpacing));
+  h = mix(h, look.lineHeight ? bitsOf(*look.lineHeight) : 1);
+  h = mix(h, look.lineLimit ? static_cast<std::uint64_t>(*look.lineLimit) : ~0ULL);
+  for (const auto& sp : spans) {
+    h = mix(h, sp.range.location * 31 + sp.range.length);
+    h = mix(h, static_cast<std::uint64_t>(sp.bold) | static_cast<std::uint64_t>(sp.italic) << 1 |
+                   static_cast<std::uint64_t>(sp.underline) << 2);
+    h = mix(h, sp.tracking ? bitsOf(*sp.tracking) : 1);
+    if (sp.font) h = hashFont(h, *sp.font);
+  }
+  return h;
+}
+
+bool sameLook(const TextLook& a, const TextLook& b) {
+  return a.font == b.font && a.bold == b.bold && a.italic == b.italic && a.underline == b.underline &&
+         a.tracking == b.tracking && a.lineSpacing == b.lineSpacing && a.lineHeight == b.lineHeight &&
+         a.lineLimit == b.lineLimit && a.alignment == b.alignment;
+}
+bool sameSpans(const std::vector<TextSpan>& a, const std::vector<TextSpan>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto& x = a[i];
+    const auto& y = b[i];
+    if (x.range.location != y.range.location || x.range.length != y.range.length || x.font != y.font ||
+        x.bold != y.bold || x.italic != y.italic || x.underline != y.underline || x.tracking != y.tracking) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A bounded cache of text entries that drops the least recently used one when full, so a list
+// longer than the cache keeps its recent texts instead of losing everything at once. Found by a
+// hash of the inputs, confirmed by comparing them: looking up builds nothing.
+class MeasurementCache {
+ public:
+  static constexpr std::size_t kWidthsPerText = 8;
+
+  TextEntry& entry(std::string_view text, const std::vector<TextSpan>& spans, const TextLook& look) {
+    const std::uint64_t h = hashInputs(text, spans, look);
+    if (auto it = index_.find(h); it != index_.end()) {
+      const Slot& slot = *it->second;
+      if (slot.inputs.text == text && sameLook(slot.inputs.look, look) && sameSpans(slot.inputs.spans, spans)) {
+        order_.splice(order_.begin(), order_, it->second);
+        return it->second->entry;
+      }
+      order_.erase(it->second);  // another text with the same hash: it makes way
+      index_.erase(it);
+    }
+    order_.push_front(Slot{h, TextInputs{std::string(text), look, spans}, TextEntry{}});
+    index_.emplace(h, order_.begin());
+    trim();
+    return order_.front().entry;
+  }
+
+  void clear() {
+    index_.clear();
+    order_.clear();
+    ++clears;
+  }
+  std::size_t setCapacity(std::size_t capacity) {
+    const std::size_t previous = std::exchange(capacity_, std::max<std::size_t>(capacity, 1));
+    trim();
+    return previous;
+  }
+
+  std::size_t layoutsMade = 0;
+  std::size_t clears = 0;
+
+ private:
+  struct Slot {
+    std::uint64_t hash;
+    TextInputs inputs;
+    TextEntry entry;
+  };
+  void trim() {
+    while (order_.size() > capacity_) {
+      index_.erase(order_.back().hash);
+      order_.pop_back();
+    }
+  }
+
+  std::size_t capacity_ = 16384;
+  std::list<Slot> order_;  // most recently used first
+  std::unordered_map<std::uint64_t, std::list<Slot>::iterator> index_;
+};
 
 struct ModuleFace {
   PangoFontDescription* description = nullptr;  // family renamed to ours, the file's weight and slant
@@ -136,7 +259,7 @@ class Engine {
   }
 
   // Measurements by their inputs; cleared when a module font arrives (a text may draw differently).
-  std::unordered_map<std::string, TextMeasurement> measurements;
+  MeasurementCache measurements;
 
  private:
   Engine() = default;
@@ -341,45 +464,17 @@ std::vector<PlacedLine> fixedHeightLines(PangoLayout* layout, double height) {
   return out;
 }
 
-std::string cacheKey(std::string_view text, const std::vector<TextSpan>& spans, const TextLook& look,
-                     std::optional<double> width) {
-  std::string key(text);
-  char buf[160];
-  auto font = [&](const Font& f) {
-    std::snprintf(buf, sizeof buf, "|%s/%g/%d/%d", f.name.c_str(), f.size, static_cast<int>(f.weight), f.italic);
-    key += buf;
-  };
-  font(look.font);
-  std::snprintf(buf, sizeof buf, "|%d%d%d/%g/%g/%g/%d/%d/%g", look.bold, look.italic, look.underline, look.tracking,
-                look.lineSpacing, look.lineHeight.value_or(-1), look.lineLimit.value_or(0), static_cast<int>(look.alignment),
-                width && std::isfinite(*width) ? *width : -1.0);
-  key += buf;
-  for (const auto& s : spans) {
-    std::snprintf(buf, sizeof buf, "|%zu+%zu/%d%d%d/%g", s.range.location, s.range.length, s.bold, s.italic,
-                  s.underline, s.tracking.value_or(0));
-    key += buf;
-    if (s.font) font(*s.font);
-  }
-  return key;
-}
-
-}  // namespace
-
-TextMeasurement measureText(std::string_view text, const std::vector<TextSpan>& spans, const TextLook& look,
-                            std::optional<double> width) {
-  if (text.empty()) return {};
-  auto& engine = Engine::shared();
-  std::lock_guard lock(engine.mutex);
-  std::string key = cacheKey(text, spans, look, width);
-  if (auto it = engine.measurements.find(key); it != engine.measurements.end()) return it->second;
-
+TextMeasurement layOutAndMeasure(Engine& engine, std::string_view text, const std::vector<TextSpan>& spans,
+                                 const TextLook& look, std::optional<double> width, int* naturalWidth) {
+  ++engine.measurements.layoutsMade;
   PangoLayout* layout = makeLayout(engine, text, spans, look, width, nullptr);
   PangoRectangle logical{};
   pango_layout_get_extents(layout, nullptr, &logical);
+  if (naturalWidth) *naturalWidth = logical.width;
   TextMeasurement m;
   m.size.width = std::ceil(static_cast<double>(logical.width) / PANGO_SCALE * 100) / 100;
   m.size.height = std::ceil(static_cast<double>(logical.height) / PANGO_SCALE * 100) / 100;
-  if (width && std::isfinite(*width)) m.size.width = std::min(m.size.width, std::max(*width, 0.0));
+  if (width) m.size.width = std::min(m.size.width, std::max(*width, 0.0));
   m.lineCount = pango_layout_get_line_count(layout);
   m.truncated = pango_layout_is_ellipsized(layout);
   m.firstBaseline = static_cast<double>(pango_layout_get_baseline(layout)) / PANGO_SCALE;
@@ -389,11 +484,74 @@ TextMeasurement measureText(std::string_view text, const std::vector<TextSpan>& 
     if (!lines.empty()) m.firstBaseline = lines.front().baseline;
   }
   g_object_unref(layout);
-
-  if (engine.measurements.size() > 4096) engine.measurements.clear();
-  engine.measurements.emplace(std::move(key), m);
   return m;
 }
+
+}  // namespace
+
+TextMeasurement measureText(std::string_view text, const std::vector<TextSpan>& spans, const TextLook& look,
+                            std::optional<double> width) {
+  if (text.empty()) return {};
+  if (width && !std::isfinite(*width)) width.reset();
+  auto& engine = Engine::shared();
+  std::lock_guard lock(engine.mutex);
+  auto& cache = engine.measurements;
+  TextEntry* entry = &cache.entry(text, spans, look);
+  // Laying out may load a module font, which empties the cache: the entry is found again.
+  auto refreshed = [&](std::size_t clears) {
+    if (cache.clears != clears) entry = &cache.entry(text, spans, look);
+    return entry;
+  };
+  if (!width) {
+    if (!entry->unbounded) {
+      const std::size_t clears = cache.clears;
+      int natural = 0;
+      const TextMeasurement m = layOutAndMeasure(engine, text, spans, look, std::nullopt, &natural);
+      refreshed(clears);
+      entry->unbounded = m;
+      entry->naturalWidth = natural;
+      entry->answersWider = !m.truncated && (!look.lineLimit || *look.lineLimit <= 0 || m.lineCount <= *look.lineLimit);
+    }
+    return *entry->unbounded;
+  }
+  // A width the widest line fits in (by a margin of one Pango unit) breaks no line.
+  if (entry->unbounded && entry->answersWider && *width * PANGO_SCALE >= entry->naturalWidth + 1.0) {
+    TextMeasurement m = *entry->unbounded;
+    m.size.width = std::min(m.size.width, *width);
+    return m;
+  }
+  for (const auto& [w, m] : entry->byWidth) {
+    if (w == *width) return m;
+  }
+  const std::size_t clears = cache.clears;
+  const TextMeasurement m = layOutAndMeasure(engine, text, spans, look, width, nullptr);
+  refreshed(clears);
+  if (entry->byWidth.size() >= MeasurementCache::kWidthsPerText) entry->byWidth.erase(entry->byWidth.begin());
+  entry->byWidth.emplace_back(*width, m);
+  return m;
+}
+
+namespace detail {
+
+std::size_t textLayoutsMade() {
+  auto& engine = Engine::shared();
+  std::lock_guard lock(engine.mutex);
+  return engine.measurements.layoutsMade;
+}
+
+std::size_t setTextMeasurementCapacity(std::size_t texts) {
+  auto& engine = Engine::shared();
+  std::lock_guard lock(engine.mutex);
+  return engine.measurements.setCapacity(texts);
+}
+
+void clearTextMeasurements() {
+  auto& engine = Engine::shared();
+  std::lock_guard lock(engine.mutex);
+  engine.measurements.clear();
+}
+
+}  // namespace detail
 
 ResolvedFace resolveFace(const Font& font, bool bold, bool italic) {
   auto& engine = Engine::shared();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <stdexcept>
 #include <unordered_map>
@@ -501,11 +502,30 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
   }
 
   std::string pathFor(Build& b, const NodeData& d, const std::string& parentPath, std::size_t index) {
-    std::string keys;
-    d.each<IdentityMod>([&](const IdentityMod& m) { keys += "#" + m.key; });
-    std::string segment = kindName(d.kind);
-    if (const auto* v = d.propsAs<ViewProps>(); v && v->view) segment += ":" + std::string(typeid(*v->view).name());
-    std::string path = keys.empty() ? parentPath + "/" + std::to_string(index) + segment : parentPath + "/" + segment + keys;
+    // Built in one buffer: every node of every render gets one, and lists make many.
+    const char* kind = kindName(d.kind);
+    const char* type = nullptr;
+    if (const auto* v = d.propsAs<ViewProps>(); v && v->view) type = typeid(*v->view).name();
+    std::string path;
+    path.reserve(parentPath.size() + 48 + (type ? std::strlen(type) : 0));
+    path += parentPath;
+    path += '/';
+    bool keyed = false;
+    d.each<IdentityMod>([&](const IdentityMod&) { keyed = true; });
+    if (!keyed) {
+      char digits[24];
+      const int n = std::snprintf(digits, sizeof digits, "%zu", index);
+      path.append(digits, static_cast<std::size_t>(n));
+    }
+    path += kind;
+    if (type) {
+      path += ':';
+      path += type;
+    }
+    d.each<IdentityMod>([&](const IdentityMod& m) {
+      path += '#';
+      path += m.key;
+    });
     if (!b.usedPaths.insert(path).second) {
       // Two siblings claim one identity: keep them apart by position.
       std::string unique = path + "@" + std::to_string(index);

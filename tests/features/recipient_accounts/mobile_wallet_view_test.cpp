@@ -117,6 +117,7 @@ TEST_F(MobileWalletViewTest, RowsByKindProviderFirstOnceTheCountryIsKnown) {
 TEST_F(MobileWalletViewTest, TheNumberQuestionOpensStaysOpenWhileInvalidAndCancels) {
   auto& view = open();
   answerSchema(false);
+  const auto sentBefore = requests().sent().size();  // the launch's loads and the schema
   view.viewModel()->state->fields.get().front();  // provider first
   std::dynamic_pointer_cast<PickerFieldValue<OptionsSet>>(view.viewModel()->state->fields.get().front())
       ->setValue(OptionsSet{std::nullopt, "GCASH", "Gcash"});
@@ -131,7 +132,7 @@ TEST_F(MobileWalletViewTest, TheNumberQuestionOpensStaysOpenWhileInvalidAndCance
   host().advance(Duration(1.0));
   EXPECT_TRUE(alertShown());  // invalid: open, nothing sent
   EXPECT_EQ(count("MobileWallet - Phone Updated"), 1);
-  EXPECT_EQ(requests().sent().size(), 4u);  // the first load's three and the schema
+  EXPECT_EQ(requests().sent().size(), sentBefore);
   EXPECT_TRUE(host().tap(confirm));  // the buttons work again
   host().advance(Duration(1.0));
   EXPECT_EQ(count("MobileWallet - Phone Updated"), 2);
@@ -142,7 +143,7 @@ TEST_F(MobileWalletViewTest, TheNumberQuestionOpensStaysOpenWhileInvalidAndCance
   EXPECT_FALSE(alertShown());
   EXPECT_FALSE(view.viewModel()->state->hasChangedPhoneSheet.get());
   EXPECT_EQ(tracked().back(), "MobileWallet - Phone Update Cancelled");
-  EXPECT_EQ(requests().sent().size(), 4u);
+  EXPECT_EQ(requests().sent().size(), sentBefore);
 }
 
 TEST_F(MobileWalletViewTest, TheBannerReloadsAFormThatFailedToLoadElseContinues) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -203,6 +204,46 @@ TEST(Renderer, AScreenIsSavedAsPngInOneCall) {
   EXPECT_EQ(bottom, Color::white());
   EXPECT_LT(top.red, 0.9);
   std::filesystem::remove_all(path.parent_path());
+}
+
+// Rows scrolled far off the screen are not drawn: only the flags on screen are rasterised, once.
+TEST(Renderer, ALongListDrawsOnlyWhatIsOnScreenAndRasterisesEachImageOnce) {
+  TestHost host;
+  host.recording().screen->setScreenSize({320, 480});
+  std::vector<std::string> flags;
+  for (const auto& name : ImageSet::module().imageNames()) {
+    if (name.size() == 3 && std::isupper(static_cast<unsigned char>(name[0])) && flags.size() < 60) flags.push_back(name);
+  }
+  ASSERT_EQ(flags.size(), 60u);
+  std::vector<Node> rows;
+  for (const auto& flag : flags) {
+    rows.push_back(HStack({Image(flag).resizable().frame(31, 23), Spacer()}).frame(Frame{.height = 40}));
+  }
+  host.show(ScrollView(VStack({.spacing = 0}, std::move(rows))));
+
+  const std::size_t before = detail::svgRastersMade();
+  const auto image = host.snapshot(2);
+  ASSERT_TRUE(image);
+  const std::size_t drawn = detail::svgRastersMade() - before;
+  EXPECT_GE(drawn, 12u);  // 480 points of 40-point rows
+  EXPECT_LE(drawn, 14u);
+  auto coloured = [](const Color& c) { return !(c == Color::white()); };
+  EXPECT_GT(count(*image, 0, 18, 62, 62, coloured), 1000);    // the first flag
+  EXPECT_GT(count(*image, 0, 898, 62, 942, coloured), 1000);  // the twelfth
+
+  ASSERT_TRUE(host.snapshot(2));
+  EXPECT_EQ(detail::svgRastersMade() - before, drawn);
+}
+
+// What an offset moves on screen from a place off screen is still drawn.
+TEST(Renderer, ContentMovedOnScreenByAnOffsetIsDrawn) {
+  TestHost host;
+  host.recording().screen->setScreenSize({320, 480});
+  host.show(ScrollView(VStack({.spacing = 0}, {Rectangle().fill(Color::white()).frame(Frame{.height = 1000}),
+                                               Rectangle().fill(Color::rgba8(255, 0, 0)).frame(100, 100).offset(0, -950)})));
+  const auto image = host.snapshot();
+  ASSERT_TRUE(image);
+  EXPECT_TRUE(isReddish(image->pixel(160, 100)));
 }
 
 // ---- the image set
