@@ -440,10 +440,27 @@ std::vector<Step> firstTransfer() {
        .shown = [](DemoApp& app) { return cardListShows(app, 4); },
        .act = {tapOn("addNewCard")}},
       cardPage(),
+      // The platform asks two things about every transfer, both chosen from a list. A card added
+      // just now leads straight to the review, so this journey passes them by.
       {.screen = "additional-information",
        .waitingFor = "the additional information",
-       .shown = [](DemoApp& app) { return shows(app, "additionalInfoPlaceholder"); },
-       .act = {nothing()},
+       .shown = [](DemoApp& app) { return shows(app, "additionalInformationScreen") && !presenting(app); },
+       .act = {tapOn("SOURCE_OF_FUNDS"), tapOnText("Salary")},
+       .optional = true},
+      {.screen = "additional-information-filled",
+       .waitingFor = "the source of funds chosen",
+       .shown = [](DemoApp& app) {
+         return shows(app, "additionalInformationScreen") && showsText(app, "Salary") && !presenting(app);
+       },
+       .act = {tapOn("REMITTANCE_PURPOSE"), tapOnText("Family support")},
+       .optional = true,
+       .picture = false},
+      {.screen = "additional-information-filled",
+       .waitingFor = "the purpose chosen",
+       .shown = [](DemoApp& app) {
+         return shows(app, "additionalInformationScreen") && showsText(app, "Family support") && !presenting(app);
+       },
+       .act = {tapOn("continueButton")},
        .optional = true},
       {.screen = "review",
        .waitingFor = "the review",

@@ -29,7 +29,11 @@
 #include "features/sender/add_card/sender_card_view.hpp"
 #include "features/sender/funding_cards/sender_accounts_view.hpp"
 #include "features/start_transfer/start_transfer_view.hpp"
+#include "features/review/additional_information_interactor.hpp"
+#include "features/review/additional_information_presenter.hpp"
+#include "features/review/additional_information_view.hpp"
 #include "features/review/filled_transfer_fields.hpp"
+#include "features/review/pany_view.hpp"
 #include "features/review/transfer_review_interactor.hpp"
 #include "features/review/transfer_review_presenter.hpp"
 #include "features/review/transfer_review_view.hpp"
@@ -82,11 +86,6 @@ Node screen(const StateStep& step, Values values, const std::shared_ptr<TivaroRo
       .name = std::string(step.caseName()), .values = std::move(values), .router = router}));
 }
 
-// The screen of a step that takes the launch's router from the container itself.
-Node screenWithContainerRouter(const StateStep& step, Values values = {}) {
-  return screen(step, std::move(values), Inject<TivaroRouter>().wrappedValue());
-}
-
 }  // namespace
 
 TivaroViewFactory::TivaroViewFactory() = default;
@@ -127,9 +126,9 @@ Node TivaroViewFactory::makeView(const StateStep& step, const std::shared_ptr<Ti
     case Kind::visaBranding:
       return std::make_shared<VisaBrandingView>(Inject<TivaroRouter>().wrappedValue(), step.payloadTransfer());
     case Kind::pany:
-      return screen(step, {}, router);
+      return Node(std::make_shared<PANYView>(router));
     case Kind::additionalInfo:
-      return screenWithContainerRouter(step);
+      return additionalInformation();
     case Kind::review:
       return review(router);
     case Kind::transfer:
@@ -219,6 +218,18 @@ Node TivaroViewFactory::bank(const std::shared_ptr<TivaroRouter>& router) {
   presenter->viewModel = view->viewModel();
   view->loadFields(recipientAccountFields);
   return Node(view);
+}
+
+Node TivaroViewFactory::additionalInformation() {
+  // The screen takes the launch's router from the container itself.
+  auto view = std::make_shared<AdditionalInformationView>();
+  auto interactor = std::make_shared<AdditionalInformationInteractor>();
+  auto presenter = std::make_shared<AdditionalInformationPresenter>();
+  view->setInteractor(interactor);
+  interactor->presenter = presenter;
+  presenter->viewModel = view->viewModel();
+  view->loadData();
+  return Node(std::move(view));
 }
 
 Node TivaroViewFactory::review(const std::shared_ptr<TivaroRouter>& router) {

@@ -175,6 +175,8 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
                                                             {"senderAccount", "senderCardScreen"},
                                                             {"card", "recipientCardScreen"},
                                                             {"review", "transferReviewScreen"},
+                                                            {"pany", "payAnywhereNoticeScreen"},
+                                                            {"additionalInfo", "additionalInformationScreen"},
                                                             {"visaBranding", "visaBrandingScreen"}};
     // Real screens that need flow data this launch has not gathered: blank, no stand-in.
     const bool needsFlowData = name == "recipient" || name == "missing";

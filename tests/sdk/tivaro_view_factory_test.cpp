@@ -22,6 +22,8 @@
 #include "features/sender/add_card/sender_card_view.hpp"
 #include "features/sender/funding_cards/sender_accounts_view.hpp"
 #include "features/start_transfer/start_transfer_view.hpp"
+#include "features/review/additional_information_view.hpp"
+#include "features/review/pany_view.hpp"
 #include "features/review/transfer_review_view.hpp"
 #include "features/review/visa_branding_view.hpp"
 #include "forms/form_factory.hpp"
@@ -217,6 +219,24 @@ class TivaroViewFactoryTest : public ::testing::Test {
                      {"cashPickupFields", std::to_string(vm.cashPickup.get().size())},
                      {"filledTransferFields", std::to_string(vm.transferFields.get().size())},
                      {"senderAccount", vm.senderAccount.get() ? vm.senderAccount.get()->accountId : "absent"}}};
+    } else if (auto* info = screen.viewAs<AdditionalInformationView>()) {
+      const auto& vm = *info->viewModel();
+      const auto& shownValues = vm.transferFields.get();
+      const bool reused = flow().filledTransferFields && !shownValues.empty() &&
+                          shownValues == *flow().filledTransferFields;
+      shown = Shown{"additionalInfo",
+                    {{"recipient", vm.recipient.get() ? vm.recipient.get()->recipientId : "absent"},
+                     {"account", vm.account.get() ? vm.account.get()->recipientAccountId.value_or("unsaved") : "absent"},
+                     {"transferFields", std::to_string(shownValues.size())},
+                     {"filledValuesShown", reused ? "true" : "false"}}};
+      EXPECT_TRUE(screen.backButtonHidden);
+      EXPECT_EQ(info->router(), root->router());
+      EXPECT_NE(info->interactor(), nullptr);
+    } else if (auto* notice = screen.viewAs<PANYView>()) {
+      shown = Shown{"pany", {}};
+      EXPECT_TRUE(screen.backButtonHidden);
+      EXPECT_EQ(notice->router(), root->router());
+      EXPECT_EQ(notice->viewModel()->nextStep.get(), StateStep::undefined());
     } else if (screen.viewAs<VisaBrandingView>()) {
       shown = Shown{"visaBranding", {}};
     } else if (auto* status = screen.viewAs<TransferSuccessView>()) {
@@ -283,7 +303,11 @@ TEST_F(TivaroViewFactoryTest, EveryStepWithAFilledFlowState) {
       {StateStep::mobileWallet(), Shown{"mobileWallet", {}}},
       {StateStep::visaBranding(t), Shown{"visaBranding", {}}},
       {StateStep::pany(), Shown{"pany", {}}},
-      {StateStep::additionalInfo(), Shown{"additionalInfo", {}}},
+      {StateStep::additionalInfo(), Shown{"additionalInfo",
+                                          {{"recipient", "R1"},
+                                           {"account", "A1"},
+                                           {"transferFields", "2"},
+                                           {"filledValuesShown", "true"}}}},
       {StateStep::review(), Shown{"review",
                                   {{"recipient", "R1"},
                                    {"account", "A1"},
@@ -352,6 +376,18 @@ TEST_F(TivaroViewFactoryTest, MissingFlowStateValuesGiveAnEmptyViewOptionalOnesS
   fillFlow();
   flow().transferFields.reset();
   EXPECT_EQ(pushAndRead(StateStep::review())->values.at(4), (PlaceholderValue{"filledTransferFields", "0"}));
+  // The additional information builds a new form for the set in force instead.
+  fillFlow();
+  flow().transferFields = noteFieldSet(3);
+  EXPECT_EQ(pushAndRead(StateStep::additionalInfo()),
+            (Shown{"additionalInfo",
+                   {{"recipient", "R1"}, {"account", "A1"}, {"transferFields", "3"}, {"filledValuesShown", "false"}}}));
+  // Without a recipient or a set the form is empty.
+  fillFlow();
+  flow().recipient.reset();
+  EXPECT_EQ(pushAndRead(StateStep::additionalInfo()),
+            (Shown{"additionalInfo",
+                   {{"recipient", "absent"}, {"account", "absent"}, {"transferFields", "0"}, {"filledValuesShown", "false"}}}));
 
   // Payloads that hold no transfer do not crash either.
   const auto noTransfer = pushAndRead(StateStep::receipt(nullptr));

@@ -5,12 +5,18 @@
 
 namespace tivaro {
 
-bool isBuiltFromFieldSet(const std::vector<std::shared_ptr<AnyValue>>& values, const FieldSets& fieldSet) {
-  std::vector<std::shared_ptr<AnyValue>> fresh;
-  const auto& fields = fieldSet.fields.value_or(std::vector<RecipientFields>{});
+std::vector<std::shared_ptr<AnyValue>> formValuesFromFieldSet(const FieldSets& fieldSet) {
+  std::vector<std::shared_ptr<AnyValue>> form;
+  if (!fieldSet.fields) return form;
+  const auto& fields = *fieldSet.fields;
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    Misc::appendFormValue(static_cast<std::int64_t>(i), fields[i], fieldSet.fieldSetName, fresh, std::nullopt);
+    Misc::appendFormValue(static_cast<std::int64_t>(i), fields[i], fieldSet.fieldSetName, form, std::nullopt);
   }
+  return form;
+}
+
+bool isBuiltFromFieldSet(const std::vector<std::shared_ptr<AnyValue>>& values, const FieldSets& fieldSet) {
+  const auto fresh = formValuesFromFieldSet(fieldSet);
   if (fresh.size() != values.size()) return false;
   for (std::size_t i = 0; i < values.size(); ++i) {
     if (!values[i] || values[i]->fieldReadonlyData().id() != fresh[i]->fieldReadonlyData().id()) return false;

@@ -13,6 +13,10 @@ namespace tivaro {
 
 class TivaroFlowState;
 
+// A new form for the set: one value per field of a kind the form knows, the field's position in
+// the set as its order and the set's name as its group.
+std::vector<std::shared_ptr<AnyValue>> formValuesFromFieldSet(const FieldSets& fieldSet);
+
 // True when the values' field ids, in order, are those of the form the set builds (one value
 // per field of a kind the form knows). Null values never match.
 bool isBuiltFromFieldSet(const std::vector<std::shared_ptr<AnyValue>>& values, const FieldSets& fieldSet);
