@@ -1,6 +1,11 @@
 # Build step of tivaro_embed_resources: writes OUTPUT, a C++ source that embeds each file named
 # in LIST_FILE (one "name<TAB>file" line per resource). Run with cmake -P.
+# Text, vector images and fonts are stored gzip-compressed (in OUTPUT.gz/) when that saves at least
+# a tenth; platform::EmbeddedBundle inflates them on first read. Already compressed formats stay raw.
 file(STRINGS "${LIST_FILE}" _files ENCODING UTF-8)
+set(_gz_dir "${OUTPUT}.gz")
+file(REMOVE_RECURSE "${_gz_dir}")
+file(MAKE_DIRECTORY "${_gz_dir}")
 
 set(_asm "")
 set(_decls "")
@@ -19,7 +24,22 @@ foreach(_f IN LISTS _files)
   # hand back an object built from an older version of the file.
   file(SHA256 "${_path}" _digest)
   set(_sym "tivaro_resource_${_index}")
-  string(REPLACE "\\" "\\\\" _asm_path "${_path}")
+  set(_stored_path "${_path}")
+  set(_stored 0)
+  string(TOLOWER "${_path}" _lower)
+  if(_size GREATER 0 AND NOT _lower MATCHES "\\.(png|jpe?g|gif|webp|gz|zip)$")
+    set(_gz "${_gz_dir}/${_index}.gz")
+    file(ARCHIVE_CREATE OUTPUT "${_gz}" PATHS "${_path}" FORMAT raw COMPRESSION GZip COMPRESSION_LEVEL 9)
+    file(SIZE "${_gz}" _gz_size)
+    math(EXPR _limit "${_size} * 9 / 10")
+    if(_gz_size LESS _limit)
+      set(_stored_path "${_gz}")
+      set(_stored ${_gz_size})
+    else()
+      file(REMOVE "${_gz}")
+    endif()
+  endif()
+  string(REPLACE "\\" "\\\\" _asm_path "${_stored_path}")
   string(REPLACE "\"" "\\\"" _asm_path "${_asm_path}")
   string(REPLACE "\\" "\\\\" _name "${_rel}")
   string(REPLACE "\"" "\\\"" _name "${_name}")
@@ -29,11 +49,14 @@ foreach(_f IN LISTS _files)
     "  .type ${_sym}, @object\n"
     "  .balign 16\n"
     "${_sym}:\n"
-    "  .incbin \"${_asm_path}\" /* sha256 ${_digest} */\n"
-    "  .byte 0\n"
-    "  .size ${_sym}, ${_size} + 1\n")
+    "  .incbin \"${_asm_path}\" /* sha256 ${_digest} */\n")
+  if(_stored EQUAL 0)
+    string(APPEND _asm "  .byte 0\n  .size ${_sym}, ${_size} + 1\n")
+  else()
+    string(APPEND _asm "  .size ${_sym}, ${_stored}\n")
+  endif()
   string(APPEND _decls "__attribute__((visibility(\"hidden\"))) extern const char ${_sym}[];\n")
-  string(APPEND _table "    {\"${_name}\", ${_sym}, ${_size}},\n")
+  string(APPEND _table "    {\"${_name}\", ${_sym}, ${_size}, ${_stored}},\n")
   math(EXPR _index "${_index} + 1")
 endforeach()
 

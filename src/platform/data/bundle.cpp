@@ -1,6 +1,9 @@
 #include "platform/data/bundle.hpp"
 
+#include <zlib.h>
+
 #include <algorithm>
+#include <limits>
 #include <mutex>
 
 #include "platform/data/embedded_resources.hpp"
@@ -33,7 +36,43 @@ const std::vector<const detail::EmbeddedResource*>& sortedResources() {
   return sorted;
 }
 
+// What a compressed resource inflated to, by its position in the generated table. Filled on the
+// first read and kept for the process's life, so every view handed out stays valid and each
+// resource is inflated once, whichever thread asks first.
+struct Inflated {
+  std::once_flag once;
+  std::optional<std::string> bytes;
+};
+
+Inflated& inflatedSlot(std::size_t index) {
+  static Inflated* const slots = new Inflated[detail::embeddedResources().size()];
+  return slots[index];
+}
+
 }  // namespace
+
+namespace detail {
+
+std::optional<std::string> inflateResource(const EmbeddedResource& resource) {
+  constexpr auto kMax = std::numeric_limits<uInt>::max();
+  if (resource.storedSize > kMax || resource.size > kMax) return std::nullopt;
+  // std::string keeps a NUL after its bytes, as the raw resources have.
+  std::string out(resource.size, '\0');
+  z_stream stream{};
+  if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) return std::nullopt;  // gzip framing
+  stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(resource.data));
+  stream.avail_in = static_cast<uInt>(resource.storedSize);
+  stream.next_out = reinterpret_cast<Bytef*>(out.data());
+  stream.avail_out = static_cast<uInt>(out.size());
+  const int rc = inflate(&stream, Z_FINISH);
+  // Exactly the recorded size and nothing left over: anything else is a damaged stream.
+  const bool complete = rc == Z_STREAM_END && stream.total_out == resource.size && stream.avail_in == 0;
+  inflateEnd(&stream);
+  if (!complete) return std::nullopt;
+  return out;
+}
+
+}  // namespace detail
 
 std::optional<std::string_view> Bundle::data(std::string_view name, std::string_view extension) const {
   std::string path(name);
@@ -64,7 +103,12 @@ std::optional<std::string_view> EmbeddedBundle::lookup(std::string_view path) co
   const auto& index = sortedResources();
   const auto it = std::lower_bound(index.begin(), index.end(), path, [](auto* r, std::string_view p) { return r->path < p; });
   if (it == index.end() || (*it)->path != path) return std::nullopt;
-  return std::string_view((*it)->data, (*it)->size);
+  const auto& resource = **it;
+  if (resource.storedSize == 0) return std::string_view(resource.data, resource.size);
+  auto& slot = inflatedSlot(static_cast<std::size_t>(&resource - detail::embeddedResources().data()));
+  std::call_once(slot.once, [&] { slot.bytes = detail::inflateResource(resource); });
+  if (!slot.bytes) return std::nullopt;
+  return std::string_view(*slot.bytes);
 }
 
 std::vector<std::string> EmbeddedBundle::list(std::string_view prefix) const {
