@@ -397,6 +397,39 @@ std::vector<Step> choosingDestination(std::string country, std::string spanishCo
   };
 }
 
+// From the host's home screen into the module, whose home starts a transfer, up to the start-transfer
+// screen's Continue with the destination, amount and delivery method chosen.
+std::vector<Step> startingATransfer(std::string country, std::string spanishCountry, std::string amount,
+                                    std::string method) {
+  return joined({
+      intoTheModule(tapOn("startATransferButton")),
+      {{.screen = "start-transfer",
+        .waitingFor = "the start-transfer screen",
+        .shown = startTransferReady,
+        .act = {tapOn("recipientCountryDropdown")}}},
+      choosingDestination(std::move(country), std::move(spanishCountry), std::move(amount), std::move(method)),
+  });
+}
+
+// The saved recipients, where the sender picks one.
+Step savedRecipientChosen(const std::string& recipientId) {
+  const std::string row = "recipientRow-" + recipientId;
+  return {.screen = "recipients",
+          .waitingFor = "the saved recipients",
+          .shown = [row](DemoApp& app) { return shows(app, row) && !presenting(app) && !busy(app); },
+          .act = {tapOn(row)}};
+}
+
+// The chosen recipient's profile, without an account for the transfer: the sender adds one.
+Step deliveryMethodAdded() {
+  return {.screen = "recipient-profile",
+          .waitingFor = "the recipient's profile without a fitting account",
+          .shown = [](DemoApp& app) {
+            return shows(app, "recipientProfileView") && shows(app, "recipientProfileAddDeliveryMethod") && !busy(app);
+          },
+          .act = {tapOn("recipientProfileAddDeliveryMethod")}};
+}
+
 // The funding cards, where the sender pays with a saved card.
 Step savedCardChosen() {
   return {.screen = "funding-cards",
@@ -559,17 +592,9 @@ std::vector<Step> pickupChoice(const std::string& screen, const std::string& lis
 
 std::vector<Step> cashPickup() {
   return joined({
-      intoTheModule(tapOn("startATransferButton")),
-      {{.screen = "start-transfer",
-        .waitingFor = "the start-transfer screen",
-        .shown = startTransferReady,
-        .act = {tapOn("recipientCountryDropdown")}}},
-      choosingDestination("Mexico", kMexicoSpanish, "300", "CASH_PICKUP"),
+      startingATransfer("Mexico", kMexicoSpanish, "300", "CASH_PICKUP"),
       {
-          {.screen = "recipients",
-           .waitingFor = "the saved recipients",
-           .shown = [](DemoApp& app) { return shows(app, "recipientRow-rcp-1001") && !presenting(app); },
-           .act = {tapOn("recipientRow-rcp-1001")}},
+          savedRecipientChosen("rcp-1001"),
           {.screen = "missing-information",
            .waitingFor = "the form of the recipient's missing details",
            .shown = [](DemoApp& app) { return shows(app, "recipientMissingView") && shows(app, "ADDRESS_CITY") && !busy(app); },
@@ -615,23 +640,10 @@ constexpr const char* kGCash = "PH010198";
 
 std::vector<Step> walletAndCard() {
   return joined({
-      intoTheModule(tapOn("startATransferButton")),
-      {{.screen = "start-transfer",
-        .waitingFor = "the start-transfer screen",
-        .shown = startTransferReady,
-        .act = {tapOn("recipientCountryDropdown")}}},
-      choosingDestination("Philippines", "Filipinas", "100", kGCash),
+      startingATransfer("Philippines", "Filipinas", "100", kGCash),
       {
-          {.screen = "recipients",
-           .waitingFor = "the saved recipients",
-           .shown = [](DemoApp& app) { return shows(app, "recipientRow-rcp-1004") && !presenting(app) && !busy(app); },
-           .act = {tapOn("recipientRow-rcp-1004")}},
-          {.screen = "recipient-profile",
-           .waitingFor = "the recipient's profile without a wallet",
-           .shown = [](DemoApp& app) {
-             return shows(app, "recipientProfileView") && shows(app, "recipientProfileAddDeliveryMethod") && !busy(app);
-           },
-           .act = {tapOn("recipientProfileAddDeliveryMethod")}},
+          savedRecipientChosen("rcp-1004"),
+          deliveryMethodAdded(),
           missingDetailsLeftOut(),
           {.screen = "mobile-wallet",
            .waitingFor = "the new mobile wallet's form",
@@ -661,23 +673,10 @@ std::vector<Step> walletAndCard() {
       additionalInformation(),
       reviewAndSubmission(),
       // Then to a card in Mexico.
-      intoTheModule(tapOn("startATransferButton")),
-      {{.screen = "start-transfer",
-        .waitingFor = "the start-transfer screen",
-        .shown = startTransferReady,
-        .act = {tapOn("recipientCountryDropdown")}}},
-      choosingDestination("Mexico", kMexicoSpanish, "150", "PUSH_TO_CARD"),
+      startingATransfer("Mexico", kMexicoSpanish, "150", "PUSH_TO_CARD"),
       {
-          {.screen = "recipients",
-           .waitingFor = "the saved recipients",
-           .shown = [](DemoApp& app) { return shows(app, "recipientRow-rcp-1001") && !presenting(app) && !busy(app); },
-           .act = {tapOn("recipientRow-rcp-1001")}},
-          {.screen = "recipient-profile",
-           .waitingFor = "the recipient's profile without a card",
-           .shown = [](DemoApp& app) {
-             return shows(app, "recipientProfileView") && shows(app, "recipientProfileAddDeliveryMethod") && !busy(app);
-           },
-           .act = {tapOn("recipientProfileAddDeliveryMethod")}},
+          savedRecipientChosen("rcp-1001"),
+          deliveryMethodAdded(),
           missingDetailsLeftOut(),
           // The hosted card page, where the recipient's card is typed in; once the platform has
           // it, the page lets the sender continue.
@@ -712,12 +711,7 @@ constexpr const char* kExpiredTitle = "Session expired";
 
 std::vector<Step> identityCheckAndExpiry() {
   return joined({
-      intoTheModule(tapOn("startATransferButton")),
-      {{.screen = "start-transfer",
-        .waitingFor = "the start-transfer screen",
-        .shown = startTransferReady,
-        .act = {tapOn("recipientCountryDropdown")}}},
-      choosingDestination("Mexico", kMexicoSpanish, "200", "BANK_ACCOUNT"),
+      startingATransfer("Mexico", kMexicoSpanish, "200", "BANK_ACCOUNT"),
       {
           {.screen = "identity-check",
            .waitingFor = "the identity check's introduction",

@@ -208,22 +208,27 @@ TEST_F(DemoWalkTest, WalksEveryJourneyAndLeavesAPictureAndADumpPerVisitedScreen)
   ASSERT_EQ(walletAccounts.size(), 1u);
   EXPECT_EQ(fieldValue(walletAccounts[0], "MOBILE_WALLET_PROVIDER"), "PH010198") << walletAccounts[0].dump();
   EXPECT_NE(walletAccounts[0].dump().find("9171234567"), std::string::npos) << walletAccounts[0].dump();
-  const auto& wallet = submissions[2];
-  EXPECT_EQ(wallet["recipientId"], "rcp-1004");
-  EXPECT_EQ(wallet["dstCountryIso3Code"], "PHL");
-  EXPECT_EQ(wallet["transferMethod"], "MOBILE_WALLET");
-  EXPECT_EQ(wallet["amount"], 10000);
-  EXPECT_EQ(wallet["fee"], 199);
-  const auto& card = submissions[3];
-  EXPECT_EQ(card["recipientId"], "rcp-1001");
-  EXPECT_EQ(card["dstCountryIso3Code"], "MEX");
-  EXPECT_EQ(card["transferMethod"], "PUSH_TO_CARD");
-  EXPECT_EQ(card["amount"], 15000);
-  EXPECT_EQ(card["fee"], 499);
-  for (const auto* transfer : {&wallet, &card}) {
-    const auto accountId = transfer->value("recipientAccountId", "");
-    EXPECT_FALSE(accountId.empty()) << transfer->dump();
-    EXPECT_TRUE(accountId != "acc-1401" && accountId != "acc-1103") << "a new account, not the seeded one";
+  struct Sent {
+    const char* recipientId;
+    const char* country;
+    const char* method;
+    int amount;
+    int fee;
+    const char* seededAccountId;  // the recipient's seeded account of that method, which the journey removed
+  };
+  const Sent sent[] = {{"rcp-1004", "PHL", "MOBILE_WALLET", 10000, 199, "acc-1401"},
+                       {"rcp-1001", "MEX", "PUSH_TO_CARD", 15000, 499, "acc-1103"}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const auto& transfer = submissions[2 + i];
+    SCOPED_TRACE(transfer.dump());
+    EXPECT_EQ(transfer["recipientId"], sent[i].recipientId);
+    EXPECT_EQ(transfer["dstCountryIso3Code"], sent[i].country);
+    EXPECT_EQ(transfer["transferMethod"], sent[i].method);
+    EXPECT_EQ(transfer["amount"], sent[i].amount);
+    EXPECT_EQ(transfer["fee"], sent[i].fee);
+    const auto accountId = transfer.value("recipientAccountId", "");
+    EXPECT_FALSE(accountId.empty());
+    EXPECT_NE(accountId, sent[i].seededAccountId);
   }
 
   // The identity check asked the platform for its page once, and no transfer left that journey.
