@@ -79,6 +79,9 @@ void BM_SnapshotLongCountryList(benchmark::State& state) {
   Host oneScreen;
   longList.host.show(countryList(kRows));
   oneScreen.host.show(countryList(20));
+  // Both shown and laid out once: what is timed is taking the picture.
+  longList.host.snapshot(2);
+  oneScreen.host.snapshot(2);
   using Clock = std::chrono::steady_clock;
   Clock::duration longTime{};
   Clock::duration shortTime{};
