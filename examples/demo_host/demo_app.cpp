@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/ui/interface_style.hpp"
 #include "tivaro/tivaro.hpp"
 
 namespace demo {
@@ -25,8 +26,12 @@ class HostHomeView final : public View {
       : sendMoney_(std::move(sendMoney)), openLatest_(std::move(openLatest)) {}
 
   Node body() override {
-    const Color ink = Color::rgba8(24, 33, 56);
-    const Color brand = Color::rgba8(21, 94, 117);
+    const bool dark = currentInterfaceStyle() == InterfaceStyle::dark;
+    const Color ink = dark ? Color::rgba8(232, 236, 244) : Color::rgba8(24, 33, 56);
+    const Color brand = dark ? Color::rgba8(94, 184, 209) : Color::rgba8(21, 94, 117);
+    const Color card = dark ? Color::rgba8(36, 41, 52) : Color::white();
+    const Color page = dark ? Color::rgba8(16, 18, 24) : Color::rgba8(244, 246, 250);
+    const Color onBrand = dark ? Color::rgba8(16, 18, 24) : Color::rgba8(255, 255, 255);
     return VStack({.alignment = HAlign::leading, .spacing = 12},
                   {
                       Text("Northwind Credit Union").font(Font::system(24, FontWeight::bold)).foreground(brand),
@@ -39,13 +44,13 @@ class HostHomeView final : public View {
                                               Text("Details").font(Font::system(15, FontWeight::semibold)).foreground(brand),
                                           })
                                               .padding(16)
-                                              .background(Color::white())
+                                              .background(card)
                                               .cornerRadius(12))
                           .accessibilityIdentifier(kLatestTransferButton),
                       Spacer(),
                       Button(sendMoney_, Text("Send money abroad")
                                              .font(Font::system(17, FontWeight::semibold))
-                                             .foreground(Color::rgba8(255, 255, 255))
+                                             .foreground(onBrand)
                                              .frame({.maxWidth = infinity, .minHeight = 50})
                                              .background(brand)
                                              .cornerRadius(12))
@@ -53,7 +58,7 @@ class HostHomeView final : public View {
                   })
         .padding(24)
         .frame({.maxWidth = infinity, .maxHeight = infinity, .alignment = Alignment::topLeading})
-        .background(Color::rgba8(244, 246, 250))
+        .background(page)
         .accessibilityIdentifier("hostHomeScreen");
   }
 
@@ -73,8 +78,9 @@ DemoApp::DemoApp(DemoOptions options, std::function<void(const std::string&)> pr
       host_(std::make_shared<ViewHost>(mainScheduler())) {
   auto& module = tivaro::Tivaro::shared();
   module.setEnvironment(tivaro::TivaroEnvironment::sandbox);
-  module.languageSelected(options_.language);
-  module.dateFormatSelected("MM/dd/yyyy");
+  look_.language = options_.language;
+  module.languageSelected(look_.language);
+  module.dateFormatSelected(look_.dateFormat);
 }
 
 DemoApp::~DemoApp() { stop(); }
@@ -83,6 +89,18 @@ void DemoApp::stop() { backend_->stop(); }
 
 void DemoApp::start() {
   host_->show(std::make_shared<HostHomeView>([this] { launchModule(); }, [this] { openTransferDetails(); }));
+}
+
+void DemoApp::setLook(const DemoLook& look) {
+  if (look == look_) return;
+  look_ = look;
+  auto& module = tivaro::Tivaro::shared();
+  module.languageSelected(look.language);
+  module.dateFormatSelected(look.dateFormat);
+  setCurrentInterfaceStyle(look.dark ? InterfaceStyle::dark : InterfaceStyle::light);
+  // A scheme keeps the member each role first resolved to: a new one resolves for this look.
+  module.setAppearance(std::make_shared<tivaro::TivaroAppearance>());
+  start();
 }
 
 void DemoApp::launchModule() {

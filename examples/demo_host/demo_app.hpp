@@ -14,6 +14,14 @@
 
 namespace demo {
 
+// How the host shows the module: its language, date format and light or dark appearance.
+struct DemoLook {
+  std::string language = "en_US";
+  std::string dateFormat = "MM/dd/yyyy";
+  bool dark = false;
+  friend bool operator==(const DemoLook&, const DemoLook&) = default;
+};
+
 struct DemoOptions {
   // Scheme, host and port of the platform: its REST API, host-side, events, analytics and flag
   // endpoints all live there.
@@ -38,6 +46,9 @@ class DemoApp {
 
   // Shows the host's home screen.
   void start();
+  // Sets the module's language and date format and the device's appearance (with a new colour
+  // scheme, whose roles resolve for it), and shows the host's home screen in it. Between launches.
+  void setLook(const DemoLook& look);
   // What the home screen's button does: launches the module onto the host's navigation.
   void launchModule();
   // What the home screen's latest-transfer row does: opens the module on that transfer's details.
@@ -64,6 +75,7 @@ class DemoApp {
   std::shared_ptr<HostBackend> backend_;
   std::shared_ptr<DemoDelegate> delegate_;
   std::shared_ptr<tivaro::platform::ViewHost> host_;
+  DemoLook look_;
   bool moduleOpen_ = false;
   bool showingDetails_ = false;
 };

@@ -1,11 +1,14 @@
 // The demo host: embeds the module and shows it working against a platform.
 //
-//   tivaro_demo_host [--interactive] [--output DIR] [--platform URL] [--sender ID] [--language L]
-//                    [--scale N]
+//   tivaro_demo_host [--interactive] [--journey N]... [--output DIR] [--platform URL] [--sender ID]
+//                    [--language L] [--scale N]
 //
-// By default it runs the scripted walk and saves a PNG per screen in DIR ("demo-output");
+// By default it walks every journey and saves a PNG and a text dump per screen in DIR
+// ("demo-output"); --journey N walks journey N only (repeat it for several);
 // --interactive shows the screens in the terminal instead ("shot" saves to DIR). Without
-// --platform the demo starts the fake platform in this process on a free loopback port. The host's client credentials come from
+// --platform the demo starts the fake platform in this process on a free loopback port, and
+// each journey sets up its world (with --platform the journeys run on that platform's data,
+// which may not suit them all). The host's client credentials come from
 // TIVARO_DEMO_CLIENT_ID and TIVARO_DEMO_CLIENT_SECRET (default: the fake platform's).
 #include <chrono>
 #include <cstdlib>
@@ -16,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "demo_app.hpp"
 #include "interactive.hpp"
@@ -26,7 +30,7 @@ namespace {
 
 int usage(const char* program) {
   std::cerr << "usage: " << program
-            << " [--interactive] [--output DIR] [--platform URL] [--sender ID] [--language en_US|es_MX] [--scale N]\n";
+            << " [--interactive] [--journey N]... [--output DIR] [--platform URL] [--sender ID] [--language en_US|es_MX] [--scale N]\n";
   return 2;
 }
 
@@ -43,11 +47,21 @@ int main(int argc, char** argv) {
   std::optional<std::string> platformURL;
   demo::DemoOptions options;
   double scale = 2;
+  std::vector<int> journeys;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool hasValue = i + 1 < argc;
     if (arg == "--interactive") {
       interactive = true;
+    } else if (arg == "--journey" && hasValue) {
+      const int journey = std::atoi(argv[++i]);
+      if (demo::journeyTitle(journey).empty()) {
+        std::cerr << "demo: there is no journey " << argv[i] << "; the journeys are";
+        for (int n : demo::journeyNumbers()) std::cerr << " " << n;
+        std::cerr << "\n";
+        return 2;
+      }
+      journeys.push_back(journey);
     } else if (arg == "--output" && hasValue) {
       output = argv[++i];
     } else if (arg == "--platform" && hasValue) {
@@ -85,12 +99,14 @@ int main(int argc, char** argv) {
       demo::runInteractive(app, std::cin, std::cout, output);
       return 0;
     }
-    const auto report = demo::runWalk(app, {.outputDirectory = output, .scale = scale}, std::cout);
+    const auto report = demo::runWalk(
+        app, {.outputDirectory = output, .scale = scale, .journeys = journeys, .world = fake ? fake->world : nullptr},
+        std::cout);
     if (!report.completed) {
       std::cerr << "demo: the walk stopped: " << report.failure << "\n";
       return 1;
     }
-    std::cout << "demo: " << report.screens.size() << " screenshots in "
+    std::cout << "demo: " << report.screens.size() << " screens (a PNG and a text dump each) in "
               << std::filesystem::absolute(output).lexically_normal().string() << "\n";
     return 0;
   } catch (const std::exception& e) {

@@ -1,177 +1,189 @@
 #include "walk.hpp"
 
+#include <algorithm>
 #include <cstdio>
-#include <functional>
+#include <fstream>
 #include <regex>
 #include <system_error>
 
+#include "sandbox/world.hpp"
+#include "walk_steps.hpp"
+
 namespace demo {
-namespace {
 
 using namespace tivaro::platform;
 
-// One screen of the walk: how to know it is shown, and what the person does there.
-struct Step {
-  std::string screen;      // names its PNG: "NN-<screen>.png"
-  std::string waitingFor;  // said when it never shows
-  std::function<bool(DemoApp&)> shown;
-  std::function<bool(DemoApp&)> act;  // false: the screen refused the action
-  bool optional = false;  // passed by when a later screen shows first (a platform that answers at once)
-  bool picture = true;    // false for a screen the walk has already saved
-};
-
 bool shows(DemoApp& app, const std::string& id) { return app.host().exists(byId(id)); }
 
-// The module's loading state: its root view with nothing to read yet.
-bool moduleLoading(DemoApp& app) {
-  auto root = app.host().find(byId("containerView"));
-  return root.exists() && root.findAll(byKind(NodeKind::text)).empty();
+bool showsText(DemoApp& app, const std::string& text) { return app.host().exists(byText(text)); }
+
+bool tap(DemoApp& app, const std::string& id) { return shows(app, id) && app.host().tap(byId(id)); }
+
+bool tapText(DemoApp& app, const std::string& text) { return showsText(app, text) && app.host().tap(byText(text)); }
+
+namespace {
+
+// The text field identified by `id`, or the first one inside it.
+std::optional<NodeHandle> textField(DemoApp& app, const std::string& id) {
+  auto node = app.host().find(byId(id));
+  if (!node.exists()) return std::nullopt;
+  constexpr NodeKind kEditable[] = {NodeKind::textField, NodeKind::secureField, NodeKind::platformTextField};
+  for (auto kind : kEditable) {
+    if (node.kind() == kind) return node;
+  }
+  for (auto kind : kEditable) {
+    auto inner = node.find(byKind(kind));
+    if (inner.exists()) return inner;
+  }
+  return std::nullopt;
 }
 
-// The module's home screen with the sender's transfers loaded, no terms sheet over it.
-bool homeLoaded(DemoApp& app) {
-  return !shows(app, "termsAcceptButton") && shows(app, "startATransferButton") &&
-         shows(app, "transferHistoryButton") && app.host().find(byId("transferHistoryButton")).hittable();
+}  // namespace
+
+bool typeInto(DemoApp& app, const std::string& id, const std::string& text) {
+  auto field = textField(app, id);
+  return field && field->type(text);
 }
 
-// A seeded recipient, and the search that finds only her.
-constexpr const char* kSeededRecipientRow = "Mar\u00EDa L\u00F3pez Garc\u00EDa";
-constexpr const char* kOtherRecipientRow = "Jos\u00E9 P\u00E9rez ";
-constexpr const char* kRecipientSearch = "mar";
-
-// The recipient list with the seeded recipients loaded.
-bool recipientListLoaded(DemoApp& app) {
-  return shows(app, "recipientListView") && app.host().exists(byText(kSeededRecipientRow));
+bool replaceText(DemoApp& app, const std::string& id, const std::string& text) {
+  auto field = textField(app, id);
+  if (!field) return false;
+  const auto current = field->text();
+  if (current == text) return true;
+  if (!current.empty() && !field->replace({0, tivaro::platform::utf16Length(current)}, "")) return false;
+  return field->type(text);
 }
 
-// The seeded recipient's profile, and her bank account's row.
-constexpr const char* kSeededBankAccountRow = "recipientProfileAccount-acc-1101";
-bool profileShown(DemoApp& app) { return shows(app, "recipientProfileView") && shows(app, kSeededBankAccountRow); }
+namespace {
 
-bool searchRecipients(DemoApp& app, const std::string& text) {
-  auto field = app.host().find(byId("recipientListRecipientSearchTextField")).find(byKind(NodeKind::textField));
-  return field.exists() && field.type(text);
+std::string numbered(std::size_t index, int journey, const std::string& name, const char* extension) {
+  char prefix[24];
+  std::snprintf(prefix, sizeof(prefix), "%03zu-j%d-", index, journey);
+  return prefix + name + extension;
 }
 
-bool tap(DemoApp& app, const std::string& id) { return app.host().tap(byId(id)); }
-
-// Seeded transfers: the newest pending one and the newest of the history.
-constexpr const char* kFirstPendingTransfer = "trf-5006";
-constexpr const char* kFirstHistoryTransfer = "trf-5004";
-
-// A transfer list showing the row of `transferId`.
-bool transferListShows(DemoApp& app, const std::string& transferId) {
-  return shows(app, "transferListView") && shows(app, "transferRow-" + transferId);
-}
-
-std::vector<Step> steps() {
-  return {
-      {.screen = "host-home",
-       .waitingFor = "the host's home screen",
-       .shown = [](DemoApp& app) { return shows(app, kSendMoneyButton); },
-       .act = [](DemoApp& app) { return tap(app, kSendMoneyButton); }},
-      {.screen = "loading",
-       .waitingFor = "the module loading the sender",
-       .shown = moduleLoading,
-       .act = [](DemoApp&) { return true; },
-       .optional = true},
-      {.screen = "terms",
-       .waitingFor = "the terms sheet",
-       .shown = [](DemoApp& app) { return shows(app, "termsAcceptButton"); },
-       .act = [](DemoApp& app) { return tap(app, "termsCheckbox") && tap(app, "termsAcceptButton"); },
-       .optional = true},
-      {.screen = "home",
-       .waitingFor = "the module's home screen",
-       .shown = homeLoaded,
-       .act = [](DemoApp& app) { return tap(app, "pendingTransfersButton"); }},
-      {.screen = "pending-transfers",
-       .waitingFor = "the pending transfers",
-       .shown = [](DemoApp& app) { return transferListShows(app, kFirstPendingTransfer); },
-       .act = [](DemoApp& app) { return tap(app, std::string("transferRow-") + kFirstPendingTransfer); }},
-      {.screen = "transfer",
-       .waitingFor = "the pending transfer's status",
-       .shown = [](DemoApp& app) { return shows(app, "transferStatusBadge"); },
-       .act = [](DemoApp& app) { return tap(app, "transferStatusBackButton"); }},
-      {.screen = "pending-transfers",
-       .waitingFor = "the pending transfers again",
-       .shown = [](DemoApp& app) { return transferListShows(app, kFirstPendingTransfer); },
-       .act = [](DemoApp& app) { return tap(app, "transferListBackButton"); },
-       .picture = false},
-      {.screen = "home",
-       .waitingFor = "the home screen after the pending transfers",
-       .shown = homeLoaded,
-       .act = [](DemoApp& app) { return tap(app, "transferHistoryButton"); },
-       .picture = false},
-      {.screen = "transfer-history",
-       .waitingFor = "the transfer history",
-       .shown = [](DemoApp& app) { return transferListShows(app, kFirstHistoryTransfer); },
-       .act = [](DemoApp& app) { return tap(app, "transferListBackButton"); }},
-      {.screen = "home",
-       .waitingFor = "the home screen after the transfer history",
-       .shown = homeLoaded,
-       .act = [](DemoApp& app) { return tap(app, "recipientsButton"); },
-       .picture = false},
-      {.screen = "recipient-list",
-       .waitingFor = "the recipient list",
-       .shown = recipientListLoaded,
-       .act = [](DemoApp& app) { return searchRecipients(app, kRecipientSearch); }},
-      {.screen = "recipient-search",
-       .waitingFor = "the recipient list filtered by a search",
-       .shown = [](DemoApp& app) { return recipientListLoaded(app) && !app.host().exists(byText(kOtherRecipientRow)); },
-       .act = [](DemoApp& app) { return app.host().tap(byText(kSeededRecipientRow)); }},
-      {.screen = "recipient-profile",
-       .waitingFor = "the seeded recipient's profile",
-       .shown = [](DemoApp& app) { return profileShown(app) && !shows(app, "deliveryMethodSheet"); },
-       .act = [](DemoApp& app) { return tap(app, kSeededBankAccountRow); }},
-      {.screen = "delivery-method-sheet",
-       .waitingFor = "the bank account's sheet",
-       .shown = [](DemoApp& app) { return shows(app, "deliveryMethodSheet"); },
-       .act = [](DemoApp& app) { return app.host().swipeDownSheet(); }},
-      {.screen = "recipient-profile",
-       .waitingFor = "the profile once the sheet is dragged away",
-       .shown = [](DemoApp& app) { return profileShown(app) && !shows(app, "deliveryMethodSheet"); },
-       .act = [](DemoApp& app) { return tap(app, "recipientProfileButtonBack"); },
-       .picture = false},
-      {.screen = "recipient-search",
-       .waitingFor = "the recipient list after the profile",
-       .shown = [](DemoApp& app) { return recipientListLoaded(app) && !shows(app, "recipientProfileView"); },
-       .act = [](DemoApp& app) { return tap(app, "recipientListBackButton"); },
-       .picture = false},
-      {.screen = "home",
-       .waitingFor = "the home screen again",
-       .shown = homeLoaded,
-       .act = [](DemoApp& app) { return tap(app, "rootBackButton"); },
-       .picture = false},
-      {.screen = "host-home",
-       .waitingFor = "the host's home screen after the module closed",
-       .shown = [](DemoApp& app) { return !app.isModuleOpen() && shows(app, kLatestTransferButton); },
-       .act = [](DemoApp& app) { return tap(app, kLatestTransferButton); },
-       .picture = false},
-      {.screen = "transfer-details",
-       .waitingFor = "the transfer's details",
-       .shown = [](DemoApp& app) { return shows(app, "detailsOfTransferViewReceiptButton"); },
-       .act = [](DemoApp& app) { return tap(app, "detailsOfTransferViewBackButton"); }},
-  };
-}
-
-std::string numbered(std::size_t index, const std::string& name) {
-  char prefix[8];
-  std::snprintf(prefix, sizeof(prefix), "%02zu-", index);
-  return prefix + name + ".png";
-}
-
-// Earlier walks' pictures, so the folder holds exactly this walk's.
-void removeOldPictures(const std::filesystem::path& directory) {
-  static const std::regex picture(R"(\d\d-[A-Za-z0-9-]+\.png)");
+// Earlier walks' pictures and dumps, so the folder holds exactly this walk's.
+void removeOldScreens(const std::filesystem::path& directory) {
+  static const std::regex screen(R"(\d{2,3}-[A-Za-z0-9-]+\.(png|txt))");
   std::error_code error;
   for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
-    if (entry.is_regular_file() && std::regex_match(entry.path().filename().string(), picture)) {
+    if (entry.is_regular_file() && std::regex_match(entry.path().filename().string(), screen)) {
       std::filesystem::remove(entry.path(), error);
     }
   }
 }
 
+// Tries `action` until it takes or `seconds` pass.
+bool perform(DemoApp& app, const Action& action, double seconds) {
+  return app.runUntil([&] { return action(app); }, seconds);
+}
+
+class Walker {
+ public:
+  Walker(DemoApp& app, const WalkOptions& options, std::ostream& out, WalkReport& report)
+      : app_(app), options_(options), out_(out), report_(report) {}
+
+  bool walk(int number, const Journey& journey) {
+    out_ << "\n##### journey " << number << ": " << journey.title << " #####\n";
+    if (options_.world) {
+      options_.world->access([&](tivaro::sandbox::SeedData& data) {
+        data = tivaro::sandbox::defaultSeed();
+        if (journey.world) journey.world(data);
+      });
+    }
+    app_.setLook(journey.look);
+    const auto& steps = journey.steps;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+      const auto& step = steps[i];
+      // An optional screen waits together with the screens up to the next one that must show.
+      auto laterShows = [&] {
+        for (std::size_t j = i + 1; j < steps.size() && steps[j - 1].optional; ++j) {
+          if (steps[j].shown(app_)) return true;
+        }
+        return false;
+      };
+      // An optional last step is passed by once the module has closed.
+      auto passedBy = [&] { return step.optional && (laterShows() || (i + 1 == steps.size() && !app_.isModuleOpen())); };
+      if (!app_.runUntil([&] { return step.shown(app_) || passedBy(); },
+                         options_.stepTimeoutSeconds)) {
+        return fail(step.waitingFor + " did not show", true);
+      }
+      if (!step.shown(app_)) {
+        out_ << "walk: passed by " << step.waitingFor << "\n";
+        continue;
+      }
+      if (step.picture && !save(number, step.screen)) return false;
+      for (std::size_t a = 0; a < step.act.size(); ++a) {
+        if (!perform(app_, step.act[a], options_.stepTimeoutSeconds)) {
+          return fail("the " + step.screen + " screen refused action " + std::to_string(a + 1), true);
+        }
+      }
+    }
+    // Back on the host's screen once the module has closed.
+    if (!app_.runUntil([&] { return !app_.isModuleOpen() && shows(app_, kSendMoneyButton); },
+                       options_.stepTimeoutSeconds)) {
+      return fail("the module did not close", true);
+    }
+    // The module may still be loading what the last screen asked for; let that finish, so
+    // nothing is left in flight when the next journey changes the platform's world.
+    app_.runFor(0.5);
+    return true;
+  }
+
+ private:
+  bool save(int journey, const std::string& screen) {
+    const auto index = report_.screens.size() + 1;
+    const auto png = options_.outputDirectory / numbered(index, journey, screen, ".png");
+    const auto text = options_.outputDirectory / numbered(index, journey, screen, ".txt");
+    const auto dump = app_.host().dump();
+    out_ << "=== " << index << ". " << screen << " ===\n" << dump;
+    if (!app_.host().saveSnapshot(png, options_.scale)) return fail("cannot write " + png.string(), false);
+    std::ofstream file(text);
+    if (!(file << dump)) return fail("cannot write " + text.string(), false);
+    out_ << "saved " << png.string() << "\n\n";
+    report_.screens.push_back({journey, screen, png, text});
+    return true;
+  }
+
+  bool fail(std::string why, bool showScreen) {
+    report_.failure = std::move(why);
+    out_ << "walk: " << report_.failure;
+    if (showScreen) out_ << "; the screen shows:\n" << app_.host().dump();
+    out_ << "\n";
+    return false;
+  }
+
+  DemoApp& app_;
+  const WalkOptions& options_;
+  std::ostream& out_;
+  WalkReport& report_;
+};
+
 }  // namespace
+
+namespace {
+
+const Journey* findJourney(const std::vector<Journey>& all, int number) {
+  for (const auto& journey : all) {
+    if (journey.number == number) return &journey;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::vector<int> journeyNumbers() {
+  std::vector<int> numbers;
+  for (const auto& journey : journeys()) numbers.push_back(journey.number);
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
+std::string journeyTitle(int journey) {
+  const auto all = journeys();
+  const Journey* found = findJourney(all, journey);
+  return found != nullptr ? found->title : std::string();
+}
 
 WalkReport runWalk(DemoApp& app, const WalkOptions& options, std::ostream& out) {
   WalkReport report;
@@ -181,58 +193,22 @@ WalkReport runWalk(DemoApp& app, const WalkOptions& options, std::ostream& out) 
     report.failure = "cannot create " + options.outputDirectory.string() + ": " + error.message();
     return report;
   }
-  removeOldPictures(options.outputDirectory);
+  removeOldScreens(options.outputDirectory);
 
+  const auto all = journeys();
+  std::vector<int> chosen = options.journeys;
+  if (chosen.empty()) chosen = journeyNumbers();
   app.start();
-  const auto walk = steps();
-  for (std::size_t i = 0; i < walk.size(); ++i) {
-    const auto& step = walk[i];
-    // An optional screen waits together with the screens up to the next one that must show.
-    auto laterShows = [&] {
-      for (std::size_t j = i + 1; j < walk.size() && walk[j - 1].optional; ++j) {
-        if (walk[j].shown(app)) return true;
-      }
-      return false;
-    };
-    if (!app.runUntil([&] { return step.shown(app) || (step.optional && laterShows()); }, options.stepTimeoutSeconds)) {
-      report.failure = step.waitingFor + " did not show";
-      out << "walk: " << report.failure << "; the screen shows:\n" << app.host().dump();
+  Walker walker(app, options, out, report);
+  for (int number : chosen) {
+    const Journey* journey = findJourney(all, number);
+    if (journey == nullptr) {
+      report.failure = "there is no journey " + std::to_string(number);
       return report;
     }
-    if (!step.shown(app)) {
-      out << "walk: passed by " << step.waitingFor << "\n";
-      continue;
-    }
-    if (!step.picture) {
-      if (!step.act(app)) {
-        report.failure = "the " + step.screen + " screen refused the next action";
-        return report;
-      }
-      continue;
-    }
-    const auto png = options.outputDirectory / numbered(report.screens.size() + 1, step.screen);
-    out << "=== " << report.screens.size() + 1 << ". " << step.screen << " ===\n" << app.host().dump();
-    if (!app.host().saveSnapshot(png, options.scale)) {
-      report.failure = "cannot write " + png.string();
-      return report;
-    }
-    out << "saved " << png.string() << "\n\n";
-    report.screens.push_back({step.screen, png});
-    if (!step.act(app)) {
-      report.failure = "the " + step.screen + " screen refused the next action";
-      return report;
-    }
+    if (!walker.walk(number, *journey)) return report;
   }
-
-  // Back on the host's screen once the module has closed.
-  if (!app.runUntil([&] { return !app.isModuleOpen() && shows(app, kSendMoneyButton); },
-                    options.stepTimeoutSeconds)) {
-    report.failure = "the module did not close";
-    return report;
-  }
-  // The module may still be loading what the last screen asked for; let that finish, so nothing
-  // is left in flight when the host goes away.
-  app.runFor(1.0);
+  app.setLook({});
   out << "walk: done, " << report.screens.size() << " screens in " << options.outputDirectory.string() << "\n";
   report.completed = true;
   return report;

@@ -38,6 +38,10 @@ struct DeploymentSettings {
   std::string sandboxCardPageBaseURL = "https://sandbox.cards.tivaro.example";
   std::string productionCardPageBaseURL = "https://cards.tivaro.example";
 
+  // Where senders write when a problem keeps happening; the receipt's refund and support text
+  // names it.
+  std::string supportEmailAddress = "support@tivaro.example";
+
   // The identity vendor's domain label: only its pages ("<label>.<tld>" and their subdomains) may
   // use the camera and microphone during identity verification.
   std::string identityVendorWord = "socure";

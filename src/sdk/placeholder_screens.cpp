@@ -31,10 +31,6 @@ std::string StepPlaceholderView::value(const std::string& key) const {
   return {};
 }
 
-void StepPlaceholderView::dismissWithValues(std::vector<std::shared_ptr<AnyValue>> values) const {
-  if (content_.onDismissWithValues) content_.onDismissWithValues(std::move(values));
-}
-
 Node StepPlaceholderView::body() {
   Node screen = VStack({valueRows(content_.name, content_.values), Spacer()})
                     .padding(Edge::horizontal, 24)

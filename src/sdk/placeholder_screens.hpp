@@ -18,6 +18,7 @@
 namespace tivaro {
 
 class AnyValue;
+class Analytics;
 class TivaroRouter;
 
 struct PlaceholderValue {
@@ -36,8 +37,6 @@ class StepPlaceholderView final : public platform::View {
     std::shared_ptr<TivaroRouter> router{};
     // Runs each time the screen appears (the root screens record their step here).
     std::function<void()> onAppear{};
-    // The form values the screen hands back when it closes (the bank screen's dismissal).
-    std::function<void(std::vector<std::shared_ptr<AnyValue>>)> onDismissWithValues{};
   };
 
   explicit StepPlaceholderView(Content content) : content_(std::move(content)) {}
@@ -49,8 +48,6 @@ class StepPlaceholderView final : public platform::View {
   // The value of `key`, or the empty text.
   std::string value(const std::string& key) const;
   const std::shared_ptr<TivaroRouter>& router() const { return content_.router; }
-  // Hands values back as the screen would when it closes (nothing without a callback).
-  void dismissWithValues(std::vector<std::shared_ptr<AnyValue>> values) const;
 
  private:
   Content content_;

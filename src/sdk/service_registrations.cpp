@@ -2,11 +2,15 @@
 
 #include "core/deployment_settings.hpp"
 #include "features/recipient_accounts/bank/bank_receipt_bottom_modal_view.hpp"
+#include "features/recipient_accounts/push_to_card/recipient_card_view_model.hpp"
+#include "features/sender/add_card/sender_card_view_model.hpp"
 #include "features/sender/kyc/kyc_onboarding_screen.hpp"
 #include "features/start_transfer/start_transfer_view_model.hpp"
 #include "flow/inject.hpp"
 #include "flow/tivaro_flow_state.hpp"
 #include "flow/tivaro_router.hpp"
+#include "features/recipient_accounts/cash_pickup/pickup_location_view_model.hpp"
+#include "features/recipient_accounts/mobile_wallet/mobile_wallet_view_model.hpp"
 #include "sdk/container_view_model.hpp"
 #include "services/analytics.hpp"
 #include "services/api_request.hpp"
@@ -137,8 +141,16 @@ void registerUseCases(Container& container) {
 }
 
 void registerViewModels(Container& container) {
-  // The start-transfer screen makes its own model too; resolving one gives a fresh model as well.
+  // The screens make their own view models; resolving one gives a fresh model as well.
   container.registerService<StartTransferViewModel>([](Resolver&) { return std::make_shared<StartTransferViewModel>(); })
+      .inObjectScope(ObjectScope::transient);
+  container.registerService<MobileWalletViewModel>([](Resolver&) { return std::make_shared<MobileWalletViewModel>(); })
+      .inObjectScope(ObjectScope::transient);
+  container.registerService<PickupLocationViewModel>([](Resolver&) { return std::make_shared<PickupLocationViewModel>(); })
+      .inObjectScope(ObjectScope::transient);
+  container.registerService<RecipientCardViewModel>([](Resolver&) { return std::make_shared<RecipientCardViewModel>(); })
+      .inObjectScope(ObjectScope::transient);
+  container.registerService<SenderCardViewModel>([](Resolver&) { return std::make_shared<SenderCardViewModel>(); })
       .inObjectScope(ObjectScope::transient);
   container.registerService<ContainerViewModel>([](Resolver&) { return std::make_shared<ContainerViewModel>(); })
       .inObjectScope(ObjectScope::transient);

@@ -9,8 +9,9 @@
 //   launch's Logger and the events key of the deployment settings);
 // - use cases, new at every resolution over their repository, except FetchOptionSourceUseCase,
 //   which keeps the container's default scope;
-// - view models: StartTransferViewModel, then ContainerViewModel, each new at every resolution.
-//   The screens still make their own view models.
+// - view models, each new at every resolution: StartTransferViewModel, MobileWalletViewModel,
+//   PickupLocationViewModel, RecipientCardViewModel, SenderCardViewModel, then ContainerViewModel.
+//   The screens still make their own.
 #include <memory>
 
 #include "core/logger.hpp"

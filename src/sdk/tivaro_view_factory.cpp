@@ -5,7 +5,13 @@
 
 #include "features/home/transfer_list_view.hpp"
 #include "features/home/details_of_transfer_view.hpp"
+#include "features/home/receipt_view.hpp"
 #include "features/home/share_transfer_details_bottom_modal_view.hpp"
+#include "features/recipient_accounts/bank/recipient_bank_interactor.hpp"
+#include "features/recipient_accounts/bank/recipient_bank_presenter.hpp"
+#include "features/recipient_accounts/bank/recipient_bank_view.hpp"
+#include "features/recipient_accounts/cash_pickup/pickup_location_view.hpp"
+#include "features/recipient_accounts/mobile_wallet/mobile_wallet_view.hpp"
 #include "features/recipients/recipient_list_view.hpp"
 #include "features/recipients/recipient_profile_interactor.hpp"
 #include "features/recipients/recipient_profile_presenter.hpp"
@@ -19,7 +25,19 @@
 #include "features/review/transfer_success_interactor.hpp"
 #include "features/review/transfer_success_presenter.hpp"
 #include "features/review/transfer_success_view.hpp"
+#include "features/recipient_accounts/push_to_card/recipient_card_view.hpp"
+#include "features/sender/add_card/sender_card_view.hpp"
+#include "features/sender/funding_cards/sender_accounts_view.hpp"
 #include "features/start_transfer/start_transfer_view.hpp"
+#include "features/review/additional_information_interactor.hpp"
+#include "features/review/additional_information_presenter.hpp"
+#include "features/review/additional_information_view.hpp"
+#include "features/review/filled_transfer_fields.hpp"
+#include "features/review/pany_view.hpp"
+#include "features/review/transfer_review_interactor.hpp"
+#include "features/review/transfer_review_presenter.hpp"
+#include "features/review/transfer_review_view.hpp"
+#include "features/review/visa_branding_view.hpp"
 #include "flow/tivaro_router.hpp"
 #include "sdk/placeholder_screens.hpp"
 
@@ -68,11 +86,6 @@ Node screen(const StateStep& step, Values values, const std::shared_ptr<TivaroRo
       .name = std::string(step.caseName()), .values = std::move(values), .router = router}));
 }
 
-// The screen of a step that takes the launch's router from the container itself.
-Node screenWithContainerRouter(const StateStep& step, Values values = {}) {
-  return screen(step, std::move(values), Inject<TivaroRouter>().wrappedValue());
-}
-
 }  // namespace
 
 TivaroViewFactory::TivaroViewFactory() = default;
@@ -93,9 +106,9 @@ Node TivaroViewFactory::makeView(const StateStep& step, const std::shared_ptr<Ti
     case Kind::startTransfer:
       return Node(std::make_shared<StartTransferView>());
     case Kind::senderAccountList:
-      return screenWithContainerRouter(step, {{"isPreview", boolText(step.payloadFlag())}});
+      return Node(std::make_shared<SenderAccountsView>(step.payloadFlag()));
     case Kind::senderAccount:
-      return screenWithContainerRouter(step);
+      return Node(std::make_shared<SenderCardView>());
     case Kind::recipientProfile:
       return recipientProfile(router);
     case Kind::recipient:
@@ -103,19 +116,19 @@ Node TivaroViewFactory::makeView(const StateStep& step, const std::shared_ptr<Ti
     case Kind::missing:
       return missing(step, router);
     case Kind::cash:
-      return screenWithContainerRouter(step);
+      return Node(std::make_shared<PickupLocationView>());
     case Kind::bank:
       return bank(router);
     case Kind::card:
-      return screenWithContainerRouter(step);
+      return Node(std::make_shared<RecipientCardView>());
     case Kind::mobileWallet:
-      return screenWithContainerRouter(step);
+      return Node(std::make_shared<MobileWalletView>());
     case Kind::visaBranding:
-      return screenWithContainerRouter(step, {{"transfer", transferText(step.payloadTransfer())}});
+      return std::make_shared<VisaBrandingView>(Inject<TivaroRouter>().wrappedValue(), step.payloadTransfer());
     case Kind::pany:
-      return screen(step, {}, router);
+      return Node(std::make_shared<PANYView>(router));
     case Kind::additionalInfo:
-      return screenWithContainerRouter(step);
+      return additionalInformation();
     case Kind::review:
       return review(router);
     case Kind::transfer:
@@ -123,7 +136,9 @@ Node TivaroViewFactory::makeView(const StateStep& step, const std::shared_ptr<Ti
     case Kind::transferDetails:
       return transferDetails(step, router);
     case Kind::receipt:
-      return screen(step, {{"transfer", transferText(step.payloadTransfer())}}, router);
+      return ReceiptViewConfigurator::configure(
+          std::make_shared<ReceiptView>(std::make_shared<ReceiptViewModel>(), router, Inject<Analytics>().wrappedValue()),
+          step.payloadTransfer());
   }
   return EmptyView();
 }
@@ -191,29 +206,46 @@ Node TivaroViewFactory::missing(const StateStep& step, const std::shared_ptr<Tiv
 
 Node TivaroViewFactory::bank(const std::shared_ptr<TivaroRouter>& router) {
   // The dismissal keeps this factory: it stores the form values it receives as the prefill of
-  // the next bank screen this factory builds.
-  auto onDismiss = [self = shared_from_this()](std::vector<std::shared_ptr<AnyValue>> values) {
+  // the next bank screen this factory builds (the account it is handed is not needed).
+  auto onDismiss = [self = shared_from_this()](std::optional<RecipientAccount>, FormValues values) {
     self->recipientAccountFields = std::move(values);
   };
-  return Node(std::make_shared<StepPlaceholderView>(StepPlaceholderView::Content{
-      .name = std::string(StateStep::bank().caseName()),
-      .values = {{"prefill", countText(recipientAccountFields)}},
-      .router = router,
-      .onDismissWithValues = std::move(onDismiss),
-  }));
+  auto view = std::make_shared<RecipientBankView>(router, std::move(onDismiss));
+  auto interactor = std::make_shared<RecipientBankInteractor>();
+  auto presenter = std::make_shared<RecipientBankPresenter>();
+  view->interactor = interactor;
+  interactor->presenter = presenter;
+  presenter->viewModel = view->viewModel();
+  view->loadFields(recipientAccountFields);
+  return Node(view);
+}
+
+Node TivaroViewFactory::additionalInformation() {
+  // The screen takes the launch's router from the container itself.
+  auto view = std::make_shared<AdditionalInformationView>();
+  auto interactor = std::make_shared<AdditionalInformationInteractor>();
+  auto presenter = std::make_shared<AdditionalInformationPresenter>();
+  view->setInteractor(interactor);
+  interactor->presenter = presenter;
+  presenter->viewModel = view->viewModel();
+  view->loadData();
+  return Node(std::move(view));
 }
 
 Node TivaroViewFactory::review(const std::shared_ptr<TivaroRouter>& router) {
   const TivaroFlowState& flow = *appState();
   if (!flow.recipient || !flow.quote) return EmptyView();
-  return screen(StateStep::review(),
-                {{"recipient", recipientText(flow.recipient)},
-                 {"account", accountText(flow.recipientAccount)},
-                 {"quote", quoteText(flow.quote)},
-                 {"cashPickupFields", countText(flow.cashPickupFields)},
-                 {"filledTransferFields", countText(flow.filledTransferFields)},
-                 {"senderAccount", senderAccountText(flow.senderAccount)}},
-                router);
+  auto view = std::make_shared<TransferReviewView>(router);
+  // Filled values of another field set (kept across a flow reset) belong to an earlier transfer.
+  auto interactor = std::make_shared<TransferReviewInteractor>(*flow.recipient, flow.recipientAccount,
+                                                               flow.cashPickupFields,
+                                                               filledTransferFieldsOfCurrentSet(flow), flow.senderAccount);
+  auto presenter = std::make_shared<TransferReviewPresenter>();
+  view->setInteractor(interactor);
+  interactor->presenter = presenter;
+  presenter->viewModel = view->viewModel();
+  view->loadData();
+  return view;
 }
 
 Node TivaroViewFactory::transferDetails(const StateStep& step, const std::shared_ptr<TivaroRouter>& router) {

@@ -44,6 +44,7 @@ class TivaroViewFactory final : public std::enable_shared_from_this<TivaroViewFa
   platform::Node recipient(const std::shared_ptr<TivaroRouter>& router);
   platform::Node missing(const StateStep& step, const std::shared_ptr<TivaroRouter>& router);
   platform::Node bank(const std::shared_ptr<TivaroRouter>& router);
+  platform::Node additionalInformation();
   platform::Node review(const std::shared_ptr<TivaroRouter>& router);
   platform::Node transferSuccess(const StateStep& step);
   platform::Node transferDetails(const StateStep& step, const std::shared_ptr<TivaroRouter>& router);

@@ -37,6 +37,8 @@ namespace tivaro {
 namespace {
 
 using platform::byId;
+using platform::byKind;
+using platform::NodeKind;
 
 // {"sub":"client-7@clients"}; the platform accepts it as one it issued.
 const std::string kToken = "h.eyJzdWIiOiJjbGllbnQtN0BjbGllbnRzIn0.s";
@@ -162,13 +164,28 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
                                                             {"transferHistory", "transferListView"},
                                                             {"pendintTransferList", "transferListView"},
                                                             {"transferDetails", "detailsOfTransferView"},
+                                                            {"receipt", "receiptView"},
                                                             {"recipientList", "recipientListView"},
                                                             {"recipientProfile", "recipientProfileView"},
-                                                            {"startTransfer", "startTransferScreen"}};
+                                                            {"startTransfer", "startTransferScreen"},
+                                                            {"bank", "recipientBankView"},
+                                                            {"mobileWallet", "mobileWalletView"},
+                                                            {"cash", "pickupLocationView"},
+                                                            {"senderAccountList", "senderAccountsScreen"},
+                                                            {"senderAccount", "senderCardScreen"},
+                                                            {"card", "recipientCardScreen"},
+                                                            {"review", "transferReviewScreen"},
+                                                            {"pany", "payAnywhereNoticeScreen"},
+                                                            {"additionalInfo", "additionalInformationScreen"},
+                                                            {"visaBranding", "visaBrandingScreen"}};
     // Real screens that need flow data this launch has not gathered: blank, no stand-in.
     const bool needsFlowData = name == "recipient" || name == "missing";
     if (const auto real = realScreens.find(name); real != realScreens.end()) {
       EXPECT_TRUE(host->exists(byId(real->second)));
+      // A card step asks for a session at once: let it arrive before leaving the step.
+      if (name == "senderAccount" || name == "card") {
+        EXPECT_TRUE(runUntil([&] { return host->exists(byKind(NodeKind::webView)); }));
+      }
     } else if (needsFlowData) {
       EXPECT_EQ(host->topScreen().viewAs<StepPlaceholderView>(), nullptr);
     } else if (hasScreen) {

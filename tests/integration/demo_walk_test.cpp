@@ -1,5 +1,6 @@
-// The demo host's scripted walk, run here as CI runs it: against the fake platform on a free
-// loopback port, to its end, leaving one PNG per visited screen.
+// The demo host's scripted walk, run here as scripts/demo runs it: against the fake platform on a
+// free loopback port, every journey to its end, leaving a PNG and a text dump per visited screen,
+// and the platform receiving what each journey did.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,11 +9,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "demo_app.hpp"
 #include "platform/data/uuid.hpp"
@@ -46,14 +50,22 @@ std::optional<PngSize> pngSize(const std::filesystem::path& path) {
 class DemoWalkTest : public ::testing::Test {
  protected:
   DemoWalkTest() {
-    // As scripts/demo starts it: a little latency, so the loading state stays up until the walk
-    // has looked at it, and the terms still to accept.
+    // As the demo host starts it: a little latency, so the loading state stays up until the walk
+    // has looked at it.
     sandbox::Switches switches;
     switches.latency = std::chrono::milliseconds(250);
     fake.server.setSwitches(switches);
-    fake.world->access([](sandbox::SeedData& data) { data.termsAccepted = false; });
   }
   ~DemoWalkTest() override { std::filesystem::remove_all(output); }
+
+  // The requests the platform received, as "METHOD path".
+  std::vector<std::string> received(const std::string& method, const std::string& pathPrefix) const {
+    std::vector<std::string> out;
+    for (const auto& request : fake.server.requests()) {
+      if (request.method == method && request.path.starts_with(pathPrefix)) out.push_back(method + " " + request.path);
+    }
+    return out;
+  }
 
   testing::ConfigurationScope configuration;
   testing::ResolverScope resolver;
@@ -61,38 +73,94 @@ class DemoWalkTest : public ::testing::Test {
   std::filesystem::path output = std::filesystem::temp_directory_path() / ("tivaro-walk-" + platform::uuidString());
 };
 
-TEST_F(DemoWalkTest, RunsToItsEndAndLeavesOnePicturePerVisitedScreen) {
+TEST_F(DemoWalkTest, WalksEveryJourneyAndLeavesAPictureAndADumpPerVisitedScreen) {
   std::ostringstream printed;
   demo::WalkReport report;
   {
     demo::DemoApp app({.platformURL = fake.server.baseUrl(),
                        .credentials = {sandbox::kSandboxClientId, sandbox::kSandboxClientSecret}},
                       [&](const std::string& note) { printed << note << "\n"; });
-    report = demo::runWalk(app, {.outputDirectory = output, .scale = 1}, printed);
+    report = demo::runWalk(app, {.outputDirectory = output, .scale = 1, .world = fake.world}, printed);
   }
   ASSERT_TRUE(report.completed) << report.failure << "\n" << printed.str();
 
-  std::vector<std::string> names;
-  for (const auto& screen : report.screens) names.push_back(screen.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"host-home", "loading", "terms", "home", "pending-transfers", "transfer",
-                                              "transfer-history", "recipient-list", "recipient-search",
-                                              "recipient-profile", "delivery-method-sheet", "transfer-details"}));
+  std::map<int, std::vector<std::string>> names;
+  for (const auto& screen : report.screens) names[screen.journey].push_back(screen.name);
+  const std::vector<std::string> firstTransfer{
+      "host-home",    "loading",        "terms",     "start-transfer", "countries",     "amount",
+      "quote",        "quotes-per-method", "new-recipient", "new-recipient-filled", "new-bank-account",
+      "bank-search",  "bank-found",     "bank-chosen", "bank-account-filled", "funding-cards", "card-page",
+      "review",       "submitting",     "success",   "transfer-details"};
+  const std::map<int, std::vector<std::string>> expected{
+      {1, firstTransfer},
+      {4, {"host-home", "loading", "home", "recipient-list", "recipient-search", "recipient-profile", "account-sheet",
+           "delete-account-confirmation", "profile-without-account", "delete-recipient-confirmation",
+           "list-without-recipient"}},
+      {5, {"host-home", "loading", "home", "funding-cards", "card-details", "delete-card-confirmation",
+           "cards-without-card", "card-page", "cards-with-new-card"}},
+      {6, {"host-home", "loading", "home", "transfer-history", "transfer-status", "transfer-details", "receipt",
+           "pending-transfers", "pending-status", "share-sheet", "cancel-confirmation", "cancelled-status",
+           "pending-after-cancel", "host-transfer-details"}},
+      {8, firstTransfer},
+  };
+  EXPECT_EQ(names, expected);
 
+  // One picture and one dump per visited screen, named in walk order, and nothing else.
   std::set<std::filesystem::path> saved;
   for (const auto& entry : std::filesystem::directory_iterator(output)) saved.insert(entry.path());
-  EXPECT_EQ(saved.size(), report.screens.size()) << "one picture per visited screen";
-  for (const auto& screen : report.screens) {
+  EXPECT_EQ(saved.size(), 2 * report.screens.size());
+  for (std::size_t i = 0; i < report.screens.size(); ++i) {
+    const auto& screen = report.screens[i];
     SCOPED_TRACE(screen.png.string());
+    char prefix[16];
+    std::snprintf(prefix, sizeof(prefix), "%03zu-j%d-", i + 1, screen.journey);
+    EXPECT_EQ(screen.png.filename().string(), prefix + screen.name + ".png");
     EXPECT_TRUE(saved.contains(screen.png));
+    EXPECT_TRUE(saved.contains(screen.text));
     const auto size = pngSize(screen.png);
     ASSERT_TRUE(size.has_value()) << "not a PNG";
     EXPECT_EQ(size->width, 390u);  // the screen in points, at scale 1
     EXPECT_EQ(size->height, 844u);
+    std::ifstream dump(screen.text);
+    const std::string text((std::istreambuf_iterator<char>(dump)), std::istreambuf_iterator<char>());
+    EXPECT_FALSE(text.empty());
     EXPECT_NE(printed.str().find(screen.name + " ==="), std::string::npos) << "each screen is printed as text";
   }
 
-  // The module worked against the platform with the token the host fetched for it (one per
-  // launch), accepted the terms there, and no token reached the printed output.
+  // What the journeys did reached the platform, once each: the first transfer (twice, in English
+  // and in Spanish) accepted the terms, saved its recipient and her bank account and a card, and
+  // the host submitted it once with the amounts quoted.
+  EXPECT_EQ(received("POST", "/v1/accept-policies").size(), 2u);
+  std::vector<nlohmann::json> recipients, accounts, submissions;
+  for (const auto& request : fake.server.requests()) {
+    if (request.method != "POST") continue;
+    if (request.path == "/v1/recipients") recipients.push_back(nlohmann::json::parse(request.body));
+    if (request.path.starts_with("/v1/recipients/") && request.path.ends_with("/accounts")) {
+      accounts.push_back(nlohmann::json::parse(request.body));
+    }
+    if (request.path == "/host/v1/transfers") submissions.push_back(nlohmann::json::parse(request.body));
+  }
+  ASSERT_EQ(recipients.size(), 2u);
+  ASSERT_EQ(accounts.size(), 2u);
+  ASSERT_EQ(submissions.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_NE(recipients[i].dump().find("Luc\u00EDa"), std::string::npos) << recipients[i].dump();
+    EXPECT_EQ(accounts[i]["transferMethod"], "BANK_ACCOUNT");
+    EXPECT_NE(accounts[i].dump().find("012180015098765432"), std::string::npos) << accounts[i].dump();
+    EXPECT_NE(accounts[i].dump().find("BBVA_MX"), std::string::npos) << accounts[i].dump();
+    EXPECT_EQ(submissions[i]["dstCountryIso3Code"], "MEX");
+    EXPECT_EQ(submissions[i]["transferMethod"], "BANK_ACCOUNT");
+    EXPECT_EQ(submissions[i]["amount"], 25000);
+    EXPECT_EQ(submissions[i]["fee"], 299);
+  }
+  EXPECT_EQ(received("DELETE", "/v1/recipients/"),
+            (std::vector<std::string>{"DELETE /v1/recipients/rcp-1001/accounts/acc-1101", "DELETE /v1/recipients/rcp-1001"}));
+  EXPECT_EQ(received("DELETE", "/v1/accounts/"), std::vector<std::string>{"DELETE /v1/accounts/sa-3002"});
+  EXPECT_EQ(received("POST", "/v1/accounts").size(), 3u);  // a card in each first transfer, and one added
+
+  // The module worked against the platform with the token the host fetched for it on each
+  // launch, and no token reached the printed output.
   std::size_t tokenRequests = 0;
   std::set<std::string> tokens;
   for (const auto& request : fake.server.requests()) {
@@ -102,13 +170,29 @@ TEST_F(DemoWalkTest, RunsToItsEndAndLeavesOnePicturePerVisitedScreen) {
     ASSERT_TRUE(authorization.starts_with("Bearer ")) << request.target;
     tokens.insert(authorization.substr(7));
   }
-  EXPECT_EQ(tokenRequests, 2u);
-  EXPECT_EQ(tokens.size(), 2u);
+  const std::size_t launches = 6;  // one per journey, and the host's latest transfer
+  EXPECT_EQ(tokenRequests, launches);
+  EXPECT_EQ(tokens.size(), launches);
   for (const auto& token : tokens) {
     EXPECT_TRUE(fake.world->isIssuedToken(token));
     EXPECT_EQ(printed.str().find(token), std::string::npos);
   }
-  EXPECT_TRUE(fake.world->access([](const sandbox::SeedData& data) { return data.termsAccepted; }));
+}
+
+TEST_F(DemoWalkTest, WalksOneJourneyAlone) {
+  std::ostringstream printed;
+  demo::WalkReport report;
+  {
+    demo::DemoApp app({.platformURL = fake.server.baseUrl(),
+                       .credentials = {sandbox::kSandboxClientId, sandbox::kSandboxClientSecret}},
+                      [&](const std::string& note) { printed << note << "\n"; });
+    report = demo::runWalk(app, {.outputDirectory = output, .scale = 1, .journeys = {5}, .world = fake.world}, printed);
+  }
+  ASSERT_TRUE(report.completed) << report.failure << "\n" << printed.str();
+  ASSERT_FALSE(report.screens.empty());
+  EXPECT_EQ(report.screens.front().png.filename().string(), "001-j5-host-home.png");
+  for (const auto& screen : report.screens) EXPECT_EQ(screen.journey, 5);
+  EXPECT_TRUE(received("DELETE", "/v1/recipients/").empty());
 }
 
 }  // namespace

@@ -60,7 +60,7 @@ TEST_F(RecipientFormsTest, ACreatedRecipientIsListedAndTheFlowMovesToItsAccount)
   ASSERT_TRUE(module.host->tap(byId("recipientViewButtonContinue")));
 
   auto& flow = *module.root()->flowState();
-  ASSERT_TRUE(module.runUntil([&] { return flow.recipient.has_value() && shows("bankPlaceholder"); }))
+  ASSERT_TRUE(module.runUntil([&] { return flow.recipient.has_value() && shows("recipientBankView"); }))
       << module.host->dump();
   EXPECT_EQ(flow.recipient->firstName, "Lucía");
   const auto ids = listedRecipientIds();

@@ -9,7 +9,6 @@
 #include <set>
 #include <string>
 
-#include "sdk/placeholder_screens.hpp"
 #include "support/loopback_launch.hpp"
 
 namespace tivaro {
@@ -77,9 +76,13 @@ TEST_F(StartTransferScreenTest, ADestinationAndAnAmountAreQuotedAndTheChoiceMove
   EXPECT_EQ(host->find(byId("sendAmountTextField")).text(), "250.00");
 
   ASSERT_TRUE(host->tap(byId("continueButton")));
-  ASSERT_TRUE(runUntil([&] { return host->exists(byId("recipientView")); })) << host->dump();
   const auto root = module.root();
   ASSERT_NE(root, nullptr);
+  // The recipient step is pushed over this screen (whichever screen builds it).
+  ASSERT_TRUE(runUntil([&] {
+    const auto& steps = root->router()->stepsStack();
+    return steps.size() == 1 && steps.back() == StateStep::recipient();
+  })) << host->dump();
   const auto& flow = *root->flowState();
   EXPECT_EQ(flow.method, TransferType("CASH_PICKUP"));
   ASSERT_TRUE(flow.quote);

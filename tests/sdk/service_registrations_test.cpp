@@ -9,11 +9,15 @@
 #include <vector>
 
 #include "core/deployment_settings.hpp"
+#include "features/recipient_accounts/push_to_card/recipient_card_view_model.hpp"
+#include "features/sender/add_card/sender_card_view_model.hpp"
 #include "features/start_transfer/start_transfer_view_model.hpp"
 #include "flow/inject.hpp"
 #include "flow/tivaro_router.hpp"
 #include "platform/async/main_queue.hpp"
 #include "platform/async/test_scheduler.hpp"
+#include "features/recipient_accounts/cash_pickup/pickup_location_view_model.hpp"
+#include "features/recipient_accounts/mobile_wallet/mobile_wallet_view_model.hpp"
 #include "sdk/container_view_model.hpp"
 #include "sdk/tivaro_internals.hpp"
 #include "services/analytics.hpp"
@@ -94,6 +98,10 @@ std::vector<Service> perResolutionServices() {
           service<UpdateRecipientUseCase>(),
           service<CreateRecipientUseCase>(),
           service<StartTransferViewModel>(),
+          service<MobileWalletViewModel>(),
+          service<PickupLocationViewModel>(),
+          service<RecipientCardViewModel>(),
+          service<SenderCardViewModel>(),
           service<ContainerViewModel>()};
 }
 

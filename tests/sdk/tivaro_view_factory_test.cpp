@@ -9,12 +9,23 @@
 
 #include "features/home/transfer_list_view.hpp"
 #include "features/home/details_of_transfer_view.hpp"
+#include "features/home/receipt_view.hpp"
+#include "features/recipient_accounts/bank/recipient_bank_view.hpp"
+#include "features/recipient_accounts/cash_pickup/pickup_location_view.hpp"
+#include "features/recipient_accounts/mobile_wallet/mobile_wallet_view.hpp"
 #include "features/recipients/recipient_list_view.hpp"
 #include "features/recipients/recipient_profile_view.hpp"
 #include "features/recipients/recipient_missing_view.hpp"
 #include "features/recipients/recipient_view.hpp"
 #include "features/review/transfer_success_view.hpp"
+#include "features/recipient_accounts/push_to_card/recipient_card_view.hpp"
+#include "features/sender/add_card/sender_card_view.hpp"
+#include "features/sender/funding_cards/sender_accounts_view.hpp"
 #include "features/start_transfer/start_transfer_view.hpp"
+#include "features/review/additional_information_view.hpp"
+#include "features/review/pany_view.hpp"
+#include "features/review/transfer_review_view.hpp"
+#include "features/review/visa_branding_view.hpp"
 #include "forms/form_factory.hpp"
 #include "sdk/placeholder_screens.hpp"
 #include "support/container_session.hpp"
@@ -89,6 +100,18 @@ class TivaroViewFactoryTest : public ::testing::Test {
     flow().cashPickupFields = std::vector<CashPickupFields>(1);
     flow().filledTransferFields =
         std::vector<std::shared_ptr<AnyValue>>{formValue(), formValue()};
+    flow().transferFields = noteFieldSet(2);
+  }
+
+  // A transfer field set of `count` optional "NOTE" text fields: the set the filled values above
+  // were built from.
+  static FieldSets noteFieldSet(std::size_t count) {
+    RecipientFields note;
+    note.fieldId = "NOTE";
+    note.fieldType = "TEXT";
+    FieldSets set;
+    set.fields = std::vector<RecipientFields>(count, note);
+    return set;
   }
 
   // A real screen read as the stand-in it replaced: the same name and values.
@@ -100,6 +123,10 @@ class TivaroViewFactoryTest : public ::testing::Test {
       return Shown{"transferDetails",
                    {{"transfer", transfer ? transfer->transferId : kAbsentValue},
                     {"senderAccount", account ? account->accountId : kAbsentValue}}};
+    }
+    if (auto* receipt = screen.viewAs<ReceiptView>()) {
+      const auto& transfer = receipt->viewModel()->transfer.get();
+      return Shown{"receipt", {{"transfer", transfer ? transfer->transferId : kAbsentValue}}};
     }
     return std::nullopt;
   }
@@ -173,12 +200,59 @@ class TivaroViewFactoryTest : public ::testing::Test {
       // is not the starting page.
       shown = Shown{"startTransfer", {{"isStartingPage", start->viewModel()->isStartingPage() ? "true" : "false"}}};
       EXPECT_TRUE(screen.backButtonHidden);
+    } else if (auto* bank = screen.viewAs<RecipientBankView>()) {
+      shown = Shown{"bank", {}};
+      EXPECT_TRUE(screen.backButtonHidden);
+      EXPECT_NE(bank->interactor, nullptr);
+    } else if (screen.viewAs<MobileWalletView>()) {
+      shown = Shown{"mobileWallet", {}};
+      EXPECT_TRUE(screen.backButtonHidden);
+    } else if (screen.viewAs<PickupLocationView>()) {
+      shown = Shown{"cash", {}};
+      EXPECT_TRUE(screen.backButtonHidden);
+    } else if (auto* review = screen.viewAs<TransferReviewView>()) {
+      const auto& vm = *review->viewModel();
+      shown = Shown{"review",
+                    {{"recipient", vm.recipient.get() ? vm.recipient.get()->recipientId : "absent"},
+                     {"account", vm.account.get() ? vm.account.get()->recipientAccountId.value_or("unsaved") : "absent"},
+                     {"quote", vm.quote.get() ? vm.quote.get()->quoteHistoryId.value_or("") : "absent"},
+                     {"cashPickupFields", std::to_string(vm.cashPickup.get().size())},
+                     {"filledTransferFields", std::to_string(vm.transferFields.get().size())},
+                     {"senderAccount", vm.senderAccount.get() ? vm.senderAccount.get()->accountId : "absent"}}};
+    } else if (auto* info = screen.viewAs<AdditionalInformationView>()) {
+      const auto& vm = *info->viewModel();
+      const auto& shownValues = vm.transferFields.get();
+      const bool reused = flow().filledTransferFields && !shownValues.empty() &&
+                          shownValues == *flow().filledTransferFields;
+      shown = Shown{"additionalInfo",
+                    {{"recipient", vm.recipient.get() ? vm.recipient.get()->recipientId : "absent"},
+                     {"account", vm.account.get() ? vm.account.get()->recipientAccountId.value_or("unsaved") : "absent"},
+                     {"transferFields", std::to_string(shownValues.size())},
+                     {"filledValuesShown", reused ? "true" : "false"}}};
+      EXPECT_TRUE(screen.backButtonHidden);
+      EXPECT_EQ(info->router(), root->router());
+      EXPECT_NE(info->interactor(), nullptr);
+    } else if (auto* notice = screen.viewAs<PANYView>()) {
+      shown = Shown{"pany", {}};
+      EXPECT_TRUE(screen.backButtonHidden);
+      EXPECT_EQ(notice->router(), root->router());
+      EXPECT_EQ(notice->viewModel()->nextStep.get(), StateStep::undefined());
+    } else if (screen.viewAs<VisaBrandingView>()) {
+      shown = Shown{"visaBranding", {}};
     } else if (auto* status = screen.viewAs<TransferSuccessView>()) {
       const auto& state = *status->viewModel();
       shown = Shown{"transferStatus",
                     {{"transfer", state.transfer.get() ? state.transfer.get()->transferId : "absent"},
                      {"cashPickupFields", std::to_string(state.cashPickup.get().size())},
                      {"isStatusPresentation", state.isStatusPresentation.get() ? "true" : "false"}}};
+    } else if (screen.viewAs<SenderCardView>() || screen.viewAs<RecipientCardView>()) {
+      shown = Shown{screen.viewAs<SenderCardView>() ? "senderCard" : "recipientCard", {}};
+      EXPECT_TRUE(screen.backButtonHidden);
+      // Its session request in flight would keep its view model alive past the test.
+      session.services.requests->fail(HTTPMethod::POST, "/v1/card-onboarding-sessions", APIFailure::networkError());
+    } else if (auto* cards = screen.viewAs<SenderAccountsView>()) {
+      shown = Shown{"senderAccounts", {{"isPreview", cards->viewModel()->state->isPreview.get() ? "true" : "false"}}};
+      EXPECT_TRUE(screen.backButtonHidden);
     } else {
       EXPECT_EQ(screen.view, nullptr) << "neither a screen nor an empty view";
     }
@@ -206,8 +280,8 @@ TEST_F(TivaroViewFactoryTest, EveryStepWithAFilledFlowState) {
       {StateStep::transferHistory({t, t}), Shown{"transferList", {{"listType", "history"}, {"transfers", "2"}}}},
       {StateStep::pendintTransferList({t}), Shown{"transferList", {{"listType", "pending"}, {"transfers", "1"}}}},
       {StateStep::startTransfer(), Shown{"startTransfer", {{"isStartingPage", "false"}}}},
-      {StateStep::senderAccountList(true), Shown{"senderAccountList", {{"isPreview", "true"}}}},
-      {StateStep::senderAccount(), Shown{"senderAccount", {}}},
+      {StateStep::senderAccountList(true), Shown{"senderAccounts", {{"isPreview", "true"}}}},
+      {StateStep::senderAccount(), Shown{"senderCard", {}}},
       {StateStep::recipientProfile(), Shown{"recipientProfile", {{"recipient", "R1"}, {"account", "absent"}}}},
       {StateStep::recipient(), Shown{"recipient",
                                      {{"fieldSets", "2"},
@@ -224,12 +298,16 @@ TEST_F(TivaroViewFactoryTest, EveryStepWithAFilledFlowState) {
                                                              {"country", "MEX"},
                                                              {"method", "BANK_ACCOUNT"}}}},
       {StateStep::cash(), Shown{"cash", {}}},
-      {StateStep::bank(), Shown{"bank", {{"prefill", "absent"}}}},
-      {StateStep::card(), Shown{"card", {}}},
+      {StateStep::bank(), Shown{"bank", {}}},
+      {StateStep::card(), Shown{"recipientCard", {}}},
       {StateStep::mobileWallet(), Shown{"mobileWallet", {}}},
-      {StateStep::visaBranding(t), Shown{"visaBranding", {{"transfer", "T-5"}}}},
+      {StateStep::visaBranding(t), Shown{"visaBranding", {}}},
       {StateStep::pany(), Shown{"pany", {}}},
-      {StateStep::additionalInfo(), Shown{"additionalInfo", {}}},
+      {StateStep::additionalInfo(), Shown{"additionalInfo",
+                                          {{"recipient", "R1"},
+                                           {"account", "A1"},
+                                           {"transferFields", "2"},
+                                           {"filledValuesShown", "true"}}}},
       {StateStep::review(), Shown{"review",
                                   {{"recipient", "R1"},
                                    {"account", "A1"},
@@ -285,9 +363,31 @@ TEST_F(TivaroViewFactoryTest, MissingFlowStateValuesGiveAnEmptyViewOptionalOnesS
   flow().filledTransferFields.reset();
   const auto review = pushAndRead(StateStep::review());
   ASSERT_TRUE(review.has_value());
-  EXPECT_EQ(review->values.at(3), (PlaceholderValue{"cashPickupFields", "absent"}));
-  EXPECT_EQ(review->values.at(4), (PlaceholderValue{"filledTransferFields", "absent"}));
+  EXPECT_EQ(review->values.at(3), (PlaceholderValue{"cashPickupFields", "0"}));
+  EXPECT_EQ(review->values.at(4), (PlaceholderValue{"filledTransferFields", "0"}));
   EXPECT_EQ(review->values.at(5), (PlaceholderValue{"senderAccount", "absent"}));
+
+  // Values filled for another transfer field set (an earlier transfer's) are neither shown nor sent.
+  for (std::size_t fields : {1u, 3u}) {
+    fillFlow();
+    flow().transferFields = noteFieldSet(fields);
+    EXPECT_EQ(pushAndRead(StateStep::review())->values.at(4), (PlaceholderValue{"filledTransferFields", "0"}));
+  }
+  fillFlow();
+  flow().transferFields.reset();
+  EXPECT_EQ(pushAndRead(StateStep::review())->values.at(4), (PlaceholderValue{"filledTransferFields", "0"}));
+  // The additional information builds a new form for the set in force instead.
+  fillFlow();
+  flow().transferFields = noteFieldSet(3);
+  EXPECT_EQ(pushAndRead(StateStep::additionalInfo()),
+            (Shown{"additionalInfo",
+                   {{"recipient", "R1"}, {"account", "A1"}, {"transferFields", "3"}, {"filledValuesShown", "false"}}}));
+  // Without a recipient or a set the form is empty.
+  fillFlow();
+  flow().recipient.reset();
+  EXPECT_EQ(pushAndRead(StateStep::additionalInfo()),
+            (Shown{"additionalInfo",
+                   {{"recipient", "absent"}, {"account", "absent"}, {"transferFields", "0"}, {"filledValuesShown", "false"}}}));
 
   // Payloads that hold no transfer do not crash either.
   const auto noTransfer = pushAndRead(StateStep::receipt(nullptr));
@@ -302,27 +402,6 @@ TEST_F(TivaroViewFactoryTest, TransferStepFromATransferListIsAStatusPresentation
   EXPECT_EQ(shown->values.back(), (PlaceholderValue{"isStatusPresentation", "true"}));
 }
 
-TEST_F(TivaroViewFactoryTest, BankPrefillStaysWithTheFactoryThatBuiltTheScreen) {
-  // The container makes a new factory per destination: a bank screen never gets a prefill.
-  auto& host = session.host;
-  root->router()->push(StateStep::bank());
-  host.advance(Duration::zero());
-  host.topScreen().viewAs<StepPlaceholderView>()->dismissWithValues({formValue()});
-  root->router()->pop();
-  host.advance(Duration::zero());
-  EXPECT_EQ(pushAndRead(StateStep::bank())->values, (Values{{"prefill", "absent"}}));
-
-  // The factory that built a bank screen keeps what that screen handed back.
-  auto factory = std::make_shared<TivaroViewFactory>();
-  const auto first = testing::viewIn<StepPlaceholderView>(factory->makeView(StateStep::bank(), root->router()));
-  ASSERT_NE(first, nullptr);
-  first->dismissWithValues({formValue(), formValue()});
-  ASSERT_TRUE(factory->recipientAccountFields.has_value());
-  EXPECT_EQ(factory->recipientAccountFields->size(), 2u);
-  const auto second = testing::viewIn<StepPlaceholderView>(factory->makeView(StateStep::bank(), root->router()));
-  EXPECT_EQ(second->value("prefill"), "2");
-}
-
 TEST_F(TivaroViewFactoryTest, APushedScreensBackButtonPopsTheRouter) {
   root->router()->push(StateStep::cash());
   root->router()->push(StateStep::card());
@@ -333,6 +412,9 @@ TEST_F(TivaroViewFactoryTest, APushedScreensBackButtonPopsTheRouter) {
   EXPECT_EQ(session.host.navigationDepth(), 1u);
   EXPECT_EQ(root->router()->stepsStack(), std::vector<StateStep>{StateStep::cash()});
   EXPECT_EQ(flow().lastStep, StateStep::cash());
+  // The card screen's session request in flight would keep its view model alive past the test.
+  session.services.requests->fail(HTTPMethod::POST, "/v1/card-onboarding-sessions", APIFailure::networkError());
+  session.host.advance(Duration::zero());
 }
 
 }  // namespace

@@ -56,7 +56,7 @@ TEST(SenderRepository, EveryEndpointSendsItsMethodPathHeadersAndBody) {
       {"fetchSenderTermsStatus again", [&](auto& r) { return r.fetchSenderTermsStatus().map(terms); },
        {"GET", "/v1/accept-policies", std::nullopt}, "accepted"},
       {"fetchSenderAccounts", [](auto& r) { return r.fetchSenderAccounts().map(cardLabels); },
-       {"GET", "/v1/accountHolders/snd-7c41e2/accounts", std::nullopt}, "Visa *4242, Mastercard *5454"},
+       {"GET", "/v1/accountHolders/snd-7c41e2/accounts", std::nullopt}, "Visa *4242, Mastercard *5454, Maestro *0005, Visa *1117"},
       {"createSenderAccount", [&](auto& r) { return r.createSenderAccount(newCard).map([](SenderAccount a) {
          return *a.name + " " + a.cardLabel();
        }); },
@@ -89,7 +89,7 @@ TEST(SenderRepository, AccountsAreListedForTheSenderLoadedAtTheTimeOfTheCall) {
   platform.configuration->applySenderDetails("snd-7c41e2", std::nullopt, std::nullopt);
   const auto later = platform.await(repository.fetchSenderAccounts());
   ASSERT_TRUE(later.hasValue());
-  EXPECT_EQ(later.value().accounts.size(), 2u);
+  EXPECT_EQ(later.value().accounts.size(), 4u);
 
   const auto requests = platform.server.requests();
   ASSERT_EQ(requests.size(), 2u);

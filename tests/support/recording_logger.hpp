@@ -1,13 +1,28 @@
 #pragma once
 // A Logger that records every call instead of posting, for asserting events in tests.
+#include <memory>
 #include <mutex>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/logger.hpp"
+#include "flow/dependency_container.hpp"
 
 namespace tivaro::testing {
+
+// One event record as it reached the events endpoint (the body of a logged action).
+struct PostedEvent {
+  std::string operation;
+  std::string details;
+  std::string requestId;
+  friend bool operator==(const PostedEvent&, const PostedEvent&) = default;
+};
+inline void PrintTo(const PostedEvent& e, std::ostream* out) {
+  *out << "{" << e.operation << ", " << e.details << ", " << e.requestId << "}";
+}
 
 class RecordingLogger : public Logger {
  public:
@@ -42,6 +57,15 @@ class RecordingLogger : public Logger {
     std::lock_guard lock(mutex_);
     return actions_;
   }
+  // The event records posted through logAction, in order.
+  std::vector<PostedEvent> postedEvents() const {
+    std::vector<PostedEvent> out;
+    for (const auto& action : actions()) {
+      const auto properties = nlohmann::json::parse(action.body)["properties"];
+      out.push_back({properties["operation"], properties["details"], properties["requestId"]});
+    }
+    return out;
+  }
   // The wire names of the logged events, in order.
   std::vector<std::string> operationNames() const {
     std::lock_guard lock(mutex_);
@@ -61,5 +85,13 @@ class RecordingLogger : public Logger {
   std::vector<Event> events_;
   std::vector<Action> actions_;
 };
+
+// A recording logger registered as the container's Logger; install it before anything resolves
+// Analytics, so the event records of the launch go to it.
+inline std::shared_ptr<RecordingLogger> installRecordingLogger(Container& container) {
+  auto logger = std::make_shared<RecordingLogger>();
+  container.registerService<Logger>([logger](Resolver&) { return logger; }).inObjectScope(ObjectScope::container);
+  return logger;
+}
 
 }  // namespace tivaro::testing

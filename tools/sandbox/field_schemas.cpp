@@ -142,10 +142,14 @@ Json recipientAccountFieldsSchema(const SeedData& data, std::string_view country
 
 Json transferFieldsSchema(const SeedData& data, std::string_view country, std::string_view method,
                           const std::string& baseUrl) {
-  Json sets = Json::array({fieldSet("TRANSFER_FIELDS", "About this transfer",
-                                    {SchemaField("SOURCE_OF_FUNDS", "Source of funds", "DROPDOWN").options(data.sourcesOfFunds),
-                                     SchemaField("REMITTANCE_PURPOSE", "Purpose of the transfer", "DROPDOWN")
-                                         .options(data.remittancePurposes)})});
+  std::vector<SchemaField> transferFields = {
+      SchemaField("SOURCE_OF_FUNDS", "Source of funds", "DROPDOWN").options(data.sourcesOfFunds),
+      SchemaField("REMITTANCE_PURPOSE", "Purpose of the transfer", "DROPDOWN").options(data.remittancePurposes)};
+  // One destination also asks for a typed answer.
+  if (country == "GTM") {
+    transferFields.push_back(SchemaField("RELATIONSHIP_TO_RECIPIENT", "Relationship to the recipient").length(2, 40));
+  }
+  Json sets = Json::array({fieldSet("TRANSFER_FIELDS", "About this transfer", transferFields)});
   if (method == "CASH_PICKUP") {
     std::vector<SeedOption> regions;
     for (const auto& region : data.pickupRegions) {

@@ -172,6 +172,13 @@ void addRecipientRoutes(RouteTable& routes, std::shared_ptr<World> world) {
                  Json* recipient = findRecord(data.recipients, "recipientId", params.at("recipientId"));
                  if (recipient == nullptr) return recipientNotFound();
                  if (auto errors = accountErrors(data, body); !errors.empty()) return validationReply(std::move(errors));
+                 if (text(account, "transferMethod") == "PUSH_TO_CARD") {
+                   const auto& names = fieldsOf(*recipient);
+                   account["fields"].push_back({{"type", "TEXT"},
+                                                {"id", "CARD_HOLDER_NAME"},
+                                                {"name", "Name on card"},
+                                                {"value", fieldText(names, "FIRST_NAME") + " " + fieldText(names, "LAST_NAME")}});
+                 }
                  (*recipient)["recipientAccounts"].push_back(account);
                  return jsonReply(account, 201);
                });

@@ -67,6 +67,24 @@ Json bankAccount(std::string id, std::string countryIso3Code, std::string curren
                  std::move(fields), number);
 }
 
+// A funding card's fields: brand, masked number, expiry ("MMYY") and the sender as its holder.
+Json fundingCardFields(std::string brand, std::string maskedNumber, std::string expiry) {
+  return Json::array({textField("CARD_BRAND", "Card brand", std::move(brand)),
+                      textField("PAYMENT_ACCOUNT_NUMBER", "Card number", std::move(maskedNumber)),
+                      textField("EXPIRATION_DATE", "Expiration date", std::move(expiry)),
+                      textField("CARD_HOLDER_NAME", "Name on card", "Alex Morgan")});
+}
+
+Json fundingCard(std::string id, std::string name, Json fields) {
+  return {{"accountId", std::move(id)},
+          {"name", std::move(name)},
+          {"accountType", "CARD"},
+          {"accountHolderId", kSenderId},
+          {"currencyIso3Code", "USD"},
+          {"countryIso3Code", "USA"},
+          {"fields", std::move(fields)}};
+}
+
 Json cardField(std::string brand, std::string maskedNumber) {
   return Json::array({textField("CARD_BRAND", "Card brand", std::move(brand)),
                       textField("PAYMENT_ACCOUNT_NUMBER", "Card number", std::move(maskedNumber))});
@@ -152,20 +170,10 @@ SeedData defaultSeed() {
   };
   data.policies = {"TERMS_OF_SERVICE", "PRIVACY_POLICY", "E_SIGN_CONSENT"};
   data.senderAccounts = {
-      {{"accountId", "sa-3001"},
-       {"name", "Everyday debit"},
-       {"accountType", "CARD"},
-       {"accountHolderId", kSenderId},
-       {"currencyIso3Code", "USD"},
-       {"countryIso3Code", "USA"},
-       {"fields", cardField("Visa", "************4242")}},
-      {{"accountId", "sa-3002"},
-       {"name", "Travel card"},
-       {"accountType", "CARD"},
-       {"accountHolderId", kSenderId},
-       {"currencyIso3Code", "USD"},
-       {"countryIso3Code", "USA"},
-       {"fields", cardField("Mastercard", "************5454")}},
+      fundingCard("sa-3001", "Everyday debit", fundingCardFields("Visa", "************4242", "1230")),
+      fundingCard("sa-3002", "Travel card", fundingCardFields("Mastercard", "************5454", "0931")),
+      fundingCard("sa-3003", "Savings debit", fundingCardFields("Maestro", "************0005", "0532")),
+      fundingCard("sa-3004", "Old debit", fundingCardFields("Visa", "************1117", "0321")),
   };
 
   data.recipients = {

@@ -74,7 +74,11 @@ void addSenderRoutes(RouteTable& routes, std::shared_ptr<World> world) {
                                    {{"type", "TEXT"},
                                     {"id", "PAYMENT_ACCOUNT_NUMBER"},
                                     {"name", "Card number"},
-                                    {"value", std::string(number.size() - 4, '*') + number.substr(number.size() - 4)}}})}};
+                                    {"value", std::string(number.size() - 4, '*') + number.substr(number.size() - 4)}},
+                                   {{"type", "TEXT"},
+                                    {"id", "CARD_HOLDER_NAME"},
+                                    {"name", "Name on card"},
+                                    {"value", text(data.sender, "firstName") + " " + text(data.sender, "lastName")}}})}};
                  data.senderAccounts.push_back(account);
                  return jsonReply(account, 201);
                });

@@ -6,6 +6,7 @@
 #include "core/localization.hpp"
 #include "flow/inject.hpp"
 #include "flow/tivaro_router.hpp"
+#include "features/home/date_available_note.hpp"
 #include "features/home/details_of_transfer_rows.hpp"
 #include "features/home/details_of_transfer_view_presenter.hpp"
 #include "features/sender/funding_cards/card_detail_rows.hpp"
@@ -166,18 +167,11 @@ Node DetailsOfTransferView::receiptFooter() {
                         .body()
                         .accessibilityIdentifier("detailsOfTransferViewReceiptButton")
                         .padding(Edge::horizontal, 16),
-                    dateAvailableNote().fixedSize(false, true).padding(Edge::horizontal, 18).padding(Edge::vertical, 16),
-                });
-}
-
-Node DetailsOfTransferView::dateAvailableNote() {
-  const auto& transfer = viewModel_->transfer.get();
-  const std::string deliveryTime = transfer && transfer->quote ? transfer->quote->deliveryTimeText() : std::string();
-  return HStack({.alignment = VAlign::top, .spacing = 0},
-                {
-                    BodySmallText("\u00B9").foreground(ColorRole::textSecondary),
-                    BodySmallText(localizedString("tvk_date_available_long_description", {deliveryTime}))
-                        .foreground(ColorRole::textSecondary),
+                    DateAvailableNote(viewModel_->transfer.get().get())
+                        .foreground(ColorRole::textSecondary)
+                        .fixedSize(false, true)
+                        .padding(Edge::horizontal, 18)
+                        .padding(Edge::vertical, 16),
                 });
 }
 

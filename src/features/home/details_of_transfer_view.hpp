@@ -64,7 +64,6 @@ class DetailsOfTransferView final : public platform::View {
   platform::Node detailSection(const char* titleKey, platform::Node content);
   platform::Node detailRows(const std::vector<LabelValuePair>& rows);
   platform::Node receiptFooter();
-  platform::Node dateAvailableNote();
 
   std::shared_ptr<DetailsOfTransferViewModel> viewModel_;
   std::shared_ptr<TivaroRouter> router_;

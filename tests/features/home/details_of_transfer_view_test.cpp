@@ -112,7 +112,11 @@ TEST_F(DetailsOfTransferViewTest, PushedWithATransferShowsItAtOnceAndOpensTheRec
 
   auto* screen = details();
   ASSERT_TRUE(host().tap(byId(kReceiptButton)));
-  EXPECT_EQ(tracked().back(), "TransferDetails - Receipt Tapped");
+  // The receipt then tracks its own appearance.
+  const auto events = tracked();
+  ASSERT_GE(events.size(), 2u);
+  EXPECT_EQ(events[events.size() - 2], "TransferDetails - Receipt Tapped");
+  EXPECT_EQ(events.back(), "Receipt - Viewed");
   const auto& steps = root->router()->stepsStack();
   ASSERT_EQ(steps.size(), 2u);
   EXPECT_EQ(steps.back().kind(), StateStep::Kind::receipt);

@@ -260,9 +260,17 @@ TEST_F(RecipientFormScreenTest, ACreateBecomesTheFlowsRecipientAndTheMethodsStep
     ASSERT_TRUE(flow().recipient.has_value());
     EXPECT_EQ(flow().recipient->recipientId, "R-new");
     EXPECT_EQ(stack(), (StepKinds{StateStep::Kind::recipientList, StateStep::Kind::recipient, c.next}));
+    if (c.next == StateStep::Kind::card) {
+      // The card step asks for its card session at once and stays until that request ends.
+      requests().fail(HTTPMethod::POST, "/v1/card-onboarding-sessions",
+                      APIFailure::failure(APIError{"Sessions are down", {}, {}, "E500"}));
+      host().advance(Duration::zero());
+    }
     close();
   }
-  EXPECT_EQ(events(), std::vector<PostedEvent>(5, {"POST /recipients", "", "rq-created"}));
+  auto recipientEvents = events();
+  std::erase_if(recipientEvents, [](const PostedEvent& e) { return e.operation != "POST /recipients"; });
+  EXPECT_EQ(recipientEvents, std::vector<PostedEvent>(5, {"POST /recipients", "", "rq-created"}));
 }
 
 TEST_F(RecipientFormScreenTest, ASecondSaveUpdatesTheCreatedRecipientWithOnlyTheTypedFields) {

@@ -47,25 +47,8 @@ inline std::vector<FieldSets> decodeSets(const nlohmann::json& sets) {
   return std::move(decoded).value().fieldSets;
 }
 
-// One event record as it reached the platform's events endpoint.
-struct PostedEvent {
-  std::string operation;
-  std::string details;
-  std::string requestId;
-  friend bool operator==(const PostedEvent&, const PostedEvent&) = default;
-};
-
-inline void PrintTo(const PostedEvent& e, std::ostream* out) {
-  *out << "{" << e.operation << ", " << e.details << ", " << e.requestId << "}";
-}
-
 inline std::vector<PostedEvent> postedEvents(const ContainerSession& session) {
-  std::vector<PostedEvent> out;
-  for (const auto& action : session.services.logger->actions()) {
-    const auto properties = nlohmann::json::parse(action.body)["properties"];
-    out.push_back({properties["operation"], properties["details"], properties["requestId"]});
-  }
-  return out;
+  return session.services.logger->postedEvents();
 }
 
 // How often the analytics client tracked `event`.

@@ -13,7 +13,6 @@
 #include "platform/async/main_queue.hpp"
 #include "services/api_request.hpp"
 #include "support/container_session.hpp"
-#include "support/logged_events.hpp"
 #include "support/recording_logger.hpp"
 #include "support/seeded_platform.hpp"
 
@@ -21,7 +20,6 @@ namespace tivaro {
 namespace {
 
 using platform::Duration;
-using testing::LoggedEvent;
 using testing::ScriptedRequestable;
 
 constexpr const char* kTransferPath = "/v1/transfers/T-1";
@@ -39,6 +37,7 @@ std::shared_ptr<Transfer> decodeTransfer(const std::string& json) {
 APIFailure failure(const std::string& message, std::optional<std::string> request = "rq-f") {
   return APIFailure::failure(APIError{message, std::nullopt, std::nullopt, "E1"}, std::move(request));
 }
+
 
 // The status scene on a container session's virtual time: view state, presenter and interactor
 // wired as the screen's assembly wires them, over scripted platform answers.
@@ -64,7 +63,7 @@ class TransferSuccessSceneTest : public ::testing::Test {
     for (const auto& r : requests().sent()) n += (r.method == method && r.target == target) ? 1 : 0;
     return n;
   }
-  std::vector<LoggedEvent> events() const { return testing::loggedEvents(*logger); }
+  std::vector<testing::PostedEvent> events() const { return logger->postedEvents(); }
   // The mirrored analytics events' "success" flags.
   std::vector<std::string> successFlags() const {
     std::vector<std::string> out;
@@ -110,7 +109,7 @@ TEST_F(TransferSuccessSceneTest, RefreshesEveryFiveSecondsCancelsThenStopsWhenAs
   advance(0);
 
   // Logged, then refreshed at once; the loading lasts until that refresh answers.
-  EXPECT_EQ(events(), (std::vector<LoggedEvent>{{"DELETE /transfers", "transferId=T-1", "rq-cancel"}}));
+  EXPECT_EQ(events(), (std::vector<testing::PostedEvent>{{"DELETE /transfers", "transferId=T-1", "rq-cancel"}}));
   EXPECT_EQ(successFlags(), std::vector<std::string>{"true"});
   ASSERT_EQ(sentCount(HTTPMethod::GET, kTransferPath), 3u);
   EXPECT_TRUE(state->isLoading.get());
@@ -161,8 +160,8 @@ TEST_F(TransferSuccessSceneTest, AFailingRefreshIsLoggedAndShownOnEveryTickAndTi
     EXPECT_EQ(state->error.get(), failure("Down " + std::to_string(tick)));
     EXPECT_FALSE(state->isLoading.get());
   }
-  const LoggedEvent expected{"GET /transfers/status", failure("").localizedDescription(), "rq-f"};
-  EXPECT_EQ(events(), std::vector<LoggedEvent>(3, expected));
+  const testing::PostedEvent expected{"GET /transfers/status", failure("").localizedDescription(), "rq-f"};
+  EXPECT_EQ(events(), std::vector<testing::PostedEvent>(3, expected));
   EXPECT_EQ(successFlags(), std::vector<std::string>(3, "false"));
   EXPECT_EQ(state->transfer.get(), shown);
   EXPECT_EQ(state->currentStatus.get(), "Pending");
@@ -182,7 +181,8 @@ TEST_F(TransferSuccessSceneTest, AFailedCancellationIsLoggedShownAndNotRetried) 
   advance(0);
   requests().fail(HTTPMethod::POST, kCancelPath, failure("Too late", std::nullopt));
   advance(0);
-  EXPECT_EQ(events(), (std::vector<LoggedEvent>{{"DELETE /transfers", failure("").localizedDescription(), "Unavailable"}}));
+  EXPECT_EQ(events(), (std::vector<testing::PostedEvent>{
+                          {"DELETE /transfers", failure("").localizedDescription(), "Unavailable"}}));
   EXPECT_EQ(state->error.get(), failure("Too late", std::nullopt));
   EXPECT_FALSE(state->isLoading.get());
   EXPECT_EQ(state->transfer.get(), shown);

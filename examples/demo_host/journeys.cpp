@@ -1,0 +1,527 @@
+// The walk's journeys, each as a person takes it from the host's home screen, against the fake
+// platform's seeded world (tools/sandbox/seed_data.cpp names the recipients, cards and transfers
+// used here).
+#include <string>
+#include <vector>
+
+#include "walk_steps.hpp"
+
+namespace demo {
+namespace {
+
+using namespace tivaro::platform;
+using tivaro::sandbox::SeedData;
+
+// ---- what is on screen
+
+// The module's loading state: its root view with nothing to read yet.
+bool moduleLoading(DemoApp& app) {
+  auto root = app.host().find(byId("containerView"));
+  return root.exists() && root.findAll(byKind(NodeKind::text)).empty();
+}
+
+// The module's home screen with the sender's transfers loaded, no sheet over it.
+bool homeLoaded(DemoApp& app) {
+  return !shows(app, "termsAcceptButton") && shows(app, "startATransferButton") &&
+         shows(app, "transferHistoryButton") && app.host().find(byId("transferHistoryButton")).hittable();
+}
+
+// A primary button that takes taps and does not look disabled (its label at full strength).
+bool looksEnabled(DemoApp& app, const std::string& id) {
+  auto node = app.host().find(byId(id));
+  if (!node.exists() || node.disabled() || !node.hittable()) return false;
+  auto label = node.find(byKind(NodeKind::text));
+  const auto colour = label.exists() ? label.foreground() : std::nullopt;
+  return !colour || colour->opacityFactor() >= 1;
+}
+
+// A loading indicator is on screen.
+bool busy(DemoApp& app) { return app.host().exists(byKind(NodeKind::progress)); }
+
+// A presentation (sheet or alert) is over the screen.
+bool presenting(DemoApp& app) { return app.host().topPresentation().has_value(); }
+
+Action tapOn(std::string id) {
+  return [id = std::move(id)](DemoApp& app) { return tap(app, id); };
+}
+Action tapOnText(std::string text) {
+  return [text = std::move(text)](DemoApp& app) { return tapText(app, text); };
+}
+Action typing(std::string id, std::string text) {
+  return [id = std::move(id), text = std::move(text)](DemoApp& app) { return replaceText(app, id, text); };
+}
+// The navigation bar's back item: the system one, or the screen's own first bar button.
+Action goingBack() {
+  return [](DemoApp& app) {
+    if (app.host().goBack()) return true;
+    auto bar = app.host().find(byKind(NodeKind::navigationBar));
+    if (!bar.exists()) return false;
+    auto button = bar.find(byKind(NodeKind::button));
+    return button.exists() && button.tap();
+  };
+}
+Action draggingSheetAway() {
+  return [](DemoApp& app) { return app.host().swipeDownSheet(); };
+}
+Action nothing() {
+  return [](DemoApp&) { return true; };
+}
+
+// Types an amount into the start-transfer screen's send field, as a person would: the old amount
+// deleted, the new one typed, the keyboard's Done pressed.
+Action enteringAmount(std::string amount) {
+  return [amount = std::move(amount)](DemoApp& app) {
+    auto field = app.host().find(byId("sendAmountTextField"));
+    if (!field.exists() || !field.hittable()) return false;
+    field.deleteBackward(field.text().size());
+    return field.type(amount) && app.host().pressKeyboardDone();
+  };
+}
+
+// ---- pieces every journey starts and ends with
+
+Step hostHome() {
+  return {.screen = "host-home",
+          .waitingFor = "the host's home screen",
+          .shown = [](DemoApp& app) { return shows(app, kSendMoneyButton) && !app.isModuleOpen(); },
+          .act = {tapOn(kSendMoneyButton)}};
+}
+
+Step loading() {
+  return {.screen = "loading",
+          .waitingFor = "the module loading the sender",
+          .shown = moduleLoading,
+          .act = {nothing()},
+          .optional = true};
+}
+
+// The hosted card page, once the card it saved lets the sender continue.
+Step cardPage() {
+  return {.screen = "card-page",
+          .waitingFor = "the card page with the card it saved",
+          .shown = [](DemoApp& app) { return shows(app, "senderCardScreen") && looksEnabled(app, "continueButton"); },
+          .act = {tapOn("continueButton")}};
+}
+
+// The host's home screen, the module loading and its home screen, where `first` is done.
+std::vector<Step> intoTheModule(Action first, bool termsPending = false) {
+  std::vector<Step> steps{
+      hostHome(),
+      loading(),
+  };
+  if (termsPending) {
+    steps.push_back({.screen = "terms",
+                     .waitingFor = "the terms sheet",
+                     .shown = [](DemoApp& app) { return shows(app, "termsAcceptButton"); },
+                     .act = {tapOn("termsCheckbox"), tapOn("termsAcceptButton")}});
+  }
+  steps.push_back({.screen = "home", .waitingFor = "the module's home screen", .shown = homeLoaded, .act = {first}});
+  return steps;
+}
+
+// Back on the module's home screen (already saved), whose back button closes the module.
+Step closingFromHome(const std::string& after) {
+  return {.screen = "home",
+          .waitingFor = "the home screen after " + after,
+          .shown = homeLoaded,
+          .act = {tapOn("rootBackButton")},
+          .picture = false};
+}
+
+std::vector<Step> joined(std::vector<std::vector<Step>> parts) {
+  std::vector<Step> all;
+  for (auto& part : parts) {
+    for (auto& step : part) all.push_back(std::move(step));
+  }
+  return all;
+}
+
+// ---- 4. managing recipients
+
+// Seeded recipients: one with three accounts, and another the search leaves out.
+constexpr const char* kSeededRecipientRow = "Mar\u00EDa L\u00F3pez Garc\u00EDa";
+constexpr const char* kOtherRecipientRow = "Jos\u00E9 P\u00E9rez ";
+constexpr const char* kRecipientSearch = "mar";
+constexpr const char* kSeededBankAccountRow = "recipientProfileAccount-acc-1101";
+
+bool recipientListLoaded(DemoApp& app) {
+  return shows(app, "recipientListView") && showsText(app, kOtherRecipientRow);
+}
+
+bool profileShown(DemoApp& app) {
+  return shows(app, "recipientProfileView") && shows(app, "recipientProfileAccount-acc-1102") && !presenting(app);
+}
+
+std::vector<Step> managingRecipients() {
+  return joined({
+      intoTheModule(tapOn("recipientsButton")),
+      {
+          {.screen = "recipient-list",
+           .waitingFor = "the recipient list",
+           .shown = recipientListLoaded,
+           .act = {[](DemoApp& app) { return typeInto(app, "recipientListRecipientSearchTextField", kRecipientSearch); }}},
+          {.screen = "recipient-search",
+           .waitingFor = "the recipient list filtered by a search",
+           .shown = [](DemoApp& app) {
+             return shows(app, "recipientListView") && showsText(app, kSeededRecipientRow) &&
+                    !showsText(app, kOtherRecipientRow);
+           },
+           .act = {tapOnText(kSeededRecipientRow)}},
+          {.screen = "recipient-profile",
+           .waitingFor = "the seeded recipient's profile",
+           .shown = [](DemoApp& app) { return profileShown(app) && shows(app, kSeededBankAccountRow); },
+           .act = {tapOn(kSeededBankAccountRow)}},
+          {.screen = "account-sheet",
+           .waitingFor = "the bank account's sheet",
+           .shown = [](DemoApp& app) { return shows(app, "deliveryMethodSheet"); },
+           .act = {tapOn("deliveryMethodDeleteButton")}},
+          {.screen = "delete-account-confirmation",
+           .waitingFor = "the confirmation of the account's deletion",
+           .shown = [](DemoApp& app) { return shows(app, "confirmationCard"); },
+           .act = {tapOnText("Yes")}},
+          {.screen = "profile-without-account",
+           .waitingFor = "the profile without the deleted account",
+           .shown = [](DemoApp& app) { return profileShown(app) && !shows(app, kSeededBankAccountRow); },
+           .act = {tapOn("recipientProfileDeleteRecipient")}},
+          {.screen = "delete-recipient-confirmation",
+           .waitingFor = "the confirmation of the recipient's deletion",
+           .shown = [](DemoApp& app) { return shows(app, "confirmationCard"); },
+           .act = {tapOnText("Yes")}},
+          {.screen = "recipient-search",
+           .waitingFor = "the recipient list after the deletion",
+           .shown = [](DemoApp& app) {
+             return shows(app, "recipientListView") && !shows(app, "recipientProfileView") && !presenting(app);
+           },
+           .act = {tapOn("recipientListBackButton")},
+           .picture = false},
+          {.screen = "home",
+           .waitingFor = "the home screen after the deletion",
+           .shown = homeLoaded,
+           .act = {tapOn("recipientsButton")},
+           .picture = false},
+          {.screen = "list-without-recipient",
+           .waitingFor = "the recipient list without the deleted recipient",
+           .shown = [](DemoApp& app) {
+             return shows(app, "recipientListView") && showsText(app, kOtherRecipientRow) &&
+                    !showsText(app, kSeededRecipientRow) && !presenting(app);
+           },
+           .act = {tapOn("recipientListBackButton")}},
+          closingFromHome("the recipients"),
+      },
+  });
+}
+
+// ---- 5. funding cards
+
+// The funding-card list with `count` cards.
+bool cardListShows(DemoApp& app, std::size_t count) {
+  if (!shows(app, "senderAccountsScreen") || presenting(app)) return false;
+  std::size_t cards = 0;
+  for (const auto& text : app.host().findAll(byKind(NodeKind::text))) {
+    if (text.text().starts_with("* ")) ++cards;
+  }
+  return cards == count;
+}
+
+std::vector<Step> fundingCards() {
+  return joined({
+      intoTheModule(tapOn("paymentMethodsButton")),
+      {
+          {.screen = "funding-cards",
+           .waitingFor = "the funding cards",
+           .shown = [](DemoApp& app) { return cardListShows(app, 4); },
+           .act = {tapOnText("* 5454")}},
+          {.screen = "card-details",
+           .waitingFor = "the card's details",
+           .shown = [](DemoApp& app) { return shows(app, "SenderCardDetailsDeleteButton"); },
+           .act = {tapOn("SenderCardDetailsDeleteButton")}},
+          {.screen = "delete-card-confirmation",
+           .waitingFor = "the confirmation of the card's deletion",
+           .shown = [](DemoApp& app) { return showsText(app, "Yes"); },
+           .act = {tapOnText("Yes")}},
+          {.screen = "cards-without-card",
+           .waitingFor = "the funding cards without the deleted card",
+           .shown = [](DemoApp& app) { return cardListShows(app, 3); },
+           .act = {tapOn("addNewCard")}},
+          cardPage(),
+          {.screen = "cards-with-new-card",
+           .waitingFor = "the funding cards with the new card",
+           .shown = [](DemoApp& app) { return !shows(app, "senderCardScreen") && cardListShows(app, 4); },
+           .act = {goingBack()}},
+          closingFromHome("the funding cards"),
+      },
+  });
+}
+
+// ---- 6. transfer lists, details and receipts
+
+// Seeded transfers: the newest pending one and the newest of the history.
+constexpr const char* kPendingTransfer = "trf-5006";
+constexpr const char* kHistoryTransfer = "trf-5004";
+
+bool transferListShows(DemoApp& app, const std::string& transferId) {
+  return shows(app, "transferListView") && shows(app, "transferRow-" + transferId) && !presenting(app);
+}
+
+std::vector<Step> transfers() {
+  return joined({
+      intoTheModule(tapOn("transferHistoryButton")),
+      {
+          {.screen = "transfer-history",
+           .waitingFor = "the transfer history",
+           .shown = [](DemoApp& app) { return transferListShows(app, kHistoryTransfer); },
+           .act = {tapOn(std::string("transferRow-") + kHistoryTransfer)}},
+          {.screen = "transfer-status",
+           .waitingFor = "the completed transfer's status",
+           .shown = [](DemoApp& app) { return shows(app, "transferStatusBadge") && !presenting(app) && !busy(app); },
+           .act = {tapOn("confirmationTransferDetailsButton")}},
+          {.screen = "transfer-details",
+           .waitingFor = "the transfer's details",
+           .shown = [](DemoApp& app) { return shows(app, "detailsOfTransferViewReceiptButton"); },
+           .act = {tapOn("detailsOfTransferViewReceiptButton")}},
+          {.screen = "receipt",
+           .waitingFor = "the transfer's receipt",
+           .shown = [](DemoApp& app) { return shows(app, "receiptDoneButton"); },
+           .act = {tapOn("receiptDoneButton")}},
+          {.screen = "transfer-details",
+           .waitingFor = "the details after the receipt",
+           .shown = [](DemoApp& app) { return shows(app, "detailsOfTransferViewReceiptButton"); },
+           .act = {tapOn("detailsOfTransferViewBackButton")},
+           .picture = false},
+          {.screen = "transfer-status",
+           .waitingFor = "the status after the details",
+           .shown = [](DemoApp& app) { return shows(app, "transferStatusBadge") && !presenting(app); },
+           .act = {tapOn("transferStatusBackButton")},
+           .picture = false},
+          {.screen = "transfer-history",
+           .waitingFor = "the transfer history again",
+           .shown = [](DemoApp& app) { return transferListShows(app, kHistoryTransfer); },
+           .act = {tapOn("transferListBackButton")},
+           .picture = false},
+          {.screen = "home",
+           .waitingFor = "the home screen after the history",
+           .shown = homeLoaded,
+           .act = {tapOn("pendingTransfersButton")},
+           .picture = false},
+          {.screen = "pending-transfers",
+           .waitingFor = "the pending transfers",
+           .shown = [](DemoApp& app) { return transferListShows(app, kPendingTransfer); },
+           .act = {tapOn(std::string("transferRow-") + kPendingTransfer)}},
+          {.screen = "pending-status",
+           .waitingFor = "the pending transfer's status",
+           .shown = [](DemoApp& app) {
+             return shows(app, "transferStatusBadge") && shows(app, "cancelTransferButton") && !presenting(app) &&
+                    !busy(app);
+           },
+           .act = {tapOn("referenceNumberButton")}},
+          {.screen = "share-sheet",
+           .waitingFor = "the sharing sheet",
+           .shown = [](DemoApp& app) { return shows(app, "shareTransferDetailsContent"); },
+           .act = {draggingSheetAway()}},
+          {.screen = "pending-status",
+           .waitingFor = "the status after sharing",
+           .shown = [](DemoApp& app) {
+             return shows(app, "cancelTransferButton") && !presenting(app) && !shows(app, "shareTransferDetailsContent");
+           },
+           .act = {tapOn("cancelTransferButton")},
+           .picture = false},
+          {.screen = "cancel-confirmation",
+           .waitingFor = "the confirmation of the cancellation",
+           .shown = [](DemoApp& app) { return shows(app, "confirmationCard"); },
+           .act = {tapOnText("Yes")}},
+          {.screen = "cancelled-status",
+           .waitingFor = "the cancelled transfer's status",
+           .shown = [](DemoApp& app) {
+             return shows(app, "transferStatusBadge") && shows(app, "referenceNumberText") && !presenting(app);
+           },
+           .act = {tapOn("transferStatusBackButton")}},
+          {.screen = "pending-after-cancel",
+           .waitingFor = "the pending transfers after the cancellation",
+           .shown = [](DemoApp& app) { return shows(app, "transferListView") && !presenting(app); },
+           .act = {tapOn("transferListBackButton")}},
+          closingFromHome("the pending transfers"),
+          {.screen = "host-home",
+           .waitingFor = "the host's home screen after the module closed",
+           .shown = [](DemoApp& app) { return !app.isModuleOpen() && shows(app, kLatestTransferButton); },
+           .act = {tapOn(kLatestTransferButton)},
+           .picture = false},
+          {.screen = "host-transfer-details",
+           .waitingFor = "the host's latest transfer in the module",
+           .shown = [](DemoApp& app) { return shows(app, "detailsOfTransferViewReceiptButton"); },
+           .act = {tapOn("detailsOfTransferViewBackButton")}},
+      },
+  });
+}
+
+// ---- 1. a first transfer
+
+bool cardListShows(DemoApp& app, std::size_t count);
+
+constexpr const char* kChosenBank = "BBVA M\u00E9xico";
+constexpr const char* kMexicoSpanish = "M\u00E9xico";
+
+bool startTransferReady(DemoApp& app) {
+  return shows(app, "startTransferScreen") && !shows(app, "quoteLoadingRow") && !presenting(app);
+}
+
+std::vector<Step> firstTransfer() {
+  return {
+      hostHome(),
+      loading(),
+      {.screen = "terms",
+       .waitingFor = "the terms sheet",
+       .shown = [](DemoApp& app) { return shows(app, "termsAcceptButton"); },
+       .act = {tapOn("termsCheckbox"), tapOn("termsAcceptButton")}},
+      {.screen = "start-transfer",
+       .waitingFor = "the start-transfer screen",
+       .shown = startTransferReady,
+       .act = {tapOn("recipientCountryDropdown")}},
+      {.screen = "countries",
+       .waitingFor = "the destination countries",
+       .shown = [](DemoApp& app) { return presenting(app) && (showsText(app, "Mexico") || showsText(app, kMexicoSpanish)); },
+       .act = {[](DemoApp& app) { return tapText(app, "Mexico") || tapText(app, kMexicoSpanish); }}},
+      {.screen = "amount",
+       .waitingFor = "the quote for Mexico",
+       .shown = [](DemoApp& app) { return startTransferReady(app) && shows(app, "deliveryMethodDropdown"); },
+       .act = {enteringAmount("250")}},
+      {.screen = "quote",
+       .waitingFor = "the quote for the amount",
+       .shown = [](DemoApp& app) {
+         return startTransferReady(app) && app.host().find(byId("sendAmountTextField")).text() == "250.00";
+       },
+       .act = {tapOn("deliveryMethodDropdown")}},
+      {.screen = "quotes-per-method",
+       .waitingFor = "the quotes per delivery method",
+       .shown = [](DemoApp& app) { return shows(app, "quoteRowBANK_ACCOUNT") && shows(app, "quoteRowCASH_PICKUP"); },
+       .act = {tapOn("quoteRowBANK_ACCOUNT")}},
+      {.screen = "quote",
+       .waitingFor = "the bank deposit's quote",
+       .shown = [](DemoApp& app) { return startTransferReady(app) && !shows(app, "quoteRowBANK_ACCOUNT"); },
+       .act = {tapOn("continueButton")},
+       .picture = false},
+      {.screen = "new-recipient",
+       .waitingFor = "the new recipient's form",
+       .shown = [](DemoApp& app) { return shows(app, "recipientView") && shows(app, "FIRST_NAME"); },
+       .act = {typing("FIRST_NAME", "Luc\u00EDa"), typing("LAST_NAME", "Hern\u00E1ndez"),
+               typing("PHONE_NUMBER", "3398765432")}},
+      {.screen = "new-recipient-filled",
+       .waitingFor = "the recipient's details typed",
+       .shown = [](DemoApp& app) { return app.host().find(byId("LAST_NAME")).text() == "Hern\u00E1ndez"; },
+       .act = {[](DemoApp& app) { app.host().hideKeyboard(); return tap(app, "recipientViewButtonContinue"); }}},
+      {.screen = "new-bank-account",
+       .waitingFor = "the new bank account's form",
+       .shown = [](DemoApp& app) { return shows(app, "recipientBankView") && shows(app, "BANK") && !presenting(app); },
+       .act = {tapOn("BANK")}},
+      {.screen = "bank-search",
+       .waitingFor = "the bank search",
+       .shown = [](DemoApp& app) { return shows(app, "bottomSheetPanel"); },
+       .act = {[](DemoApp& app) {
+         // The sheet's search field is the first field from the top presentation down.
+         auto field = app.host().find(byKind(NodeKind::textField));
+         return field.exists() && field.type("bbva");
+       }}},
+      {.screen = "bank-found",
+       .waitingFor = "the banks found",
+       .shown = [](DemoApp& app) { return shows(app, "bottomSheetPanel") && showsText(app, kChosenBank); },
+       .act = {tapOnText(kChosenBank)}},
+      {.screen = "bank-chosen",
+       .waitingFor = "the bank chosen",
+       .shown = [](DemoApp& app) { return shows(app, "recipientBankView") && showsText(app, kChosenBank) && !presenting(app); },
+       .act = {typing("BANK_ACCOUNT_NUMBER", "012180015098765432"), [](DemoApp& app) {
+                 app.host().hideKeyboard();
+                 return true;
+               }}},
+      {.screen = "bank-account-filled",
+       .waitingFor = "the account number typed",
+       .shown = [](DemoApp& app) { return app.host().find(byId("BANK_ACCOUNT_NUMBER")).text() == "012180015098765432"; },
+       .act = {tapOn("continueButton")}},
+      {.screen = "funding-cards",
+       .waitingFor = "the funding cards",
+       .shown = [](DemoApp& app) { return cardListShows(app, 4); },
+       .act = {tapOn("addNewCard")}},
+      cardPage(),
+      // The platform asks two things about every transfer, both chosen from a list. A card added
+      // just now leads straight to the review, so this journey passes them by.
+      {.screen = "additional-information",
+       .waitingFor = "the additional information",
+       .shown = [](DemoApp& app) { return shows(app, "additionalInformationScreen") && !presenting(app); },
+       .act = {tapOn("SOURCE_OF_FUNDS"), tapOnText("Salary")},
+       .optional = true},
+      {.screen = "additional-information-filled",
+       .waitingFor = "the source of funds chosen",
+       .shown = [](DemoApp& app) {
+         return shows(app, "additionalInformationScreen") && showsText(app, "Salary") && !presenting(app);
+       },
+       .act = {tapOn("REMITTANCE_PURPOSE"), tapOnText("Family support")},
+       .optional = true,
+       .picture = false},
+      {.screen = "additional-information-filled",
+       .waitingFor = "the purpose chosen",
+       .shown = [](DemoApp& app) {
+         return shows(app, "additionalInformationScreen") && showsText(app, "Family support") && !presenting(app);
+       },
+       .act = {tapOn("continueButton")},
+       .optional = true},
+      {.screen = "review",
+       .waitingFor = "the review",
+       .shown = [](DemoApp& app) { return shows(app, "transferReviewScreen") && looksEnabled(app, "sendTransferButton"); },
+       .act = {tapOn("sendTransferButton")}},
+      {.screen = "submitting",
+       .waitingFor = "the transfer being submitted",
+       .shown = [](DemoApp& app) { return shows(app, "transferProgressCover"); },
+       .act = {nothing()},
+       .optional = true},
+      {.screen = "success",
+       .waitingFor = "the transfer's success screen",
+       .shown = [](DemoApp& app) {
+         return shows(app, "confirmationTransferDoneButton") && !presenting(app) && !busy(app);
+       },
+       .act = {tapOn("confirmationTransferDetailsButton")}},
+      {.screen = "transfer-details",
+       .waitingFor = "the new transfer's details",
+       .shown = [](DemoApp& app) { return shows(app, "detailsOfTransferViewBackButton"); },
+       .act = {tapOn("detailsOfTransferViewBackButton")}},
+      {.screen = "success",
+       .waitingFor = "the success screen after the details",
+       .shown = [](DemoApp& app) { return shows(app, "confirmationTransferDoneButton") && !presenting(app); },
+       .act = {tapOn("confirmationTransferDoneButton")},
+       .picture = false},
+      // Done leads home, or closes the module where it opened on the start-transfer screen.
+      {.screen = "home",
+       .waitingFor = "the home screen after the transfer",
+       .shown = homeLoaded,
+       .act = {tapOn("rootBackButton")},
+       .optional = true,
+       .picture = false},
+  };
+}
+
+}  // namespace
+
+std::vector<Journey> journeys() {
+  return {
+      {.number = 1,
+       .title = "a first transfer by a sender without recipients, to a new bank account",
+       .world = [](SeedData& data) {
+         data.recipients.clear();
+         data.termsAccepted = false;
+       },
+       .steps = firstTransfer()},
+      {.number = 8,
+       .title = "the first transfer again in Spanish, with day-first dates and a dark appearance",
+       .world = [](SeedData& data) {
+         data.recipients.clear();
+         data.termsAccepted = false;
+       },
+       .look = {.language = "es_MX", .dateFormat = "dd/MM/yyyy", .dark = true},
+       .steps = firstTransfer()},
+      {.number = 4,
+       .title = "managing recipients: list, search, profile, delete an account, delete a recipient",
+       .steps = managingRecipients()},
+      {.number = 5, .title = "funding cards: list, details, delete, add", .steps = fundingCards()},
+      {.number = 6,
+       .title = "history and pending transfers: details, receipt, sharing, cancelling", .steps = transfers()},
+  };
+}
+
+}  // namespace demo

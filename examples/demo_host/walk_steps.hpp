@@ -1,0 +1,52 @@
+#pragma once
+// The pieces the walk's journeys are written with: a step (one screen, how to know it shows, what
+// the person does there) and the small driver helpers the journeys share.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "demo_app.hpp"
+#include "sandbox/seed_data.hpp"
+
+namespace demo {
+
+using Action = std::function<bool(DemoApp&)>;
+
+// One screen of a journey.
+struct Step {
+  std::string screen;      // names its picture: "NNN-jJ-<screen>.png"
+  std::string waitingFor;  // said when it never shows
+  std::function<bool(DemoApp&)> shown;
+  // What the person does there, in order. Each action is tried again until it takes (a sheet
+  // still sliding in refuses taps) or the step's time runs out, so an action must change nothing
+  // when it refuses.
+  std::vector<Action> act;
+  bool optional = false;  // passed by when a later screen shows first (a platform that answers at once)
+  bool picture = true;    // false for a screen the walk has already saved
+};
+
+struct Journey {
+  int number = 0;
+  std::string title;
+  // Sets up the fake platform's freshly seeded world for the journey.
+  std::function<void(tivaro::sandbox::SeedData&)> world;
+  DemoLook look;
+  // From the host's home screen; the journey ends when the module has closed again.
+  std::vector<Step> steps;
+};
+
+// Every journey, by number.
+std::vector<Journey> journeys();
+
+// ---- driver helpers
+
+bool shows(DemoApp& app, const std::string& id);
+bool showsText(DemoApp& app, const std::string& text);
+bool tap(DemoApp& app, const std::string& id);
+bool tapText(DemoApp& app, const std::string& text);
+// Types into the text field inside (or identified by) `id`.
+bool typeInto(DemoApp& app, const std::string& id, const std::string& text);
+// Empties the text field inside (or identified by) `id` and types `text`.
+bool replaceText(DemoApp& app, const std::string& id, const std::string& text);
+
+}  // namespace demo

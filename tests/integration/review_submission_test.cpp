@@ -1,0 +1,132 @@
+// The review's submission road over loopback on the real main queue: the host (the demo's
+// delegate) forwards the module's transfer to the fake platform's host side, and the module
+// fetches the created transfer back from the platform.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "demo_delegate.hpp"
+#include "features/review/transfer_review_interactor.hpp"
+#include "features/review/transfer_review_presenter.hpp"
+#include "features/review/transfer_review_view_model.hpp"
+#include "flow/dependency_container.hpp"
+#include "platform/async/main_queue.hpp"
+#include "sdk/service_registrations.hpp"
+#include "support/resolver_scope.hpp"
+#include "support/seeded_platform.hpp"
+
+namespace tivaro {
+namespace {
+
+Currency usd() { return {"US dollar", "USD", "$", 2}; }
+Currency mxn() { return {"Mexican peso", "MXN", "$", 2}; }
+
+class ReviewSubmissionLoopbackTest : public ::testing::Test {
+ protected:
+  ReviewSubmissionLoopbackTest() {
+    auto& flow = *Inject<TivaroFlowState>().wrappedValue();
+    Quote quote;
+    quote.sourceCurrencyIso3Code = "USD";
+    quote.destinationCountryISO3Code = "MEX";
+    quote.destinationCurrencyISO3Code = "MXN";
+    quote.sendAmount = {10000, usd()};
+    quote.receiveAmount = {170000, mxn()};
+    quote.adjustments = {Adjustment{"Fee", {299, usd()}}};
+    quote.quoteHistoryId = "qh-1";
+    quote.transferMethod = "BANK_ACCOUNT";
+    flow.quote = quote;
+    flow.usedCorridor = Corridor{std::nullopt, Country{std::nullopt, "Mexico", "MEX"}, {usd()}, {mxn()}, "BANK_ACCOUNT"};
+
+    RecipientData recipient;
+    recipient.recipientId = "rcp-1001";
+    RecipientAccount account;
+    account.recipientAccountId = "acc-1101";
+    account.transferMethod = "BANK_ACCOUNT";
+    interactor = std::make_shared<TransferReviewInteractor>(recipient, account, std::nullopt, std::nullopt, std::nullopt);
+    interactor->presenter = presenter;
+    presenter->viewModel = state;
+  }
+  ~ReviewSubmissionLoopbackTest() override { backend->stop(); }
+
+  // Runs the main queue until `done` holds (bounded: real requests).
+  template <class Predicate>
+  bool runUntil(Predicate done) {
+    bool met = false;
+    auto check = platform::mainScheduler().scheduleRepeating(platform::Duration::zero(), platform::Duration(0.01), [&] {
+      if (done()) {
+        met = true;
+        platform::mainQueue().stop();
+      }
+    });
+    auto timeout = platform::mainScheduler().schedule(platform::Duration(20.0), [] { platform::mainQueue().stop(); });
+    platform::mainQueue().run();
+    return met;
+  }
+
+  testing::ResolverScope resolverScope;
+  testing::SeededPlatform platform;
+  std::shared_ptr<demo::HostBackend> backend = std::make_shared<demo::HostBackend>(
+      platform.server.baseUrl(), demo::HostCredentials{sandbox::kSandboxClientId, sandbox::kSandboxClientSecret});
+  std::shared_ptr<demo::DemoDelegate> delegate =
+      std::make_shared<demo::DemoDelegate>(backend, "snd-7c41e2", [](const std::string&) {});
+  std::shared_ptr<Container> container = std::make_shared<Container>();
+  // Before the view state and presenter below resolve their services.
+  bool wired_ = [this] {
+    registerServiceGroups(*container);
+    container->registerService<Requestable>([service = platform.service](Resolver&) { return service; })
+        .inObjectScope(ObjectScope::container);
+    // The host's side of the entry class: the demo delegate, answered on the main queue.
+    container
+        ->registerService<TransferRepositoryProtocol>([this](Resolver& r) {
+          return std::make_shared<TransferRepository>(
+              r.resolve<Requestable>(),
+              [delegate = delegate](std::shared_ptr<Tivaro::TransferRequest> request, auto done) {
+                delegate->onSubmitTransferWithTransferRequest(
+                    std::move(request), [done](std::string id) { done(std::move(id)); },
+                    [done](std::string message, std::string code) {
+                      done(APIFailure::hostRejection(std::move(code), std::move(message)));
+                    });
+              });
+        })
+        .inObjectScope(ObjectScope::container);
+    InjectSettings::setResolver(container);
+    return true;
+  }();
+  ScopedViewModelEnvironment environment{{.connection = &platform.connection.observer}};
+  std::shared_ptr<TransferReviewViewModel> state = std::make_shared<TransferReviewViewModel>();
+  std::shared_ptr<TransferReviewPresenter> presenter = std::make_shared<TransferReviewPresenter>();
+  std::shared_ptr<TransferReviewInteractor> interactor;
+};
+
+TEST_F(ReviewSubmissionLoopbackTest, ABankTransferIsCreatedByTheHostAndFetchedBack) {
+  interactor->submitTransfer({});
+  ASSERT_TRUE(runUntil([&] { return state->isTransferFinished.get(); })) << "no outcome in time";
+  ASSERT_FALSE(state->error.get()) << state->error.get()->error.message;
+  const std::string created =
+      platform.world->access([](const sandbox::SeedData& data) { return data.transfers.front()["transferId"]; });
+  EXPECT_EQ(interactor->transferID(), created);
+  EXPECT_EQ(state->nextStep.get().caseName(), "undefined");
+
+  interactor->transferLoadingFinished();
+  ASSERT_TRUE(runUntil([&] { return state->nextStep.get().caseName() != "undefined"; }));
+  EXPECT_EQ(state->nextStep.get().caseName(), "transfer");
+  EXPECT_EQ(state->nextStep.get().payloadTransfer()->transferId, created);
+}
+
+TEST_F(ReviewSubmissionLoopbackTest, AChangedCorridorFeeMakesTheHostAnswerThatTheQuoteChanged) {
+  platform.world->access([](sandbox::SeedData& data) {
+    for (auto& corridor : data.corridors) {
+      if (corridor.countryIso3Code == "MEX" && corridor.transferMethod == "BANK_ACCOUNT") corridor.feeMinor = 349;
+    }
+  });
+  interactor->submitTransfer({});
+  ASSERT_TRUE(runUntil([&] { return state->isTransferFinished.get(); })) << "no outcome in time";
+  EXPECT_TRUE(state->quoteChanged.get());
+  EXPECT_FALSE(state->error.get());
+  EXPECT_TRUE(interactor->transferID().empty());
+}
+
+}  // namespace
+}  // namespace tivaro
