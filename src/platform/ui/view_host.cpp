@@ -349,6 +349,13 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
 
   void renderPass() {
     Build b;
+    // Room for about as much as the last render made: growing these one rehash at a time costs
+    // large allocations in the middle of thousands of small ones.
+    b.usedPaths.reserve(frame->elements.size());
+    b.next.views.reserve(cur.views.size());
+    b.next.changeValues.reserve(cur.changeValues.size());
+    b.next.lifecycle.reserve(cur.lifecycle.size());
+    b.next.receivers.reserve(cur.receivers.size());
     buildLayers(b);
 
     std::vector<std::function<void()>> disappeared;
