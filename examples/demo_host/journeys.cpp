@@ -364,84 +364,51 @@ bool startTransferReady(DemoApp& app) {
   return shows(app, "startTransferScreen") && !shows(app, "quoteLoadingRow") && !presenting(app);
 }
 
-std::vector<Step> firstTransfer() {
+// The destination country (its English and Spanish names), the amount to send, the quotes per
+// delivery method and the one chosen (its row's method key), then the start-transfer screen's
+// Continue.
+std::vector<Step> choosingDestination(std::string country, std::string spanishCountry, std::string amount,
+                                      std::string method) {
+  const std::string row = "quoteRow" + method;
   return {
-      hostHome(),
-      loading(),
-      {.screen = "terms",
-       .waitingFor = "the terms sheet",
-       .shown = [](DemoApp& app) { return shows(app, "termsAcceptButton"); },
-       .act = {tapOn("termsCheckbox"), tapOn("termsAcceptButton")}},
-      {.screen = "start-transfer",
-       .waitingFor = "the start-transfer screen",
-       .shown = startTransferReady,
-       .act = {tapOn("recipientCountryDropdown")}},
       {.screen = "countries",
        .waitingFor = "the destination countries",
-       .shown = [](DemoApp& app) { return presenting(app) && (showsText(app, "Mexico") || showsText(app, kMexicoSpanish)); },
-       .act = {[](DemoApp& app) { return tapText(app, "Mexico") || tapText(app, kMexicoSpanish); }}},
+       .shown = [=](DemoApp& app) { return presenting(app) && (showsText(app, country) || showsText(app, spanishCountry)); },
+       .act = {[=](DemoApp& app) { return tapText(app, country) || tapText(app, spanishCountry); }}},
       {.screen = "amount",
-       .waitingFor = "the quote for Mexico",
+       .waitingFor = "the quote for " + country,
        .shown = [](DemoApp& app) { return startTransferReady(app) && shows(app, "deliveryMethodDropdown"); },
-       .act = {enteringAmount("250")}},
+       .act = {enteringAmount(amount)}},
       {.screen = "quote",
        .waitingFor = "the quote for the amount",
-       .shown = [](DemoApp& app) {
-         return startTransferReady(app) && app.host().find(byId("sendAmountTextField")).text() == "250.00";
+       .shown = [=](DemoApp& app) {
+         return startTransferReady(app) && app.host().find(byId("sendAmountTextField")).text() == amount + ".00";
        },
        .act = {tapOn("deliveryMethodDropdown")}},
       {.screen = "quotes-per-method",
        .waitingFor = "the quotes per delivery method",
-       .shown = [](DemoApp& app) { return shows(app, "quoteRowBANK_ACCOUNT") && shows(app, "quoteRowCASH_PICKUP"); },
-       .act = {tapOn("quoteRowBANK_ACCOUNT")}},
+       .shown = [=](DemoApp& app) { return presenting(app) && shows(app, row); },
+       .act = {tapOn(row)}},
       {.screen = "quote",
-       .waitingFor = "the bank deposit's quote",
-       .shown = [](DemoApp& app) { return startTransferReady(app) && !shows(app, "quoteRowBANK_ACCOUNT"); },
+       .waitingFor = "the chosen method's quote",
+       .shown = [=](DemoApp& app) { return startTransferReady(app) && !shows(app, row); },
        .act = {tapOn("continueButton")},
        .picture = false},
-      {.screen = "new-recipient",
-       .waitingFor = "the new recipient's form",
-       .shown = [](DemoApp& app) { return shows(app, "recipientView") && shows(app, "FIRST_NAME"); },
-       .act = {typing("FIRST_NAME", "Luc\u00EDa"), typing("LAST_NAME", "Hern\u00E1ndez"),
-               typing("PHONE_NUMBER", "3398765432")}},
-      {.screen = "new-recipient-filled",
-       .waitingFor = "the recipient's details typed",
-       .shown = [](DemoApp& app) { return app.host().find(byId("LAST_NAME")).text() == "Hern\u00E1ndez"; },
-       .act = {[](DemoApp& app) { app.host().hideKeyboard(); return tap(app, "recipientViewButtonContinue"); }}},
-      {.screen = "new-bank-account",
-       .waitingFor = "the new bank account's form",
-       .shown = [](DemoApp& app) { return shows(app, "recipientBankView") && shows(app, "BANK") && !presenting(app); },
-       .act = {tapOn("BANK")}},
-      {.screen = "bank-search",
-       .waitingFor = "the bank search",
-       .shown = [](DemoApp& app) { return shows(app, "bottomSheetPanel"); },
-       .act = {[](DemoApp& app) {
-         // The sheet's search field is the first field from the top presentation down.
-         auto field = app.host().find(byKind(NodeKind::textField));
-         return field.exists() && field.type("bbva");
-       }}},
-      {.screen = "bank-found",
-       .waitingFor = "the banks found",
-       .shown = [](DemoApp& app) { return shows(app, "bottomSheetPanel") && showsText(app, kChosenBank); },
-       .act = {tapOnText(kChosenBank)}},
-      {.screen = "bank-chosen",
-       .waitingFor = "the bank chosen",
-       .shown = [](DemoApp& app) { return shows(app, "recipientBankView") && showsText(app, kChosenBank) && !presenting(app); },
-       .act = {typing("BANK_ACCOUNT_NUMBER", "012180015098765432"), [](DemoApp& app) {
-                 app.host().hideKeyboard();
-                 return true;
-               }}},
-      {.screen = "bank-account-filled",
-       .waitingFor = "the account number typed",
-       .shown = [](DemoApp& app) { return app.host().find(byId("BANK_ACCOUNT_NUMBER")).text() == "012180015098765432"; },
-       .act = {tapOn("continueButton")}},
-      {.screen = "funding-cards",
-       .waitingFor = "the funding cards",
-       .shown = [](DemoApp& app) { return cardListShows(app, 4); },
-       .act = {tapOn("addNewCard")}},
-      cardPage(),
-      // The platform asks two things about every transfer, both chosen from a list. A card added
-      // just now leads straight to the review, so this journey passes them by.
+  };
+}
+
+// The funding cards, where the sender pays with a saved card.
+Step savedCardChosen() {
+  return {.screen = "funding-cards",
+          .waitingFor = "the funding cards",
+          .shown = [](DemoApp& app) { return cardListShows(app, 4); },
+          .act = {tapOnText("* 4242")}};
+}
+
+// The platform asks two things about every transfer, both chosen from a list. A card added just
+// now leads straight to the review, so a journey that adds one passes them by.
+std::vector<Step> additionalInformation() {
+  return {
       {.screen = "additional-information",
        .waitingFor = "the additional information",
        .shown = [](DemoApp& app) { return shows(app, "additionalInformationScreen") && !presenting(app); },
@@ -462,6 +429,13 @@ std::vector<Step> firstTransfer() {
        },
        .act = {tapOn("continueButton")},
        .optional = true},
+  };
+}
+
+// The review, the submission through the host, the success screen and the new transfer's details;
+// Done then leads home, whose back button closes the module.
+std::vector<Step> reviewAndSubmission() {
+  return {
       {.screen = "review",
        .waitingFor = "the review",
        .shown = [](DemoApp& app) { return shows(app, "transferReviewScreen") && looksEnabled(app, "sendTransferButton"); },
@@ -496,6 +470,134 @@ std::vector<Step> firstTransfer() {
   };
 }
 
+std::vector<Step> firstTransfer() {
+  return joined({
+      {
+          hostHome(),
+          loading(),
+          {.screen = "terms",
+           .waitingFor = "the terms sheet",
+           .shown = [](DemoApp& app) { return shows(app, "termsAcceptButton"); },
+           .act = {tapOn("termsCheckbox"), tapOn("termsAcceptButton")}},
+          {.screen = "start-transfer",
+           .waitingFor = "the start-transfer screen",
+           .shown = startTransferReady,
+           .act = {tapOn("recipientCountryDropdown")}},
+      },
+      choosingDestination("Mexico", kMexicoSpanish, "250", "BANK_ACCOUNT"),
+      {
+          {.screen = "new-recipient",
+           .waitingFor = "the new recipient's form",
+           .shown = [](DemoApp& app) { return shows(app, "recipientView") && shows(app, "FIRST_NAME"); },
+           .act = {typing("FIRST_NAME", "Luc\u00EDa"), typing("LAST_NAME", "Hern\u00E1ndez"),
+                   typing("PHONE_NUMBER", "3398765432")}},
+          {.screen = "new-recipient-filled",
+           .waitingFor = "the recipient's details typed",
+           .shown = [](DemoApp& app) { return app.host().find(byId("LAST_NAME")).text() == "Hern\u00E1ndez"; },
+           .act = {[](DemoApp& app) { app.host().hideKeyboard(); return tap(app, "recipientViewButtonContinue"); }}},
+          {.screen = "new-bank-account",
+           .waitingFor = "the new bank account's form",
+           .shown = [](DemoApp& app) { return shows(app, "recipientBankView") && shows(app, "BANK") && !presenting(app); },
+           .act = {tapOn("BANK")}},
+          {.screen = "bank-search",
+           .waitingFor = "the bank search",
+           .shown = [](DemoApp& app) { return shows(app, "bottomSheetPanel"); },
+           .act = {[](DemoApp& app) {
+             // The sheet's search field is the first field from the top presentation down.
+             auto field = app.host().find(byKind(NodeKind::textField));
+             return field.exists() && field.type("bbva");
+           }}},
+          {.screen = "bank-found",
+           .waitingFor = "the banks found",
+           .shown = [](DemoApp& app) { return shows(app, "bottomSheetPanel") && showsText(app, kChosenBank); },
+           .act = {tapOnText(kChosenBank)}},
+          {.screen = "bank-chosen",
+           .waitingFor = "the bank chosen",
+           .shown = [](DemoApp& app) { return shows(app, "recipientBankView") && showsText(app, kChosenBank) && !presenting(app); },
+           .act = {typing("BANK_ACCOUNT_NUMBER", "012180015098765432"), [](DemoApp& app) {
+                     app.host().hideKeyboard();
+                     return true;
+                   }}},
+          {.screen = "bank-account-filled",
+           .waitingFor = "the account number typed",
+           .shown = [](DemoApp& app) { return app.host().find(byId("BANK_ACCOUNT_NUMBER")).text() == "012180015098765432"; },
+           .act = {tapOn("continueButton")}},
+          {.screen = "funding-cards",
+           .waitingFor = "the funding cards",
+           .shown = [](DemoApp& app) { return cardListShows(app, 4); },
+           .act = {tapOn("addNewCard")}},
+          cardPage(),
+      },
+      additionalInformation(),
+      reviewAndSubmission(),
+  });
+}
+
+
+// ---- 2. a saved recipient paid by cash pickup
+
+constexpr const char* kPickupBranch = "Elektra Guadalajara Centro";
+
+// The pickup location's form with its next row to choose (after `chosen` was chosen in the row
+// above), that row's list, and the choice of `option` there.
+std::vector<Step> pickupChoice(const std::string& screen, const std::string& list, const std::string& what,
+                               std::string chosen, std::string option) {
+  return {
+      {.screen = screen,
+       .waitingFor = what,
+       .shown = [=](DemoApp& app) {
+         return shows(app, "pickupLocationView") && (chosen.empty() || showsText(app, chosen)) &&
+                showsText(app, "Select one") && !presenting(app) && !busy(app);
+       },
+       .act = {tapOnText("Select one")}},
+      {.screen = list,
+       .waitingFor = what + " listed",
+       .shown = [=](DemoApp& app) { return presenting(app) && showsText(app, option); },
+       .act = {tapOnText(option)}},
+  };
+}
+
+std::vector<Step> cashPickup() {
+  return joined({
+      intoTheModule(tapOn("startATransferButton")),
+      {{.screen = "start-transfer",
+        .waitingFor = "the start-transfer screen",
+        .shown = startTransferReady,
+        .act = {tapOn("recipientCountryDropdown")}}},
+      choosingDestination("Mexico", kMexicoSpanish, "300", "CASH_PICKUP"),
+      {
+          {.screen = "recipients",
+           .waitingFor = "the saved recipients",
+           .shown = [](DemoApp& app) { return shows(app, "recipientRow-rcp-1001") && !presenting(app); },
+           .act = {tapOn("recipientRow-rcp-1001")}},
+          {.screen = "missing-information",
+           .waitingFor = "the form of the recipient's missing details",
+           .shown = [](DemoApp& app) { return shows(app, "recipientMissingView") && shows(app, "ADDRESS_CITY") && !busy(app); },
+           .act = {typing("ADDRESS_CITY", "Guadalajara")}},
+          {.screen = "missing-information-filled",
+           .waitingFor = "the recipient's city typed",
+           .shown = [](DemoApp& app) { return app.host().find(byId("ADDRESS_CITY")).text() == "Guadalajara"; },
+           .act = {[](DemoApp& app) { app.host().hideKeyboard(); return tap(app, "recipientMissingButtonContinue"); }}},
+      },
+      pickupChoice("pickup-location", "pickup-states", "the pickup location's form", "", "Jalisco"),
+      pickupChoice("pickup-state-chosen", "pickup-cities", "the cities of the state", "Jalisco", "Guadalajara"),
+      pickupChoice("pickup-city-chosen", "pickup-payers", "the payers in the city", "Guadalajara", "Elektra"),
+      pickupChoice("pickup-payer-chosen", "pickup-branches", "the payer's branches", "Elektra", kPickupBranch),
+      {
+          {.screen = "pickup-location-filled",
+           .waitingFor = "the pickup location chosen",
+           .shown = [](DemoApp& app) {
+             return shows(app, "pickupLocationView") && showsText(app, kPickupBranch) && !presenting(app) &&
+                    looksEnabled(app, "continueButton");
+           },
+           .act = {tapOn("continueButton")}},
+          savedCardChosen(),
+      },
+      additionalInformation(),
+      reviewAndSubmission(),
+  });
+}
+
 }  // namespace
 
 std::vector<Journey> journeys() {
@@ -515,6 +617,9 @@ std::vector<Journey> journeys() {
        },
        .look = {.language = "es_MX", .dateFormat = "dd/MM/yyyy", .dark = true},
        .steps = firstTransfer()},
+      {.number = 2,
+       .title = "a saved recipient paid by cash pickup, with the missing-information form",
+       .steps = cashPickup()},
       {.number = 4,
        .title = "managing recipients: list, search, profile, delete an account, delete a recipient",
        .steps = managingRecipients()},

@@ -25,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tivaro/export.hpp"
 #include "tivaro/rsp.hpp"
 #include "tivaro/tivaro_appearance.hpp"
 #include "tivaro/tivaro_date_formats.hpp"
@@ -40,7 +41,7 @@ class Node;
 
 class TivaroDelegate;
 
-class Tivaro {
+class TIVARO_API Tivaro {
  public:
   class TransferRequest;
   class RequestField;
@@ -127,7 +128,7 @@ class Tivaro {
 };
 
 // One filled form field of a transfer.
-class Tivaro::RequestField {
+class TIVARO_API Tivaro::RequestField {
  public:
   RequestField() = delete;  // a field always carries its five texts
   RequestField(std::string id, std::string name, std::string type, std::string value, std::string displayText);
@@ -156,7 +157,7 @@ class Tivaro::RequestField {
 
 // A transfer the sender confirmed, handed to the host for submission. Amounts are in minor
 // units of their currency.
-class Tivaro::TransferRequest {
+class TIVARO_API Tivaro::TransferRequest {
  public:
   TransferRequest() = delete;  // a request always carries its values
   TransferRequest(std::string dstCountryIso3Code, std::string dstCurrencyIso3Code,
@@ -208,7 +209,7 @@ class Tivaro::TransferRequest {
 
 // Implemented by the host. The module calls it on the main queue; the host calls the blocks on
 // the main queue too, once each (a second call repeats the module's reaction).
-class TivaroDelegate {
+class TIVARO_API TivaroDelegate {
  public:
   virtual ~TivaroDelegate() = default;
 

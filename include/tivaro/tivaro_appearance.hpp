@@ -5,10 +5,11 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "tivaro/tivaro_color_scheme.hpp"
+#include "tivaro/export.hpp"
 
 namespace tivaro {
 
-class TivaroAppearance {
+class TIVARO_API TivaroAppearance {
  public:
   // The default scheme.
   TivaroAppearance();

@@ -3,10 +3,11 @@
 // (appearances, screens) sees the same roles, and a resolved role stays resolved for all of them.
 // Roles are plain members: read, replace, or resolve in place (scheme->text.color()).
 #include "tivaro/tvk_dynamic_color.hpp"
+#include "tivaro/export.hpp"
 
 namespace tivaro {
 
-class TivaroColorScheme {
+class TIVARO_API TivaroColorScheme {
  public:
   // Every role set to its default pair.
   TivaroColorScheme();

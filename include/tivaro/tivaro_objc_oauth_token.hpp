@@ -8,9 +8,11 @@
 #include <string>
 #include <string_view>
 
+#include "tivaro/export.hpp"
+
 namespace tivaro {
 
-class TivaroObjcOAuthToken {
+class TIVARO_API TivaroObjcOAuthToken {
  public:
   TivaroObjcOAuthToken() = delete;  // a token record always carries its three values
   TivaroObjcOAuthToken(std::string tokenType, std::string accessToken, std::int64_t expiresInSeconds)

@@ -6,10 +6,11 @@
 #include <string_view>
 
 #include "tivaro/color.hpp"
+#include "tivaro/export.hpp"
 
 namespace tivaro {
 
-class TVKDynamicColor {
+class TIVARO_API TVKDynamicColor {
  public:
   // Hex texts as read by colorFromHex ("#RRGGBB" or "#RRGGBBAA"); never fails.
   TVKDynamicColor(std::string_view lightHex, std::string_view darkHex);

@@ -47,6 +47,14 @@ std::optional<PngSize> pngSize(const std::filesystem::path& path) {
   return PngSize{big(16), big(20)};
 }
 
+// The value of the field `id` in a request's "fields", or the empty text.
+std::string fieldValue(const nlohmann::json& body, const std::string& id) {
+  for (const auto& field : body.value("fields", nlohmann::json::array())) {
+    if (field.value("id", "") == id && field.contains("value") && field["value"].is_string()) return field["value"];
+  }
+  return {};
+}
+
 class DemoWalkTest : public ::testing::Test {
  protected:
   DemoWalkTest() {
@@ -93,6 +101,11 @@ TEST_F(DemoWalkTest, WalksEveryJourneyAndLeavesAPictureAndADumpPerVisitedScreen)
       "review",       "submitting",     "success",   "transfer-details"};
   const std::map<int, std::vector<std::string>> expected{
       {1, firstTransfer},
+      {2, {"host-home", "loading", "home", "start-transfer", "countries", "amount", "quote", "quotes-per-method",
+           "recipients", "missing-information", "missing-information-filled", "pickup-location", "pickup-states",
+           "pickup-state-chosen", "pickup-cities", "pickup-city-chosen", "pickup-payers", "pickup-payer-chosen",
+           "pickup-branches", "pickup-location-filled", "funding-cards", "additional-information",
+           "additional-information-filled", "review", "submitting", "success", "transfer-details"}},
       {4, {"host-home", "loading", "home", "recipient-list", "recipient-search", "recipient-profile", "account-sheet",
            "delete-account-confirmation", "profile-without-account", "delete-recipient-confirmation",
            "list-without-recipient"}},
@@ -129,10 +142,15 @@ TEST_F(DemoWalkTest, WalksEveryJourneyAndLeavesAPictureAndADumpPerVisitedScreen)
 
   // What the journeys did reached the platform, once each: the first transfer (twice, in English
   // and in Spanish) accepted the terms, saved its recipient and her bank account and a card, and
-  // the host submitted it once with the amounts quoted.
+  // the host submitted it once with the amounts quoted; the cash pickup completed the saved
+  // recipient's details and was submitted with the chosen pickup location.
   EXPECT_EQ(received("POST", "/v1/accept-policies").size(), 2u);
-  std::vector<nlohmann::json> recipients, accounts, submissions;
+  std::vector<nlohmann::json> recipients, recipientUpdates, accounts, submissions;
   for (const auto& request : fake.server.requests()) {
+    if (request.method == "PUT" && request.path.starts_with("/v1/recipients/") &&
+        request.path.find("/accounts") == std::string::npos) {
+      recipientUpdates.push_back(nlohmann::json::parse(request.body));
+    }
     if (request.method != "POST") continue;
     if (request.path == "/v1/recipients") recipients.push_back(nlohmann::json::parse(request.body));
     if (request.path.starts_with("/v1/recipients/") && request.path.ends_with("/accounts")) {
@@ -142,18 +160,33 @@ TEST_F(DemoWalkTest, WalksEveryJourneyAndLeavesAPictureAndADumpPerVisitedScreen)
   }
   ASSERT_EQ(recipients.size(), 2u);
   ASSERT_EQ(accounts.size(), 2u);
-  ASSERT_EQ(submissions.size(), 2u);
+  // In walk order: the first transfer, the cash pickup, the first transfer in Spanish.
+  ASSERT_EQ(submissions.size(), 3u);
   for (std::size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
+    const auto& submission = submissions[i == 0 ? 0 : 2];
     EXPECT_NE(recipients[i].dump().find("Luc\u00EDa"), std::string::npos) << recipients[i].dump();
     EXPECT_EQ(accounts[i]["transferMethod"], "BANK_ACCOUNT");
     EXPECT_NE(accounts[i].dump().find("012180015098765432"), std::string::npos) << accounts[i].dump();
     EXPECT_NE(accounts[i].dump().find("BBVA_MX"), std::string::npos) << accounts[i].dump();
-    EXPECT_EQ(submissions[i]["dstCountryIso3Code"], "MEX");
-    EXPECT_EQ(submissions[i]["transferMethod"], "BANK_ACCOUNT");
-    EXPECT_EQ(submissions[i]["amount"], 25000);
-    EXPECT_EQ(submissions[i]["fee"], 299);
+    EXPECT_EQ(submission["dstCountryIso3Code"], "MEX");
+    EXPECT_EQ(submission["transferMethod"], "BANK_ACCOUNT");
+    EXPECT_EQ(submission["amount"], 25000);
+    EXPECT_EQ(submission["fee"], 299);
   }
+  ASSERT_EQ(recipientUpdates.size(), 1u);
+  EXPECT_EQ(fieldValue(recipientUpdates[0], "ADDRESS_CITY"), "Guadalajara") << recipientUpdates[0].dump();
+  const auto& cash = submissions[1];
+  EXPECT_EQ(cash["recipientId"], "rcp-1001");
+  EXPECT_EQ(cash["transferMethod"], "CASH_PICKUP");
+  EXPECT_EQ(cash["amount"], 30000);
+  EXPECT_EQ(cash["fee"], 399);
+  EXPECT_EQ(fieldValue(cash, "PAYER_STATE_PROVINCE"), "JAL") << cash.dump();
+  EXPECT_EQ(fieldValue(cash, "PAYER_CITY"), "GDL");
+  EXPECT_EQ(fieldValue(cash, "PAYER"), "ELEKTRA");
+  EXPECT_EQ(fieldValue(cash, "PAYER_LOCATION"), "ELEKTRA-GDL-01");
+  EXPECT_EQ(fieldValue(cash, "SOURCE_OF_FUNDS"), "SALARY");
+  EXPECT_EQ(fieldValue(cash, "REMITTANCE_PURPOSE"), "FAMILY_SUPPORT");
   EXPECT_EQ(received("DELETE", "/v1/recipients/"),
             (std::vector<std::string>{"DELETE /v1/recipients/rcp-1001/accounts/acc-1101", "DELETE /v1/recipients/rcp-1001"}));
   EXPECT_EQ(received("DELETE", "/v1/accounts/"), std::vector<std::string>{"DELETE /v1/accounts/sa-3002"});
@@ -170,7 +203,7 @@ TEST_F(DemoWalkTest, WalksEveryJourneyAndLeavesAPictureAndADumpPerVisitedScreen)
     ASSERT_TRUE(authorization.starts_with("Bearer ")) << request.target;
     tokens.insert(authorization.substr(7));
   }
-  const std::size_t launches = 6;  // one per journey, and the host's latest transfer
+  const std::size_t launches = 7;  // one per journey, and the host's latest transfer
   EXPECT_EQ(tokenRequests, launches);
   EXPECT_EQ(tokens.size(), launches);
   for (const auto& token : tokens) {

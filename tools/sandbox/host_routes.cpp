@@ -59,7 +59,8 @@ std::pair<std::string, std::string> timestamps() {
   return {created, available};
 }
 
-// The transfer's own fields as the platform records them, from the request's fields.
+// The transfer's own fields as the platform records them, from the request's fields. The pickup
+// location's entries are kept by their names, which the transfer's details show.
 std::vector<Json> recordedFields(const Json& body) {
   std::vector<Json> out;
   const auto it = body.find("fields");
@@ -67,8 +68,12 @@ std::vector<Json> recordedFields(const Json& body) {
   if (!it->is_array()) throw BadRequest{"fields must be a list", std::string("fields")};
   for (const auto& field : *it) {
     if (!field.is_object()) throw BadRequest{"fields must be a list of fields", std::string("fields")};
-    out.push_back({{"type", text(field, "type")}, {"id", text(field, "id")}, {"name", text(field, "name")},
-                   {"value", text(field, "value")}});
+    const auto id = text(field, "id");
+    auto value = text(field, "value");
+    if (id.starts_with("PAYER")) {
+      if (auto shown = optionalText(field, "displayText"); shown && !shown->empty()) value = *shown;
+    }
+    out.push_back({{"type", text(field, "type")}, {"id", id}, {"name", text(field, "name")}, {"value", value}});
   }
   return out;
 }

@@ -9,10 +9,11 @@
 #include "platform/async/cancellable.hpp"
 #include "platform/async/clock.hpp"
 #include "platform/async/scheduler.hpp"
+#include "tivaro/export.hpp"
 
 namespace tivaro::platform {
 
-class MainQueue {
+class TIVARO_API MainQueue {
  public:
   using Task = std::function<void()>;
 
@@ -56,13 +57,13 @@ class MainQueue {
 
 // The process-wide main queue (created on first use, never destroyed so that late timers and
 // posts from other threads stay safe during shutdown).
-MainQueue& mainQueue();
+TIVARO_API MainQueue& mainQueue();
 
 // A Scheduler over the process-wide main queue.
-Scheduler& mainScheduler();
+TIVARO_API Scheduler& mainScheduler();
 
 // True on the thread driving the process-wide main queue. For assertions only.
-bool isMainThread();
+TIVARO_API bool isMainThread();
 
 // A Scheduler over any MainQueue (the main scheduler is one over mainQueue()).
 class MainScheduler final : public Scheduler {

@@ -1,7 +1,10 @@
 #include "platform/data/json.hpp"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 namespace tivaro::platform {
@@ -12,20 +15,6 @@ namespace {
 constexpr double kExactIntegerLimit = 9007199254740992.0;
 // 2^63 as a double: the first value past the int64 range.
 constexpr double kInt64Limit = 9223372036854775808.0;
-
-std::string_view foundDescription(const Json& v) {
-  switch (v.type()) {
-    case Json::value_t::null: return "null";
-    case Json::value_t::boolean: return "a boolean";
-    case Json::value_t::string: return "a string";
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::number_float: return "a number";
-    case Json::value_t::array: return "an array";
-    case Json::value_t::object: return "an object";
-    default: return "an unsupported value";
-  }
-}
 
 // Deeper documents are refused before parsing: copying, comparing or printing a value recurses
 // once per level, so unbounded nesting from outside could exhaust the stack.
@@ -88,14 +77,330 @@ std::string JsonError::message() const {
 
 namespace json_detail {
 
-const Json& nullJson() {
-  static const Json value;
+// ---- the compact document ----
+
+// The JSON types, as nlohmann names them (a converted Json keeps its number kinds).
+enum class NodeType : std::uint8_t { null, boolean, string, integer, unsigned_, floating, array, object, other };
+
+// 16 bytes per value. An object's members are 2 * count nodes: key (a string), value, key, value...
+// A key whose object repeats it later is marked shadowed: the last one counts, as in a parsed Json.
+struct Node {
+  NodeType type = NodeType::null;
+  bool shadowed = false;
+  std::uint32_t count = 0;  // a string's length, a list's elements, an object's members
+  union {
+    bool boolean;
+    std::int64_t integer;
+    std::uint64_t unsigned_;
+    double floating;
+    const char* text;
+    const Node* children;
+  };
+  Node() : integer(0) {}
+
+  std::string_view string() const { return {text, count}; }
+};
+static_assert(sizeof(Node) == 16);
+
+// Owns every node and text of one document in a few large blocks, freed together.
+class Document {
+ public:
+  Document() = default;
+  Document(const Document&) = delete;
+  Document& operator=(const Document&) = delete;
+
+  const char* copyText(std::string_view text) {
+    if (text.empty()) return "";
+    char* out = static_cast<char*>(allocate(text.size(), 1));
+    std::memcpy(out, text.data(), text.size());
+    return out;
+  }
+
+  const Node* copyNodes(const Node* nodes, std::size_t count) {
+    if (count == 0) return nullptr;
+    Node* out = static_cast<Node*>(allocate(count * sizeof(Node), alignof(Node)));
+    std::memcpy(static_cast<void*>(out), nodes, count * sizeof(Node));
+    return out;
+  }
+
+  Node root;
+
+ private:
+  // Blocks stay under the allocator's mmap threshold: freed, they go back to its heap and serve
+  // the next document, instead of being unmapped and faulted in afresh each time.
+  static constexpr std::size_t kBlock = 64 * 1024 - 64;
+
+  void* allocate(std::size_t size, std::size_t align) {
+    if (size > kBlock / 4) {
+      // A large piece (a long list's nodes) gets a block of its own; the current one stays open.
+      large_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+      return large_.back().get();
+    }
+    std::size_t offset = (used_ + align - 1) & ~(align - 1);
+    if (blocks_.empty() || offset + size > kBlock) {
+      blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(kBlock));
+      offset = 0;
+    }
+    used_ = offset + size;
+    return blocks_.back().get() + offset;
+  }
+
+  std::vector<std::unique_ptr<std::byte[]>> blocks_;
+  std::vector<std::unique_ptr<std::byte[]>> large_;
+  std::size_t used_ = 0;
+};
+
+// Marks every key but the last of each repeated key in an object's member nodes.
+void shadowRepeatedKeys(Node* members, std::size_t count, std::vector<std::uint32_t>& table) {
+  if (count < 2) return;
+  std::size_t size = 16;
+  while (size < count * 2) size *= 2;
+  table.assign(size, 0);
+  for (std::size_t i = 0; i < count; ++i) {
+    Node& key = members[2 * i];
+    const std::string_view text = key.string();
+    std::size_t hash = std::hash<std::string_view>{}(text);
+    for (std::size_t slot = hash & (size - 1);; slot = (slot + 1) & (size - 1)) {
+      if (table[slot] == 0) {
+        table[slot] = static_cast<std::uint32_t>(i + 1);
+        break;
+      }
+      Node& earlier = members[2 * (table[slot] - 1)];
+      if (earlier.string() == text) {
+        earlier.shadowed = true;
+        table[slot] = static_cast<std::uint32_t>(i + 1);
+        break;
+      }
+    }
+  }
+}
+
+// Builds a Document from nlohmann's SAX events. Open lists and objects gather their members on a
+// stack; a closed one moves them into the document in one block.
+class DocumentBuilder {
+ public:
+  using number_integer_t = Json::number_integer_t;
+  using number_unsigned_t = Json::number_unsigned_t;
+  using number_float_t = Json::number_float_t;
+  using string_t = Json::string_t;
+  using binary_t = Json::binary_t;
+
+  explicit DocumentBuilder(Document& document) : document_(document) {}
+
+  bool null() { return push(Node()); }
+  bool boolean(bool value) {
+    Node n;
+    n.type = NodeType::boolean;
+    n.boolean = value;
+    return push(n);
+  }
+  bool number_integer(number_integer_t value) {
+    Node n;
+    n.type = NodeType::integer;
+    n.integer = value;
+    return push(n);
+  }
+  bool number_unsigned(number_unsigned_t value) {
+    Node n;
+    n.type = NodeType::unsigned_;
+    n.unsigned_ = value;
+    return push(n);
+  }
+  bool number_float(number_float_t value, const string_t& /*text*/) {
+    Node n;
+    n.type = NodeType::floating;
+    n.floating = value;
+    return push(n);
+  }
+  bool string(string_t& value) { return pushString(value); }
+  bool key(string_t& value) { return pushString(value); }
+  bool binary(binary_t& /*value*/) { return false; }
+  bool start_object(std::size_t /*size*/) { return open(); }
+  bool start_array(std::size_t /*size*/) { return open(); }
+  bool end_object() { return close(NodeType::object); }
+  bool end_array() { return close(NodeType::array); }
+  bool parse_error(std::size_t /*position*/, const std::string& /*token*/, const nlohmann::detail::exception& /*e*/) {
+    return false;
+  }
+
+  bool finish() {
+    if (!open_.empty() || stack_.size() != 1) return false;
+    document_.root = stack_.front();
+    return true;
+  }
+
+ private:
+  bool push(const Node& n) {
+    stack_.push_back(n);
+    return true;
+  }
+
+  bool pushString(std::string_view value) {
+    if (value.size() > std::numeric_limits<std::uint32_t>::max()) return false;
+    Node n;
+    n.type = NodeType::string;
+    n.count = static_cast<std::uint32_t>(value.size());
+    n.text = document_.copyText(value);
+    return push(n);
+  }
+
+  bool open() {
+    // Deeper documents are refused: copying, comparing or printing a value recurses once per level.
+    if (open_.size() >= kMaxDepth) return false;
+    open_.push_back(stack_.size());
+    return true;
+  }
+
+  bool close(NodeType type) {
+    const std::size_t start = open_.back();
+    open_.pop_back();
+    const std::size_t nodes = stack_.size() - start;
+    Node* first = stack_.data() + start;
+    if (type == NodeType::object) shadowRepeatedKeys(first, nodes / 2, table_);
+    Node n;
+    n.type = type;
+    n.count = static_cast<std::uint32_t>(type == NodeType::object ? nodes / 2 : nodes);
+    n.children = document_.copyNodes(first, nodes);
+    stack_.resize(start);
+    return push(n);
+  }
+
+  static constexpr std::size_t kMaxDepth = 512;
+
+  Document& document_;
+  std::vector<Node> stack_;
+  std::vector<std::size_t> open_;
+  std::vector<std::uint32_t> table_;
+};
+
+Node convert(const Json& value, Document& document) {
+  Node n;
+  switch (value.type()) {
+    case Json::value_t::null: break;
+    case Json::value_t::boolean:
+      n.type = NodeType::boolean;
+      n.boolean = value.get<bool>();
+      break;
+    case Json::value_t::string: {
+      const auto& text = value.get_ref<const std::string&>();
+      n.type = NodeType::string;
+      n.count = static_cast<std::uint32_t>(text.size());
+      n.text = document.copyText(text);
+      break;
+    }
+    case Json::value_t::number_integer:
+      n.type = NodeType::integer;
+      n.integer = value.get<std::int64_t>();
+      break;
+    case Json::value_t::number_unsigned:
+      n.type = NodeType::unsigned_;
+      n.unsigned_ = value.get<std::uint64_t>();
+      break;
+    case Json::value_t::number_float:
+      n.type = NodeType::floating;
+      n.floating = value.get<double>();
+      break;
+    case Json::value_t::array: {
+      std::vector<Node> elements;
+      elements.reserve(value.size());
+      for (const auto& element : value) elements.push_back(convert(element, document));
+      n.type = NodeType::array;
+      n.count = static_cast<std::uint32_t>(elements.size());
+      n.children = document.copyNodes(elements.data(), elements.size());
+      break;
+    }
+    case Json::value_t::object: {
+      std::vector<Node> members;
+      members.reserve(value.size() * 2);
+      for (const auto& [key, member] : value.items()) {
+        Node k;
+        k.type = NodeType::string;
+        k.count = static_cast<std::uint32_t>(key.size());
+        k.text = document.copyText(key);
+        members.push_back(k);
+        members.push_back(convert(member, document));
+      }
+      n.type = NodeType::object;
+      n.count = static_cast<std::uint32_t>(value.size());
+      n.children = document.copyNodes(members.data(), members.size());
+      break;
+    }
+    default: n.type = NodeType::other; break;
+  }
+  return n;
+}
+
+Json toJson(const Node& v) {
+  switch (v.type) {
+    case NodeType::null: return nullptr;
+    case NodeType::boolean: return v.boolean;
+    case NodeType::string: return v.string();
+    case NodeType::integer: return v.integer;
+    case NodeType::unsigned_: return v.unsigned_;
+    case NodeType::floating: return v.floating;
+    case NodeType::array: {
+      Json out = Json::array();
+      for (std::uint32_t i = 0; i < v.count; ++i) out.push_back(toJson(v.children[i]));
+      return out;
+    }
+    case NodeType::object: {
+      Json out = Json::object();
+      for (std::uint32_t i = 0; i < v.count; ++i) {
+        const Node& key = v.children[2 * i];
+        if (!key.shadowed) out[std::string(key.string())] = toJson(v.children[2 * i + 1]);
+      }
+      return out;
+    }
+    case NodeType::other: break;
+  }
+  return nullptr;
+}
+
+const Node* findMember(const Node& object, std::string_view key) {
+  const Node* members = object.children;
+  for (std::uint32_t i = 0; i < object.count; ++i) {
+    const Node& k = members[2 * i];
+    if (k.count == key.size() && !k.shadowed && std::memcmp(k.text, key.data(), key.size()) == 0) {
+      return &members[2 * i + 1];
+    }
+  }
+  return nullptr;
+}
+
+const Node& nullNode() {
+  static const Node value;
   return value;
 }
 
-bool isNull(const Json& value) { return value.is_null(); }
-bool isArray(const Json& value) { return value.is_array(); }
-bool isObject(const Json& value) { return value.is_object(); }
+std::string_view foundDescription(const Node& v) {
+  switch (v.type) {
+    case NodeType::null: return "null";
+    case NodeType::boolean: return "a boolean";
+    case NodeType::string: return "a string";
+    case NodeType::integer:
+    case NodeType::unsigned_:
+    case NodeType::floating: return "a number";
+    case NodeType::array: return "an array";
+    case NodeType::object: return "an object";
+    case NodeType::other: break;
+  }
+  return "an unsupported value";
+}
+
+std::string pathText(const PathLink* link) {
+  if (link == nullptr) return {};
+  std::string path = pathText(link->parent);
+  switch (link->kind) {
+    case PathLink::Kind::base: return std::string(link->key);
+    case PathLink::Kind::member: return memberPath(path, link->key);
+    case PathLink::Kind::element: return elementPath(path, link->index);
+  }
+  return path;
+}
+
+bool isNull(const Node& value) { return value.type == NodeType::null; }
+bool isArray(const Node& value) { return value.type == NodeType::array; }
+bool isObject(const Node& value) { return value.type == NodeType::object; }
 
 std::string memberPath(std::string_view base, std::string_view key) {
   std::string path;
@@ -120,159 +425,209 @@ JsonError valueNotFound(std::string path, std::string_view key, std::string_view
 }
 
 JsonError typeMismatch(std::string path, std::string_view key, std::string_view expected, const Json& found) {
-  return {JsonErrorKind::typeMismatch, std::move(path), std::string(key), std::string(expected),
-          "Expected to decode " + std::string(expected) + " but found " + std::string(foundDescription(found)) +
-              " instead."};
+  Node kind;  // only the JSON type of the value is described
+  switch (found.type()) {
+    case Json::value_t::null: break;
+    case Json::value_t::boolean: kind.type = NodeType::boolean; break;
+    case Json::value_t::string: kind.type = NodeType::string; break;
+    case Json::value_t::number_integer:
+    case Json::value_t::number_unsigned:
+    case Json::value_t::number_float: kind.type = NodeType::floating; break;
+    case Json::value_t::array: kind.type = NodeType::array; break;
+    case Json::value_t::object: kind.type = NodeType::object; break;
+    default: kind.type = NodeType::other; break;
+  }
+  JsonError error = typeMismatch(nullptr, key, expected, kind);
+  error.path = std::move(path);
+  return error;
 }
 
 JsonError dataCorrupted(std::string path, std::string_view key, std::string description) {
   return {JsonErrorKind::dataCorrupted, std::move(path), std::string(key), {}, std::move(description)};
 }
 
-JsonError doesNotFit(std::string path, std::string_view key, std::string_view typeName, const Json& found) {
-  return dataCorrupted(std::move(path), key,
-                       "Parsed JSON number <" + numberText(found) + "> does not fit in " + std::string(typeName) + ".");
+JsonError valueNotFound(const PathLink* path, std::string_view key, std::string_view expected) {
+  return valueNotFound(pathText(path), key, expected);
 }
 
-Error readString(const Json& v, const std::string& path, std::string_view key, std::string& out) {
+JsonError typeMismatch(const PathLink* path, std::string_view key, std::string_view expected, const Node& found) {
+  return {JsonErrorKind::typeMismatch, pathText(path), std::string(key), std::string(expected),
+          "Expected to decode " + std::string(expected) + " but found " + std::string(foundDescription(found)) +
+              " instead."};
+}
+
+JsonError dataCorrupted(const PathLink* path, std::string_view key, std::string description) {
+  return dataCorrupted(pathText(path), key, std::move(description));
+}
+
+JsonError doesNotFit(const PathLink* path, std::string_view key, std::string_view typeName, const Node& found) {
+  return dataCorrupted(path, key,
+                       "Parsed JSON number <" + numberText(toJson(found)) + "> does not fit in " +
+                           std::string(typeName) + ".");
+}
+
+Error readString(const Node& v, const PathLink* path, std::string_view key, std::string& out) {
   std::string_view text;  // the same checks as an enum's text, then a copy
   if (auto e = readEnumText(v, path, key, text)) return e;
   out = text;
   return std::nullopt;
 }
 
-Error readEnumText(const Json& v, const std::string& path, std::string_view key, std::string_view& out) {
-  if (v.is_string()) {
-    out = v.get_ref<const std::string&>();
+Error readEnumText(const Node& v, const PathLink* path, std::string_view key, std::string_view& out) {
+  if (v.type == NodeType::string) {
+    out = v.string();
     return std::nullopt;
   }
-  if (v.is_null()) return valueNotFound(path, key, "String");
+  if (v.type == NodeType::null) return valueNotFound(path, key, "String");
   return typeMismatch(path, key, "String", v);
 }
 
-Error readBool(const Json& v, const std::string& path, std::string_view key, bool& out) {
-  if (v.is_boolean()) {
-    out = v.get<bool>();
+Error readBool(const Node& v, const PathLink* path, std::string_view key, bool& out) {
+  if (v.type == NodeType::boolean) {
+    out = v.boolean;
     return std::nullopt;
   }
-  if (v.is_null()) return valueNotFound(path, key, "Bool");
+  if (v.type == NodeType::null) return valueNotFound(path, key, "Bool");
   return typeMismatch(path, key, "Bool", v);
 }
 
-Error readInt(const Json& v, const std::string& path, std::string_view key, std::string_view type, std::int64_t& out) {
-  switch (v.type()) {
-    case Json::value_t::number_integer:
-      out = v.get<std::int64_t>();
-      return std::nullopt;
-    case Json::value_t::number_unsigned: {
-      const auto u = v.get<std::uint64_t>();
-      if (u > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
+Error readInt(const Node& v, const PathLink* path, std::string_view key, std::string_view type, std::int64_t& out) {
+  switch (v.type) {
+    case NodeType::integer: out = v.integer; return std::nullopt;
+    case NodeType::unsigned_:
+      if (v.unsigned_ > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
         return doesNotFit(path, key, type, v);
       }
-      out = static_cast<std::int64_t>(u);
+      out = static_cast<std::int64_t>(v.unsigned_);
       return std::nullopt;
-    }
-    case Json::value_t::number_float: {
+    case NodeType::floating: {
       // A whole number written with a fraction or exponent ("2.0", "1e3") is still that integer.
-      const double d = v.get<double>();
+      const double d = v.floating;
       if (!integralDouble(d) || d <= -kInt64Limit || d >= kInt64Limit) return doesNotFit(path, key, type, v);
       out = static_cast<std::int64_t>(d);
       return std::nullopt;
     }
-    case Json::value_t::null: return valueNotFound(path, key, type);
+    case NodeType::null: return valueNotFound(path, key, type);
     default: return typeMismatch(path, key, type, v);
   }
 }
 
-Error readUInt(const Json& v, const std::string& path, std::string_view key, std::string_view type,
-               std::uint64_t& out) {
-  switch (v.type()) {
-    case Json::value_t::number_integer: {
-      const auto i = v.get<std::int64_t>();
-      if (i < 0) return doesNotFit(path, key, type, v);
-      out = static_cast<std::uint64_t>(i);
+Error readUInt(const Node& v, const PathLink* path, std::string_view key, std::string_view type, std::uint64_t& out) {
+  switch (v.type) {
+    case NodeType::integer:
+      if (v.integer < 0) return doesNotFit(path, key, type, v);
+      out = static_cast<std::uint64_t>(v.integer);
       return std::nullopt;
-    }
-    case Json::value_t::number_unsigned:
-      out = v.get<std::uint64_t>();
-      return std::nullopt;
-    case Json::value_t::number_float: {
-      const double d = v.get<double>();
+    case NodeType::unsigned_: out = v.unsigned_; return std::nullopt;
+    case NodeType::floating: {
+      const double d = v.floating;
       if (!integralDouble(d) || d < 0 || d >= 2 * kInt64Limit) return doesNotFit(path, key, type, v);
       out = static_cast<std::uint64_t>(d);
       return std::nullopt;
     }
-    case Json::value_t::null: return valueNotFound(path, key, type);
+    case NodeType::null: return valueNotFound(path, key, type);
     default: return typeMismatch(path, key, type, v);
   }
 }
 
-Error readDouble(const Json& v, const std::string& path, std::string_view key, std::string_view type, double& out) {
-  switch (v.type()) {
-    case Json::value_t::number_integer: out = static_cast<double>(v.get<std::int64_t>()); return std::nullopt;
-    case Json::value_t::number_unsigned: out = static_cast<double>(v.get<std::uint64_t>()); return std::nullopt;
-    case Json::value_t::number_float: {
-      const double d = v.get<double>();
-      if (!std::isfinite(d)) return doesNotFit(path, key, type, v);
-      out = d;
+Error readDouble(const Node& v, const PathLink* path, std::string_view key, std::string_view type, double& out) {
+  switch (v.type) {
+    case NodeType::integer: out = static_cast<double>(v.integer); return std::nullopt;
+    case NodeType::unsigned_: out = static_cast<double>(v.unsigned_); return std::nullopt;
+    case NodeType::floating:
+      if (!std::isfinite(v.floating)) return doesNotFit(path, key, type, v);
+      out = v.floating;
       return std::nullopt;
-    }
-    case Json::value_t::null: return valueNotFound(path, key, type);
+    case NodeType::null: return valueNotFound(path, key, type);
     default: return typeMismatch(path, key, type, v);
   }
 }
 
-Error readJson(const Json& v, const std::string& path, std::string_view key, Json& out) {
-  if (v.is_null()) return valueNotFound(path, key, "Object");
-  out = v;
+Error readJson(const Node& v, const PathLink* path, std::string_view key, Json& out) {
+  if (v.type == NodeType::null) return valueNotFound(path, key, "Object");
+  out = toJson(v);
   return std::nullopt;
 }
 
-std::size_t arraySize(const Json& array) { return array.size(); }
+std::size_t arraySize(const Node& array) { return array.type == NodeType::array ? array.count : 0; }
 
-const Json& arrayElement(const Json& array, std::size_t index) { return array[index]; }
+const Node& arrayElement(const Node& array, std::size_t index) { return array.children[index]; }
 
-std::vector<std::pair<std::string_view, const Json*>> objectMembers(const Json& object) {
-  std::vector<std::pair<std::string_view, const Json*>> members;
-  members.reserve(object.size());
-  for (const auto& [key, value] : object.items()) members.emplace_back(key, &value);
+std::vector<std::pair<std::string_view, const Node*>> objectMembers(const Node& object) {
+  std::vector<std::pair<std::string_view, const Node*>> members;
+  if (object.type != NodeType::object) return members;
+  members.reserve(object.count);
+  for (std::uint32_t i = 0; i < object.count; ++i) {
+    const Node& key = object.children[2 * i];
+    if (!key.shadowed) members.emplace_back(key.string(), &object.children[2 * i + 1]);
+  }
+  std::sort(members.begin(), members.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   return members;
 }
 
-Result<std::shared_ptr<const Json>, JsonError> parseShared(std::string_view text) {
-  auto parsed = parseJson(text);
-  if (!parsed) return std::move(parsed).error();
-  return std::shared_ptr<const Json>(std::make_shared<Json>(std::move(parsed).value()));
+Result<std::shared_ptr<const Document>, JsonError> parseDocument(std::string_view text) {
+  auto document = std::make_shared<Document>();
+  DocumentBuilder builder(*document);
+  const bool parsed = Json::sax_parse(text.begin(), text.end(), &builder, nlohmann::json::input_format_t::json,
+                                      /*strict=*/true);
+  if (!parsed || !builder.finish()) return dataCorrupted(std::string(), {}, "The given data was not valid JSON.");
+  return std::shared_ptr<const Document>(std::move(document));
 }
+
+std::shared_ptr<const Document> documentOf(const Json& value) {
+  auto document = std::make_shared<Document>();
+  document->root = convert(value, *document);
+  return document;
+}
+
+const Node& rootOf(const Document& document) { return document.root; }
 
 }  // namespace json_detail
 
 // ---- JsonReader ----
 
+using json_detail::Node;
+using json_detail::NodeType;
+using json_detail::PathLink;
+
 JsonReader::JsonReader(const Json& value, std::string path)
-    : value_(&value), path_(std::move(path)), sink_(&ownError_) {}
+    : value_(nullptr),
+      link_(nullptr),
+      ownText_(std::move(path)),
+      document_(json_detail::documentOf(value)),
+      sink_(&ownError_) {
+  value_ = &json_detail::rootOf(*document_);
+  ownLink_ = PathLink{nullptr, PathLink::Kind::base, ownText_, 0};
+  link_ = &ownLink_;
+}
 
-JsonReader::JsonReader(const Json& value, std::string path, std::optional<JsonError>* sink)
-    : value_(&value), path_(std::move(path)), sink_(sink) {}
+JsonReader::JsonReader(const Node& value, const PathLink* link) : value_(&value), link_(link), sink_(&ownError_) {}
 
-const Json* JsonReader::member(std::string_view key, bool required) const {
-  if (value_->is_null()) {
-    record(json_detail::valueNotFound(path_, {}, "Object"));
+JsonReader::JsonReader(const Node& value, const PathLink* parent, std::string_view key,
+                       std::optional<JsonError>* sink)
+    : value_(&value), link_(nullptr), ownText_(key), sink_(sink) {
+  ownLink_ = PathLink::member(parent, ownText_);
+  link_ = &ownLink_;
+}
+
+JsonReader::~JsonReader() = default;
+
+const Node* JsonReader::member(std::string_view key, bool required) const {
+  if (value_->type == NodeType::null) {
+    record(json_detail::valueNotFound(link_, {}, "Object"));
     return nullptr;
   }
-  if (!value_->is_object()) {
-    record(json_detail::typeMismatch(path_, {}, "Object", *value_));
+  if (value_->type != NodeType::object) {
+    record(json_detail::typeMismatch(link_, {}, "Object", *value_));
     return nullptr;
   }
-  const auto it = value_->find(key);
-  if (it == value_->end()) {
-    if (required) {
-      record({JsonErrorKind::keyNotFound, json_detail::memberPath(path_, key), std::string(key), {},
-              "No value associated with key \"" + std::string(key) + "\"."});
-    }
-    return nullptr;
+  const Node* found = json_detail::findMember(*value_, key);
+  if (found == nullptr && required) {
+    const auto link = PathLink::member(link_, key);
+    record({JsonErrorKind::keyNotFound, json_detail::pathText(&link), std::string(key), {},
+            "No value associated with key \"" + std::string(key) + "\"."});
   }
-  return &*it;
+  return found;
 }
 
 void JsonReader::record(JsonError error) const {
@@ -280,36 +635,42 @@ void JsonReader::record(JsonError error) const {
 }
 
 bool JsonReader::contains(std::string_view key) const {
-  return value_->is_object() && value_->find(key) != value_->end();
+  return value_->type == NodeType::object && json_detail::findMember(*value_, key) != nullptr;
 }
 
 JsonReader JsonReader::child(std::string_view key) const {
-  const Json* v = &json_detail::nullJson();
-  if (value_->is_object()) {
-    const auto it = value_->find(key);
-    if (it != value_->end()) v = &*it;
-  }
-  return JsonReader(*v, json_detail::memberPath(path_, key), sink_);
+  const Node* v = nullptr;
+  if (value_->type == NodeType::object) v = json_detail::findMember(*value_, key);
+  return JsonReader(v != nullptr ? *v : json_detail::nullNode(), link_, key, sink_);
 }
 
 std::vector<std::string> JsonReader::keys() const {
   std::vector<std::string> names;
-  if (!value_->is_object()) return names;
-  names.reserve(value_->size());
-  for (const auto& [key, value] : value_->items()) names.push_back(key);
+  for (const auto& [key, value] : json_detail::objectMembers(*value_)) names.emplace_back(key);
   return names;
 }
 
-bool JsonReader::isNull() const { return value_->is_null(); }
-bool JsonReader::isObject() const { return value_->is_object(); }
-bool JsonReader::isArray() const { return value_->is_array(); }
+bool JsonReader::isNull() const { return value_->type == NodeType::null; }
+bool JsonReader::isObject() const { return value_->type == NodeType::object; }
+bool JsonReader::isArray() const { return value_->type == NodeType::array; }
+
+const Json& JsonReader::json() const {
+  if (!json_) json_ = std::make_unique<Json>(json_detail::toJson(*value_));
+  return *json_;
+}
+
+const std::string& JsonReader::path() const {
+  if (!pathText_) pathText_ = std::make_unique<std::string>(json_detail::pathText(link_));
+  return *pathText_;
+}
 
 void JsonReader::fail(JsonErrorKind kind, std::string description) const {
-  record({kind, path_, {}, {}, std::move(description)});
+  record({kind, json_detail::pathText(link_), {}, {}, std::move(description)});
 }
 
 void JsonReader::failAt(std::string_view key, JsonErrorKind kind, std::string description) const {
-  record({kind, json_detail::memberPath(path_, key), std::string(key), {}, std::move(description)});
+  const auto link = PathLink::member(link_, key);
+  record({kind, json_detail::pathText(&link), std::string(key), {}, std::move(description)});
 }
 
 void JsonReader::fail(JsonError error) const { record(std::move(error)); }

@@ -180,44 +180,76 @@ struct Dependent {
   using type = U;
 };
 
+// A parsed value in the decoder's own compact form (see json.cpp): one arena per document, so a
+// large answer is read without a heap node per member and freed in a few calls.
+struct Node;
+class Document;
+
+// One step of the path to the value being decoded. Steps live on the stack of the decoder and are
+// joined into text ("corridors[2].currency") only when a failure is reported.
+struct PathLink {
+  enum class Kind : std::uint8_t { base, member, element };
+  const PathLink* parent = nullptr;
+  Kind kind = Kind::base;
+  std::string_view key;  // the member key, or the whole path text of a base step
+  std::size_t index = 0;
+
+  static PathLink member(const PathLink* parent, std::string_view key) { return {parent, Kind::member, key, 0}; }
+  static PathLink element(const PathLink* parent, std::size_t index) { return {parent, Kind::element, {}, index}; }
+};
+
+// The path as text; empty for no link (the document itself).
+std::string pathText(const PathLink* link);
+
 // Non-template pieces, defined in json.cpp where the full nlohmann header is included.
-const Json& nullJson();
-bool isNull(const Json& value);
-bool isArray(const Json& value);
-bool isObject(const Json& value);
 std::string memberPath(std::string_view base, std::string_view key);
 std::string elementPath(std::string_view base, std::size_t index);
 JsonError valueNotFound(std::string path, std::string_view key, std::string_view expected);
 JsonError typeMismatch(std::string path, std::string_view key, std::string_view expected, const Json& found);
 JsonError dataCorrupted(std::string path, std::string_view key, std::string description);
-JsonError doesNotFit(std::string path, std::string_view key, std::string_view typeName, const Json& found);
 
-Error readString(const Json& v, const std::string& path, std::string_view key, std::string& out);
-Error readBool(const Json& v, const std::string& path, std::string_view key, bool& out);
-Error readInt(const Json& v, const std::string& path, std::string_view key, std::string_view type, std::int64_t& out);
-Error readUInt(const Json& v, const std::string& path, std::string_view key, std::string_view type, std::uint64_t& out);
-Error readDouble(const Json& v, const std::string& path, std::string_view key, std::string_view type, double& out);
-Error readJson(const Json& v, const std::string& path, std::string_view key, Json& out);
-Error readEnumText(const Json& v, const std::string& path, std::string_view key, std::string_view& out);
+bool isNull(const Node& value);
+bool isArray(const Node& value);
+bool isObject(const Node& value);
+JsonError valueNotFound(const PathLink* path, std::string_view key, std::string_view expected);
+JsonError typeMismatch(const PathLink* path, std::string_view key, std::string_view expected, const Node& found);
+JsonError dataCorrupted(const PathLink* path, std::string_view key, std::string description);
+JsonError doesNotFit(const PathLink* path, std::string_view key, std::string_view typeName, const Node& found);
 
-std::size_t arraySize(const Json& array);
-const Json& arrayElement(const Json& array, std::size_t index);
-std::vector<std::pair<std::string_view, const Json*>> objectMembers(const Json& object);
-Result<std::shared_ptr<const Json>, JsonError> parseShared(std::string_view text);
+Error readString(const Node& v, const PathLink* path, std::string_view key, std::string& out);
+Error readBool(const Node& v, const PathLink* path, std::string_view key, bool& out);
+Error readInt(const Node& v, const PathLink* path, std::string_view key, std::string_view type, std::int64_t& out);
+Error readUInt(const Node& v, const PathLink* path, std::string_view key, std::string_view type,
+               std::uint64_t& out);
+Error readDouble(const Node& v, const PathLink* path, std::string_view key, std::string_view type, double& out);
+Error readJson(const Node& v, const PathLink* path, std::string_view key, Json& out);
+Error readEnumText(const Node& v, const PathLink* path, std::string_view key, std::string_view& out);
+
+std::size_t arraySize(const Node& array);
+const Node& arrayElement(const Node& array, std::size_t index);
+// The members in key order, a repeated key once with its last value (as a parsed Json holds them).
+std::vector<std::pair<std::string_view, const Node*>> objectMembers(const Node& object);
+
+// A parsed document, or a Json converted to one.
+Result<std::shared_ptr<const Document>, JsonError> parseDocument(std::string_view text);
+std::shared_ptr<const Document> documentOf(const Json& value);
+const Node& rootOf(const Document& document);
 
 template <class T>
-Error decodeValue(const Json& v, const std::string& path, std::string_view key, T& out);
+Error decodeValue(const Node& v, const PathLink* path, std::string_view key, T& out);
 
 }  // namespace json_detail
 
-// Reads one JSON value (normally an object) strictly. Does not own the value: keep the Json alive
-// while the reader is used. Not copyable; child readers share the first-failure slot of their parent.
+// Reads one JSON value (normally an object) strictly. A reader of a Json decodes its own compact
+// copy of it. Not copyable; child readers share the first-failure slot (and the path) of their
+// parent, so keep the parent alive while a child is used.
 class JsonReader {
  public:
   explicit JsonReader(const Json& value, std::string path = {});
   JsonReader(const Json&& value, std::string path = {}) = delete;
   JsonReader(const JsonReader&) = delete;
   JsonReader& operator=(const JsonReader&) = delete;
+  ~JsonReader();
 
   // The value under key: missing -> keyNotFound, null -> valueNotFound (a record type receives the
   // null and fails on its first read), other JSON type -> typeMismatch. Returns T{} on failure.
@@ -226,9 +258,10 @@ class JsonReader {
     static_assert(!json_detail::IsOptional<T>::value, "use optional<T>(key)");
     T out{};
     if (failed()) return out;
-    const Json* v = member(key, true);
+    const json_detail::Node* v = member(key, true);
     if (v == nullptr) return out;
-    if (auto e = json_detail::decodeValue(*v, json_detail::memberPath(path_, key), key, out)) {
+    const auto link = json_detail::PathLink::member(link_, key);
+    if (auto e = json_detail::decodeValue(*v, &link, key, out)) {
       record(std::move(*e));
       return T{};
     }
@@ -241,10 +274,11 @@ class JsonReader {
   std::optional<T> optional(std::string_view key) const {
     static_assert(!json_detail::IsOptional<T>::value, "use optional<T>(key) with the plain type");
     if (failed()) return std::nullopt;
-    const Json* v = member(key, false);
+    const json_detail::Node* v = member(key, false);
     if (v == nullptr || json_detail::isNull(*v)) return std::nullopt;
     T out{};
-    if (auto e = json_detail::decodeValue(*v, json_detail::memberPath(path_, key), key, out)) {
+    const auto link = json_detail::PathLink::member(link_, key);
+    if (auto e = json_detail::decodeValue(*v, &link, key, out)) {
       record(std::move(*e));
       return std::nullopt;
     }
@@ -256,7 +290,7 @@ class JsonReader {
   template <class T>
   JsonResult<T> decode() const {
     T out{};
-    if (auto e = json_detail::decodeValue(*value_, path_, {}, out)) return std::move(*e);
+    if (auto e = json_detail::decodeValue(*value_, link_, {}, out)) return std::move(*e);
     return out;
   }
 
@@ -277,8 +311,9 @@ class JsonReader {
   bool isNull() const;
   bool isObject() const;
   bool isArray() const;
-  const Json& json() const { return *value_; }
-  const std::string& path() const { return path_; }
+  // This value as a Json (built on first use).
+  const Json& json() const;
+  const std::string& path() const;
 
   // Records a failure of this value, or of the value under key; the first failure is kept.
   void fail(JsonErrorKind kind, std::string description) const;
@@ -288,14 +323,28 @@ class JsonReader {
   const std::optional<JsonError>& error() const { return *sink_; }
 
  private:
-  JsonReader(const Json& value, std::string path, std::optional<JsonError>* sink);
+  template <class T>
+  friend json_detail::Error json_detail::decodeValue(const json_detail::Node&, const json_detail::PathLink*,
+                                                      std::string_view, T&);
+
+  // A record's reader while decoding: path and value belong to the caller.
+  JsonReader(const json_detail::Node& value, const json_detail::PathLink* link);
+  // A child: its last path step is its own.
+  JsonReader(const json_detail::Node& value, const json_detail::PathLink* parent, std::string_view key,
+             std::optional<JsonError>* sink);
   // The member under key, or null after recording why (this value is not an object, or a
   // required key is missing).
-  const Json* member(std::string_view key, bool required) const;
+  const json_detail::Node* member(std::string_view key, bool required) const;
   void record(JsonError error) const;
 
-  const Json* value_;
-  std::string path_;
+  const json_detail::Node* value_;
+  const json_detail::PathLink* link_;
+  // The step and text link_ points to, for readers that own them (a Json's reader, a child).
+  json_detail::PathLink ownLink_;
+  std::string ownText_;
+  std::shared_ptr<const json_detail::Document> document_;
+  mutable std::unique_ptr<std::string> pathText_;
+  mutable std::unique_ptr<Json> json_;
   mutable std::optional<JsonError> ownError_;
   std::optional<JsonError>* sink_;
 };
@@ -446,16 +495,20 @@ std::optional<std::string> jsonNumberText(double value);
 
 template <class T>
 JsonResult<T> decodeJson(const Json& value) {
+  const auto document = json_detail::documentOf(value);
   T out{};
-  if (auto e = json_detail::decodeValue(value, std::string(), {}, out)) return std::move(*e);
+  if (auto e = json_detail::decodeValue(json_detail::rootOf(*document), nullptr, {}, out)) return std::move(*e);
   return out;
 }
 
+// Decodes straight from the text, without building a Json first.
 template <class T>
 JsonResult<T> decodeJsonText(std::string_view text) {
-  auto parsed = json_detail::parseShared(text);
+  auto parsed = json_detail::parseDocument(text);
   if (!parsed) return std::move(parsed).error();
-  return decodeJson<T>(**parsed);
+  T out{};
+  if (auto e = json_detail::decodeValue(json_detail::rootOf(**parsed), nullptr, {}, out)) return std::move(*e);
+  return out;
 }
 
 template <class T>
@@ -476,7 +529,7 @@ JsonResult<std::string> encodeJsonText(const T& value, const JsonTextOptions& op
 namespace json_detail {
 
 template <class T>
-Error decodeValue(const Json& v, const std::string& path, std::string_view key, T& out) {
+Error decodeValue(const Node& v, const PathLink* path, std::string_view key, T& out) {
   if constexpr (std::is_same_v<T, std::string>) {
     return readString(v, path, key, out);
   } else if constexpr (std::is_same_v<T, bool>) {
@@ -520,7 +573,8 @@ Error decodeValue(const Json& v, const std::string& path, std::string_view key, 
     out.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
       typename T::value_type element{};
-      if (auto e = decodeValue(arrayElement(v, i), elementPath(path, i), {}, element)) return e;
+      const auto link = PathLink::element(path, i);
+      if (auto e = decodeValue(arrayElement(v, i), &link, {}, element)) return e;
       out.push_back(std::move(element));
     }
     return std::nullopt;
@@ -530,7 +584,8 @@ Error decodeValue(const Json& v, const std::string& path, std::string_view key, 
     out.clear();
     for (const auto& [name, member] : objectMembers(v)) {
       typename T::mapped_type element{};
-      if (auto e = decodeValue(*member, memberPath(path, name), name, element)) return e;
+      const auto link = PathLink::member(path, name);
+      if (auto e = decodeValue(*member, &link, name, element)) return e;
       out.emplace(std::string(name), std::move(element));
     }
     return std::nullopt;
@@ -545,7 +600,7 @@ Error decodeValue(const Json& v, const std::string& path, std::string_view key, 
     JsonResult<T> decoded = T::decode(JsonReader(v, path));
     if (!decoded) {
       JsonError e = std::move(decoded).error();
-      if (e.key.empty() && e.path == path) e.key = std::string(key);
+      if (e.key.empty() && e.path == pathText(path)) e.key = std::string(key);
       return e;
     }
     out = std::move(decoded).value();

@@ -39,6 +39,7 @@
 #include "platform/ui/binding.hpp"
 #include "platform/ui/geometry.hpp"
 #include "platform/ui/view_color.hpp"
+#include "tivaro/export.hpp"
 
 namespace tivaro::platform {
 
@@ -303,7 +304,7 @@ std::string identityKey(const K& key);
   Node name params &&;                            \
   Node name params const& { return Node(*this).name args; }
 
-class Node {
+class TIVARO_API Node {
  public:
   // The empty view.
   Node();

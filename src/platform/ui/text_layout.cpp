@@ -25,11 +25,12 @@
 
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig and Pango keep caches they never free (and lose some when the font configuration
-// changes); the leak checker is told to leave those libraries alone.
-extern "C" const char* __lsan_default_suppressions() {
+// changes); the leak checker is told to leave those libraries alone. The sanitizer runtime looks
+// these hooks up in the executable's dynamic symbols, so they stay visible under -fvisibility=hidden.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
   return "leak:libfontconfig.so\nleak:libpangoft2-1.0.so\nleak:libpango-1.0.so\nleak:libharfbuzz.so\n";
 }
-extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
 namespace tivaro::platform {

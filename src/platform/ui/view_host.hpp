@@ -31,6 +31,7 @@
 #include "platform/ui/platform_services.hpp"
 #include "platform/ui/renderer.hpp"
 #include "platform/ui/view.hpp"
+#include "tivaro/export.hpp"
 
 namespace tivaro::platform {
 
@@ -197,14 +198,14 @@ struct PresentationInfo {
 
 // The host's navigation controller as the module sees it: the module's root is pushed onto it
 // (animated) and pops itself when it dismisses.
-class HostNavigation {
+class TIVARO_API HostNavigation {
  public:
   virtual ~HostNavigation() = default;
   virtual void push(Node view, bool animated) = 0;
   virtual void pop(bool animated) = 0;
 };
 
-class ViewHost : public HostNavigation {
+class TIVARO_API ViewHost : public HostNavigation {
  public:
   struct Options {
     PlatformServices services;                 // missing ones: Linux defaults

@@ -274,6 +274,65 @@ TEST(JsonReader, InvalidTextIsDataCorrupted) {
   EXPECT_TRUE(parseJson("[\"" + std::string(1000, '[') + "\\\"[\"]"));
 }
 
+// Text is decoded without building a Json first; it must read exactly as its parsed Json does.
+TEST(JsonReader, TextDecodesAsItsParsedJson) {
+  struct Keyed {
+    std::vector<std::string> keys;
+    std::optional<std::int64_t> a;
+    Json raw;
+    static JsonResult<Keyed> decode(const JsonReader& r) {
+      Keyed k;
+      k.keys = r.keys();
+      k.a = r.optional<std::int64_t>("a");
+      k.raw = r.json();
+      return r.finish(std::move(k));
+    }
+  };
+  const auto same = [](const std::string& text) {
+    const auto parsed = parseJson(text);
+    ASSERT_TRUE(parsed) << text;
+    const auto map = decodeJsonText<std::map<std::string, Currency>>(text);
+    const auto fromJson = decodeJson<std::map<std::string, Currency>>(*parsed);
+    ASSERT_EQ(bool(map), bool(fromJson)) << text;
+    if (map) {
+      EXPECT_EQ(*map, *fromJson) << text;
+    } else {
+      EXPECT_EQ(map.error(), fromJson.error()) << text << ": " << map.error().message();
+    }
+    const auto keyed = decodeJsonText<Keyed>(text);
+    const auto keyedJson = decodeJson<Keyed>(*parsed);
+    ASSERT_EQ(bool(keyed), bool(keyedJson)) << text;
+    if (keyed) {
+      EXPECT_EQ(keyed->keys, keyedJson->keys) << text;
+      EXPECT_EQ(keyed->a, keyedJson->a) << text;
+      EXPECT_EQ(keyed->raw, *parsed) << text;
+      EXPECT_EQ(keyed->raw.dump(), parsed->dump()) << text;  // number kinds kept
+    } else {
+      EXPECT_EQ(keyed.error(), keyedJson.error()) << text;
+    }
+  };
+  for (const char* text : {
+           // A repeated key counts once, with its last value.
+           R"({"a":{"code":"A"},"a":{"code":"B"}})",
+           R"({"a":{"code":"A"},"b":{"code":"B"},"a":{}})",
+           R"({"a":{},"b":{"code":"B"},"a":{"code":"A"}})",
+           // A map's members are checked in key order, whatever the order of the text.
+           R"({"z":{"code":1},"m":{},"b":{"code":"B"}})",
+           R"({"b":{"code":"B","decimalPlaces":1.5},"a":{"code":"A","decimalPlaces":18446744073709551615}})",
+           R"({"x":{"code":"X","decimalPlaces":-1e300}})",
+           R"({"a":3,"q":[1,-2,3.5,1e2,18446744073709551615,"s",null,true,{}]})",
+           R"({"a":"3"})",
+           R"({"":{"code":""}})",
+           R"({})",
+       }) {
+    same(text);
+  }
+  // Nesting is limited the same way as for parsed text.
+  const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  EXPECT_TRUE(decodeJsonText<Json>(nested(512)));
+  EXPECT_EQ(decodeJsonText<Json>(nested(513)).error().description, "The given data was not valid JSON.");
+}
+
 TEST(JsonReader, BareValuesCanBeProbedByType) {
   const auto decode = [](const char* text) { return decodeJsonText<AnyFieldValue>(text).value().value; };
   EXPECT_EQ(std::get<std::string>(decode(R"("12")")), "12");
