@@ -72,12 +72,17 @@ inline std::vector<RecipientData> recipients(int count) {
   return out;
 }
 
-// The recipient list screen showing `count` recipients in their sections.
-inline std::shared_ptr<RecipientListView> recipientListView(int count) {
+// The recipient list screen showing `count` recipients in their sections; the one at `edited`
+// (if any) has a longer last name.
+inline std::shared_ptr<RecipientListView> recipientListView(int count, int edited = -1) {
   launchServices();
   auto view = std::make_shared<RecipientListView>(nullptr, nullptr, false);
   auto& model = *view->viewModel();
   auto list = recipients(count);
+  if (edited >= 0 && edited < count) {
+    auto& r = list[static_cast<std::size_t>(edited)];
+    r.lastName = r.lastName.value_or("") + " Edited";
+  }
   model.setOriginalRecipientList(list);
   model.setRecipientList(list);
   model.groupRecipients();
@@ -96,17 +101,28 @@ inline std::vector<std::shared_ptr<Transfer>> transfers(int count) {
                   28 - i % 28, i % 60);
     t->createdAt = date;
     t->receiveAmount = 100.0 + i * 3.25;
-    t->destinationCurrency = DestinationCurrency{.name = "Mexican Peso", .iso3Code = "MXN", .symbol = "$", .decimalPlaces = 2};
-    t->recipientDetails = RecipientDetails{.firstName = kFirstNames[i % 20], .lastName = "Lastname" + std::to_string(i % 97)};
+    DestinationCurrency currency;
+    currency.name = "Mexican Peso";
+    currency.iso3Code = "MXN";
+    currency.symbol = "$";
+    currency.decimalPlaces = 2;
+    t->destinationCurrency = currency;
+    RecipientDetails recipient;
+    recipient.firstName = kFirstNames[i % 20];
+    recipient.lastName = "Lastname" + std::to_string(i % 97);
+    t->recipientDetails = recipient;
     out.push_back(std::move(t));
   }
   return out;
 }
 
-// The transfer history screen showing `count` transfers in month sections.
-inline std::shared_ptr<TransferListView> transferHistoryView(int count) {
+// The transfer history screen showing `count` transfers in month sections; the one at `edited`
+// (if any) received a larger amount.
+inline std::shared_ptr<TransferListView> transferHistoryView(int count, int edited = -1) {
   launchServices();
-  auto model = std::make_shared<TransferListViewModel>(transfers(count), TransferListType::history);
+  auto list = transfers(count);
+  if (edited >= 0 && edited < count) list[static_cast<std::size_t>(edited)]->receiveAmount = 123456.78;
+  auto model = std::make_shared<TransferListViewModel>(std::move(list), TransferListType::history);
   return std::make_shared<TransferListView>(model, std::make_shared<TransferListInteractor>(), nullptr);
 }
 

@@ -67,6 +67,17 @@ class HostHomeView final : public View {
   std::function<void()> openLatest_;
 };
 
+// The device as the demo host sets it up: the sender allows the camera when the module asks (the
+// identity check takes photos of a document).
+ViewHost::Options hostOptions(const std::function<void(const std::string&)>& print) {
+  ViewHost::Options options;
+  options.services.camera = std::make_shared<HostCameraPermission>([print](std::function<void(bool)> answer) {
+    print("host: the sender allows the camera");
+    answer(true);
+  });
+  return options;
+}
+
 }  // namespace
 
 DemoApp::DemoApp(DemoOptions options, std::function<void(const std::string&)> print)
@@ -75,7 +86,8 @@ DemoApp::DemoApp(DemoOptions options, std::function<void(const std::string&)> pr
       settings_(settingsFor(options_.platformURL)),
       backend_(std::make_shared<HostBackend>(options_.platformURL, options_.credentials)),
       delegate_(std::make_shared<DemoDelegate>(backend_, options_.senderId, print_)),
-      host_(std::make_shared<ViewHost>(mainScheduler())) {
+      clock_(mainScheduler()),
+      host_(std::make_shared<ViewHost>(clock_, hostOptions(print_))) {
   auto& module = tivaro::Tivaro::shared();
   module.setEnvironment(tivaro::TivaroEnvironment::sandbox);
   look_.language = options_.language;
@@ -134,6 +146,14 @@ void DemoApp::closeModule() {
     return;
   }
   tivaro::Tivaro::shared().close();
+}
+
+void DemoApp::limitSession(std::optional<double> seconds) {
+  // The module keeps the last limit it was given, so lifting one means a long one.
+  constexpr double kDay = 24 * 60 * 60;
+  if (!seconds && !sessionLimited_) return;
+  sessionLimited_ = seconds.has_value();
+  tivaro::Tivaro::shared().close(seconds.value_or(kDay), [print = print_] { print("host: the session expired"); });
 }
 
 bool DemoApp::runUntil(const std::function<bool()>& done, double seconds) {

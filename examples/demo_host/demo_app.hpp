@@ -5,8 +5,10 @@
 // module's internal deployment settings, as a host's build would configure it.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "clock_speed.hpp"
 #include "core/deployment_settings.hpp"
 #include "demo_delegate.hpp"
 #include "host_backend.hpp"
@@ -59,6 +61,13 @@ class DemoApp {
   // From a launch until the module calls the host's dismiss action (or the host pops details).
   bool isModuleOpen() const { return moduleOpen_; }
 
+  // The host's idle limit: the module warns a minute before `seconds` without activity pass, then
+  // ends the session. Without a value the limit goes back to a day.
+  void limitSession(std::optional<double> seconds);
+  bool sessionLimited() const { return sessionLimited_; }
+  // Makes the screens' time pass `factor` times as fast (1: real time).
+  void setClockSpeed(double factor) { clock_.setSpeed(factor); }
+
   // Drives the main queue until `done` holds (checked every 20 ms and after each task burst)
   // or `seconds` pass; true when it held.
   bool runUntil(const std::function<bool()>& done, double seconds);
@@ -74,10 +83,12 @@ class DemoApp {
   tivaro::ScopedDeploymentSettings settings_;
   std::shared_ptr<HostBackend> backend_;
   std::shared_ptr<DemoDelegate> delegate_;
+  FastForwardScheduler clock_;
   std::shared_ptr<tivaro::platform::ViewHost> host_;
   DemoLook look_;
   bool moduleOpen_ = false;
   bool showingDetails_ = false;
+  bool sessionLimited_ = false;
 };
 
 // Identifiers of the home screen's launch button and latest-transfer row.

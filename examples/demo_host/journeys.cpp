@@ -365,8 +365,8 @@ bool startTransferReady(DemoApp& app) {
 }
 
 // The destination country (its English and Spanish names), the amount to send, the quotes per
-// delivery method and the one chosen (its row's method key), then the start-transfer screen's
-// Continue.
+// delivery method and the one chosen (its row's key: the method, or a wallet provider's code),
+// then the start-transfer screen's Continue.
 std::vector<Step> choosingDestination(std::string country, std::string spanishCountry, std::string amount,
                                       std::string method) {
   const std::string row = "quoteRow" + method;
@@ -395,6 +395,39 @@ std::vector<Step> choosingDestination(std::string country, std::string spanishCo
        .act = {tapOn("continueButton")},
        .picture = false},
   };
+}
+
+// From the host's home screen into the module, whose home starts a transfer, up to the start-transfer
+// screen's Continue with the destination, amount and delivery method chosen.
+std::vector<Step> startingATransfer(std::string country, std::string spanishCountry, std::string amount,
+                                    std::string method) {
+  return joined({
+      intoTheModule(tapOn("startATransferButton")),
+      {{.screen = "start-transfer",
+        .waitingFor = "the start-transfer screen",
+        .shown = startTransferReady,
+        .act = {tapOn("recipientCountryDropdown")}}},
+      choosingDestination(std::move(country), std::move(spanishCountry), std::move(amount), std::move(method)),
+  });
+}
+
+// The saved recipients, where the sender picks one.
+Step savedRecipientChosen(const std::string& recipientId) {
+  const std::string row = "recipientRow-" + recipientId;
+  return {.screen = "recipients",
+          .waitingFor = "the saved recipients",
+          .shown = [row](DemoApp& app) { return shows(app, row) && !presenting(app) && !busy(app); },
+          .act = {tapOn(row)}};
+}
+
+// The chosen recipient's profile, without an account for the transfer: the sender adds one.
+Step deliveryMethodAdded() {
+  return {.screen = "recipient-profile",
+          .waitingFor = "the recipient's profile without a fitting account",
+          .shown = [](DemoApp& app) {
+            return shows(app, "recipientProfileView") && shows(app, "recipientProfileAddDeliveryMethod") && !busy(app);
+          },
+          .act = {tapOn("recipientProfileAddDeliveryMethod")}};
 }
 
 // The funding cards, where the sender pays with a saved card.
@@ -559,17 +592,9 @@ std::vector<Step> pickupChoice(const std::string& screen, const std::string& lis
 
 std::vector<Step> cashPickup() {
   return joined({
-      intoTheModule(tapOn("startATransferButton")),
-      {{.screen = "start-transfer",
-        .waitingFor = "the start-transfer screen",
-        .shown = startTransferReady,
-        .act = {tapOn("recipientCountryDropdown")}}},
-      choosingDestination("Mexico", kMexicoSpanish, "300", "CASH_PICKUP"),
+      startingATransfer("Mexico", kMexicoSpanish, "300", "CASH_PICKUP"),
       {
-          {.screen = "recipients",
-           .waitingFor = "the saved recipients",
-           .shown = [](DemoApp& app) { return shows(app, "recipientRow-rcp-1001") && !presenting(app); },
-           .act = {tapOn("recipientRow-rcp-1001")}},
+          savedRecipientChosen("rcp-1001"),
           {.screen = "missing-information",
            .waitingFor = "the form of the recipient's missing details",
            .shown = [](DemoApp& app) { return shows(app, "recipientMissingView") && shows(app, "ADDRESS_CITY") && !busy(app); },
@@ -598,6 +623,135 @@ std::vector<Step> cashPickup() {
   });
 }
 
+
+// ---- 3. a mobile wallet and a card
+
+// The form of the details the platform now asks about a saved recipient; they are optional, and
+// the sender goes on without them.
+Step missingDetailsLeftOut() {
+  return {.screen = "missing-information",
+          .waitingFor = "the form of the recipient's missing details",
+          .shown = [](DemoApp& app) { return shows(app, "recipientMissingView") && shows(app, "ADDRESS_CITY") && !busy(app); },
+          .act = {tapOn("recipientMissingButtonContinue")}};
+}
+
+// Wallet quotes come one per provider, keyed by the provider's code.
+constexpr const char* kGCash = "PH010198";
+
+std::vector<Step> walletAndCard() {
+  return joined({
+      startingATransfer("Philippines", "Filipinas", "100", kGCash),
+      {
+          savedRecipientChosen("rcp-1004"),
+          deliveryMethodAdded(),
+          missingDetailsLeftOut(),
+          {.screen = "mobile-wallet",
+           .waitingFor = "the new mobile wallet's form",
+           .shown = [](DemoApp& app) {
+             return shows(app, "mobileWalletView") && shows(app, "MOBILE_WALLET_PROVIDER") && !presenting(app) && !busy(app);
+           },
+           .act = {tapOn("MOBILE_WALLET_PROVIDER")}},
+          {.screen = "wallet-providers",
+           .waitingFor = "the wallet providers",
+           .shown = [](DemoApp& app) { return presenting(app) && showsText(app, "GCash"); },
+           .act = {tapOnText("GCash")}},
+          {.screen = "wallet-provider-chosen",
+           .waitingFor = "the wallet provider chosen",
+           .shown = [](DemoApp& app) { return shows(app, "mobileWalletView") && showsText(app, "GCash") && !presenting(app); },
+           .act = {typing("PHONE_NUMBER", "9171234567"), [](DemoApp& app) {
+                     app.host().hideKeyboard();
+                     return true;
+                   }}},
+          {.screen = "mobile-wallet-filled",
+           .waitingFor = "the wallet's phone number typed",
+           .shown = [](DemoApp& app) {
+             return app.host().find(byId("PHONE_NUMBER")).text() == "9171234567" && looksEnabled(app, "continueButton");
+           },
+           .act = {tapOn("continueButton")}},
+          savedCardChosen(),
+      },
+      additionalInformation(),
+      reviewAndSubmission(),
+      // Then to a card in Mexico.
+      startingATransfer("Mexico", kMexicoSpanish, "150", "PUSH_TO_CARD"),
+      {
+          savedRecipientChosen("rcp-1001"),
+          deliveryMethodAdded(),
+          missingDetailsLeftOut(),
+          // The hosted card page, where the recipient's card is typed in; once the platform has
+          // it, the page lets the sender continue.
+          {.screen = "recipient-card-page",
+           .waitingFor = "the recipient's card page with the card it saved",
+           .shown = [](DemoApp& app) { return shows(app, "recipientCardScreen") && looksEnabled(app, "continueButton"); },
+           .act = {tapOn("continueButton")}},
+          savedCardChosen(),
+      },
+      additionalInformation(),
+      reviewAndSubmission(),
+  });
+}
+
+// ---- 7. an identity check, the session countdown and its expiry
+
+// Where the identity check's page ends: the address the platform named with the page's, on the
+// platform's host.
+std::string identityCheckEnd(const std::string& pageUrl) {
+  const auto path = pageUrl.find("/kyc/flow/");
+  return path == std::string::npos ? std::string() : pageUrl.substr(0, path) + "/kyc/complete";
+}
+
+bool identityPageLoaded(DemoApp& app) {
+  auto page = app.host().find(byId("kycWebView"));
+  return page.exists() && !page.loadedUrl().value_or("").empty() && !busy(app);
+}
+
+// The countdown shown before an idle session ends, and the alert once it has ended.
+constexpr const char* kCountdownTitle = "Your session is about to end";
+constexpr const char* kExpiredTitle = "Session expired";
+
+std::vector<Step> identityCheckAndExpiry() {
+  return joined({
+      startingATransfer("Mexico", kMexicoSpanish, "200", "BANK_ACCOUNT"),
+      {
+          {.screen = "identity-check",
+           .waitingFor = "the identity check's introduction",
+           .shown = [](DemoApp& app) { return shows(app, "KYCOnboardingContinueButton") && !busy(app); },
+           .act = {tapOn("KYCOnboardingContinueButton")}},
+          // The identity vendor's pages run in the web view; the walk stands in for the person
+          // going through them by taking the page to the address the flow ends at.
+          {.screen = "identity-page",
+           .waitingFor = "the identity check's page",
+           .shown = identityPageLoaded,
+           .act = {[](DemoApp& app) {
+             auto page = app.host().find(byId("kycWebView"));
+             const auto end = identityCheckEnd(page.loadedUrl().value_or(""));
+             if (end.empty()) return false;
+             page.simulateNavigation(end);
+             return true;
+           }}},
+          // The transfer goes on. The sender pauses here, and the host's idle limit (its shortest,
+          // 61 seconds) runs out: the walk has the screens' time pass twenty times as fast, so
+          // the minute of the countdown takes three seconds.
+          {.screen = "recipients",
+           .waitingFor = "the saved recipients after the identity check",
+           .shown = [](DemoApp& app) { return shows(app, "recipientRow-rcp-1001") && !presenting(app) && !busy(app); },
+           .act = {[](DemoApp& app) {
+             app.limitSession(61);
+             app.setClockSpeed(20);
+             return true;
+           }}},
+          {.screen = "session-countdown",
+           .waitingFor = "the countdown before the session ends",
+           .shown = [](DemoApp& app) { return presenting(app) && showsText(app, kCountdownTitle); },
+           .act = {nothing()}},
+          {.screen = "session-expired",
+           .waitingFor = "the end of the session",
+           .shown = [](DemoApp& app) { return presenting(app) && showsText(app, kExpiredTitle); },
+           .act = {tapOnText("Close")}},
+      },
+  });
+}
+
 }  // namespace
 
 std::vector<Journey> journeys() {
@@ -609,6 +763,10 @@ std::vector<Journey> journeys() {
          data.termsAccepted = false;
        },
        .steps = firstTransfer()},
+      {.number = 7,
+       .title = "an identity check the platform asks for, then the session's countdown and expiry",
+       .world = [](SeedData& data) { data.sender["kycStatus"] = "ID_REQUIRED"; },
+       .steps = identityCheckAndExpiry()},
       {.number = 8,
        .title = "the first transfer again in Spanish, with day-first dates and a dark appearance",
        .world = [](SeedData& data) {
@@ -620,6 +778,19 @@ std::vector<Journey> journeys() {
       {.number = 2,
        .title = "a saved recipient paid by cash pickup, with the missing-information form",
        .steps = cashPickup()},
+      {.number = 3,
+       .title = "a transfer by mobile wallet and one by push to card",
+       .world = [](SeedData& data) {
+         // The recipients have no wallet or card account yet: the journey adds them.
+         for (auto& recipient : data.recipients) {
+           auto& accounts = recipient["recipientAccounts"];
+           for (auto it = accounts.begin(); it != accounts.end();) {
+             const auto method = (*it)["transferMethod"];
+             it = method == "MOBILE_WALLET" || method == "PUSH_TO_CARD" ? accounts.erase(it) : it + 1;
+           }
+         }
+       },
+       .steps = walletAndCard()},
       {.number = 4,
        .title = "managing recipients: list, search, profile, delete an account, delete a recipient",
        .steps = managingRecipients()},

@@ -127,6 +127,13 @@ class Walker {
     // The module may still be loading what the last screen asked for; let that finish, so
     // nothing is left in flight when the next journey changes the platform's world.
     app_.runFor(0.5);
+    // A journey that limited the session lifts the limit again, and the module takes that in
+    // (its check of the host's limit runs two seconds later) before the next journey starts.
+    app_.setClockSpeed(1);
+    if (app_.sessionLimited()) {
+      app_.limitSession(std::nullopt);
+      app_.runFor(2.5);
+    }
     return true;
   }
 

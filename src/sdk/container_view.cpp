@@ -18,7 +18,6 @@
 #include "features/sender/terms/terms_and_conditions_bottom_sheet.hpp"
 #include "sdk/container_view_model.hpp"
 #include "sdk/interaction_observers.hpp"
-#include "sdk/placeholder_screens.hpp"
 #include "sdk/tivaro_view_factory.hpp"
 #include "services/analytics.hpp"
 #include "services/flag_manager.hpp"
@@ -225,12 +224,9 @@ Node ContainerView::rootScreen() {
     content = Node(homeScene(previous.value_or(root)));
   } else if (root == RootScreen::recipientList) {
     content = Node(rootRecipientList()).onAppear(recordStep);
-  } else if (root == RootScreen::startTransfer) {
+  } else {
     // Its view model carries over between renders with the screen's place in the stack.
     content = Node(std::make_shared<StartTransferView>()).onAppear(recordStep);
-  } else {
-    content = Node(std::make_shared<StepPlaceholderView>(
-        StepPlaceholderView::Content{.name = name, .onAppear = recordStep}));
   }
   Node screen = withFirstLoadBanner(std::move(content))
                     .identity(name)

@@ -4,7 +4,6 @@
 #include "features/recipient_accounts/bank/bank_receipt_bottom_modal_view.hpp"
 #include "features/recipient_accounts/push_to_card/recipient_card_view_model.hpp"
 #include "features/sender/add_card/sender_card_view_model.hpp"
-#include "features/sender/kyc/kyc_onboarding_screen.hpp"
 #include "features/start_transfer/start_transfer_view_model.hpp"
 #include "flow/inject.hpp"
 #include "flow/tivaro_flow_state.hpp"
@@ -161,10 +160,8 @@ void registerServiceGroups(Container& container) {
   registerRepositories(container);
   registerUseCases(container);
   registerViewModels(container);
-  // Not services: the form's bank field searches through the bank search sheet, and the
-  // start-transfer page's identity-verification sheet shows the verification introduction.
+  // Not a service: the form's bank field searches through the bank search sheet.
   registerBankSearchSheet();
-  registerKycSheet();
 }
 
 }  // namespace tivaro

@@ -39,54 +39,10 @@
 #include "features/review/transfer_review_view.hpp"
 #include "features/review/visa_branding_view.hpp"
 #include "flow/tivaro_router.hpp"
-#include "sdk/placeholder_screens.hpp"
 
 namespace tivaro {
 
 using namespace platform;
-
-namespace {
-
-using Values = std::vector<PlaceholderValue>;
-
-std::string boolText(bool value) { return value ? "true" : "false"; }
-
-std::string transferText(const std::shared_ptr<Transfer>& transfer) {
-  return transfer ? transfer->transferId : kAbsentValue;
-}
-
-std::string recipientText(const std::optional<RecipientData>& recipient) {
-  return recipient ? recipient->recipientId : kAbsentValue;
-}
-
-std::string accountText(const std::optional<RecipientAccount>& account) {
-  return account ? account->recipientAccountId.value_or("unsaved") : kAbsentValue;
-}
-
-std::string quoteText(const std::optional<Quote>& quote) {
-  return quote ? quote->quoteHistoryId.value_or(quote->transferMethod) : kAbsentValue;
-}
-
-std::string methodText(const std::optional<TransferType>& method) {
-  return method ? std::string(rawValue(method->id)) : kAbsentValue;
-}
-
-std::string senderAccountText(const std::optional<SenderAccount>& account) {
-  return account ? account->accountId : kAbsentValue;
-}
-
-template <class T>
-std::string countText(const std::optional<std::vector<T>>& list) {
-  return list ? std::to_string(list->size()) : kAbsentValue;
-}
-
-// The screen of a step that keeps the router it is handed.
-Node screen(const StateStep& step, Values values, const std::shared_ptr<TivaroRouter>& router) {
-  return Node(std::make_shared<StepPlaceholderView>(StepPlaceholderView::Content{
-      .name = std::string(step.caseName()), .values = std::move(values), .router = router}));
-}
-
-}  // namespace
 
 TivaroViewFactory::TivaroViewFactory() = default;
 

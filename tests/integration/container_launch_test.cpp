@@ -19,7 +19,6 @@
 #include "sandbox/sandbox.hpp"
 #include "sandbox/world.hpp"
 #include "sdk/container_view.hpp"
-#include "sdk/placeholder_screens.hpp"
 #include "sdk/tivaro_internals.hpp"
 #include "services/api_request.hpp"
 #include "support/configuration_scope.hpp"
@@ -67,10 +66,8 @@ class ContainerLaunchTest : public ::testing::Test {
   // Runs the main queue until `done` holds (bounded: real requests).
   bool runUntil(const std::function<bool()>& done) { return testing::runUntil(queue, done); }
 
-  // The home screen, or the stand-in of a step whose screen is not built yet.
-  bool shows(const std::string& name) {
-    return host->exists(byId(name == "home" ? "homeScreen" : name + "Placeholder"));
-  }
+  // The module's home screen shows.
+  bool showsHome() { return host->exists(byId("homeScreen")); }
 
   // A launch whose terms are accepted and whose first screen is the recipient list; the root
   // container, or none when the launch did not ask for a token once.
@@ -111,10 +108,10 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
 
   // The sender's terms are pending: the sheet lies over the stack; accepting reaches the platform.
   ASSERT_TRUE(runUntil([&] { return host->exists(byId("termsAndConditions")); })) << host->dump();
-  EXPECT_TRUE(shows("home"));
+  EXPECT_TRUE(showsHome());
   ASSERT_TRUE(host->tap(byId("termsCheckbox")));
   ASSERT_TRUE(host->tap(byId("termsAcceptButton")));
-  ASSERT_TRUE(runUntil([&] { return !host->exists(byId("termsAndConditions")) && shows("home"); })) << host->dump();
+  ASSERT_TRUE(runUntil([&] { return !host->exists(byId("termsAndConditions")) && showsHome(); })) << host->dump();
   EXPECT_TRUE(world->access([](const sandbox::SeedData& data) { return data.termsAccepted; }));
 
   // Every step of the flow reaches its screen (some still a stand-in) or, without one, a blank screen.
@@ -178,7 +175,7 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
                                                             {"pany", "payAnywhereNoticeScreen"},
                                                             {"additionalInfo", "additionalInformationScreen"},
                                                             {"visaBranding", "visaBrandingScreen"}};
-    // Real screens that need flow data this launch has not gathered: blank, no stand-in.
+    // Screens that need flow data this launch may not have gathered: the screen, or blank.
     const bool needsFlowData = name == "recipient" || name == "missing";
     if (const auto real = realScreens.find(name); real != realScreens.end()) {
       EXPECT_TRUE(host->exists(byId(real->second)));
@@ -187,13 +184,13 @@ TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
         EXPECT_TRUE(runUntil([&] { return host->exists(byKind(NodeKind::webView)); }));
       }
     } else if (needsFlowData) {
-      EXPECT_EQ(host->topScreen().viewAs<StepPlaceholderView>(), nullptr);
-    } else if (hasScreen) {
-      EXPECT_TRUE(shows(name));
-      ASSERT_NE(host->topScreen().viewAs<StepPlaceholderView>(), nullptr);
-      EXPECT_EQ(host->topScreen().viewAs<StepPlaceholderView>()->name(), name);
+      EXPECT_TRUE(host->topScreen().view == nullptr ||
+                  host->exists(byId(name == "recipient" ? "recipientView" : "recipientMissingView")))
+          << host->dump();
+    } else if (!hasScreen) {
+      EXPECT_EQ(host->topScreen().view, nullptr);
     } else {
-      EXPECT_FALSE(shows(name));
+      ADD_FAILURE() << "a step without its screen";
     }
     root->router()->pop();
     EXPECT_EQ(host->navigationDepth(), 0u);

@@ -106,6 +106,14 @@ TEST_F(DemoWalkTest, WalksEveryJourneyAndLeavesAPictureAndADumpPerVisitedScreen)
            "pickup-state-chosen", "pickup-cities", "pickup-city-chosen", "pickup-payers", "pickup-payer-chosen",
            "pickup-branches", "pickup-location-filled", "funding-cards", "additional-information",
            "additional-information-filled", "review", "submitting", "success", "transfer-details"}},
+      {3, {"host-home", "loading", "home", "start-transfer", "countries", "amount", "quote", "quotes-per-method",
+           "recipients", "recipient-profile", "missing-information", "mobile-wallet", "wallet-providers",
+           "wallet-provider-chosen", "mobile-wallet-filled", "funding-cards", "additional-information",
+           "additional-information-filled", "review", "submitting", "success", "transfer-details",
+           "host-home", "loading", "home", "start-transfer", "countries", "amount", "quote", "quotes-per-method",
+           "recipients", "recipient-profile", "missing-information", "recipient-card-page", "funding-cards",
+           "additional-information", "additional-information-filled", "review", "submitting", "success",
+           "transfer-details"}},
       {4, {"host-home", "loading", "home", "recipient-list", "recipient-search", "recipient-profile", "account-sheet",
            "delete-account-confirmation", "profile-without-account", "delete-recipient-confirmation",
            "list-without-recipient"}},
@@ -114,6 +122,8 @@ TEST_F(DemoWalkTest, WalksEveryJourneyAndLeavesAPictureAndADumpPerVisitedScreen)
       {6, {"host-home", "loading", "home", "transfer-history", "transfer-status", "transfer-details", "receipt",
            "pending-transfers", "pending-status", "share-sheet", "cancel-confirmation", "cancelled-status",
            "pending-after-cancel", "host-transfer-details"}},
+      {7, {"host-home", "loading", "home", "start-transfer", "countries", "amount", "quote", "quotes-per-method",
+           "identity-check", "identity-page", "recipients", "session-countdown", "session-expired"}},
       {8, firstTransfer},
   };
   EXPECT_EQ(names, expected);
@@ -159,22 +169,27 @@ TEST_F(DemoWalkTest, WalksEveryJourneyAndLeavesAPictureAndADumpPerVisitedScreen)
     if (request.path == "/host/v1/transfers") submissions.push_back(nlohmann::json::parse(request.body));
   }
   ASSERT_EQ(recipients.size(), 2u);
-  ASSERT_EQ(accounts.size(), 2u);
-  // In walk order: the first transfer, the cash pickup, the first transfer in Spanish.
-  ASSERT_EQ(submissions.size(), 3u);
+  std::vector<nlohmann::json> bankAccounts, walletAccounts;
+  for (const auto& account : accounts) {
+    if (account["transferMethod"] == "BANK_ACCOUNT") bankAccounts.push_back(account);
+    if (account["transferMethod"] == "MOBILE_WALLET") walletAccounts.push_back(account);
+  }
+  ASSERT_EQ(bankAccounts.size(), 2u);
+  // In walk order: the first transfer, the cash pickup, the wallet and the card, the first
+  // transfer in Spanish.
+  ASSERT_EQ(submissions.size(), 5u);
   for (std::size_t i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);
-    const auto& submission = submissions[i == 0 ? 0 : 2];
+    const auto& submission = submissions[i == 0 ? 0 : 4];
     EXPECT_NE(recipients[i].dump().find("Luc\u00EDa"), std::string::npos) << recipients[i].dump();
-    EXPECT_EQ(accounts[i]["transferMethod"], "BANK_ACCOUNT");
-    EXPECT_NE(accounts[i].dump().find("012180015098765432"), std::string::npos) << accounts[i].dump();
-    EXPECT_NE(accounts[i].dump().find("BBVA_MX"), std::string::npos) << accounts[i].dump();
+    EXPECT_NE(bankAccounts[i].dump().find("012180015098765432"), std::string::npos) << bankAccounts[i].dump();
+    EXPECT_NE(bankAccounts[i].dump().find("BBVA_MX"), std::string::npos) << bankAccounts[i].dump();
     EXPECT_EQ(submission["dstCountryIso3Code"], "MEX");
     EXPECT_EQ(submission["transferMethod"], "BANK_ACCOUNT");
     EXPECT_EQ(submission["amount"], 25000);
     EXPECT_EQ(submission["fee"], 299);
   }
-  ASSERT_EQ(recipientUpdates.size(), 1u);
+  ASSERT_FALSE(recipientUpdates.empty());
   EXPECT_EQ(fieldValue(recipientUpdates[0], "ADDRESS_CITY"), "Guadalajara") << recipientUpdates[0].dump();
   const auto& cash = submissions[1];
   EXPECT_EQ(cash["recipientId"], "rcp-1001");
@@ -187,6 +202,37 @@ TEST_F(DemoWalkTest, WalksEveryJourneyAndLeavesAPictureAndADumpPerVisitedScreen)
   EXPECT_EQ(fieldValue(cash, "PAYER_LOCATION"), "ELEKTRA-GDL-01");
   EXPECT_EQ(fieldValue(cash, "SOURCE_OF_FUNDS"), "SALARY");
   EXPECT_EQ(fieldValue(cash, "REMITTANCE_PURPOSE"), "FAMILY_SUPPORT");
+
+  // The wallet was saved with the provider and number typed, and each transfer went to the
+  // account made for it.
+  ASSERT_EQ(walletAccounts.size(), 1u);
+  EXPECT_EQ(fieldValue(walletAccounts[0], "MOBILE_WALLET_PROVIDER"), "PH010198") << walletAccounts[0].dump();
+  EXPECT_NE(walletAccounts[0].dump().find("9171234567"), std::string::npos) << walletAccounts[0].dump();
+  struct Sent {
+    const char* recipientId;
+    const char* country;
+    const char* method;
+    int amount;
+    int fee;
+    const char* seededAccountId;  // the recipient's seeded account of that method, which the journey removed
+  };
+  const Sent sent[] = {{"rcp-1004", "PHL", "MOBILE_WALLET", 10000, 199, "acc-1401"},
+                       {"rcp-1001", "MEX", "PUSH_TO_CARD", 15000, 499, "acc-1103"}};
+  for (std::size_t i = 0; i < 2; ++i) {
+    const auto& transfer = submissions[2 + i];
+    SCOPED_TRACE(transfer.dump());
+    EXPECT_EQ(transfer["recipientId"], sent[i].recipientId);
+    EXPECT_EQ(transfer["dstCountryIso3Code"], sent[i].country);
+    EXPECT_EQ(transfer["transferMethod"], sent[i].method);
+    EXPECT_EQ(transfer["amount"], sent[i].amount);
+    EXPECT_EQ(transfer["fee"], sent[i].fee);
+    const auto accountId = transfer.value("recipientAccountId", "");
+    EXPECT_FALSE(accountId.empty());
+    EXPECT_NE(accountId, sent[i].seededAccountId);
+  }
+
+  // The identity check asked the platform for its page once, and no transfer left that journey.
+  EXPECT_EQ(received("GET", "/v1/senders/verification/link").size(), 1u);
   EXPECT_EQ(received("DELETE", "/v1/recipients/"),
             (std::vector<std::string>{"DELETE /v1/recipients/rcp-1001/accounts/acc-1101", "DELETE /v1/recipients/rcp-1001"}));
   EXPECT_EQ(received("DELETE", "/v1/accounts/"), std::vector<std::string>{"DELETE /v1/accounts/sa-3002"});
@@ -203,7 +249,7 @@ TEST_F(DemoWalkTest, WalksEveryJourneyAndLeavesAPictureAndADumpPerVisitedScreen)
     ASSERT_TRUE(authorization.starts_with("Bearer ")) << request.target;
     tokens.insert(authorization.substr(7));
   }
-  const std::size_t launches = 7;  // one per journey, and the host's latest transfer
+  const std::size_t launches = 10;  // one per journey and transfer, and the host's latest transfer
   EXPECT_EQ(tokenRequests, launches);
   EXPECT_EQ(tokens.size(), launches);
   for (const auto& token : tokens) {

@@ -14,7 +14,6 @@
 #include "features/home/details_of_transfer_view.hpp"
 #include "features/recipients/recipient_list_view.hpp"
 #include "platform/ui/interface_style.hpp"
-#include "sdk/placeholder_screens.hpp"
 #include "support/container_session.hpp"
 #include "ui/color_role.hpp"
 #include "ui/loading_views.hpp"
@@ -37,20 +36,16 @@ class ContainerViewTest : public ::testing::Test {
  protected:
   // The transfer-details screen of a launch for one transfer.
   bool showsDetails() { return host().topScreen().viewAs<DetailsOfTransferView>() != nullptr; }
-  // The screen (or stand-in) that shows as the root or top screen.
+  // The root screen that shows: "home", "recipientList" or "startTransfer".
   bool shows(const std::string& name) { return host().exists(screenQuery(name)); }
   static platform::Query screenQuery(const std::string& name) {
     if (name == "home") return byId("homeScreen");
     if (name == "recipientList") return byId("recipientListView");
-    if (name == "startTransfer") return byId("startTransferScreen");
-    return byId(name + "Placeholder");
+    return byId("startTransferScreen");
   }
   bool termsShown() { return host().exists(byId("termsAndConditions")); }
   // Ticks the terms sheet's checkbox and continues.
   bool acceptTerms() { return host().tap(byId("termsCheckbox")) && host().tap(byId("termsAcceptButton")); }
-  std::string valueOf(const std::string& name, const std::string& key) {
-    return host().find(byId(name + "." + key)).text();
-  }
   // The loading view shows (and no root screen).
   bool isLoading() {
     bool spinner = false;

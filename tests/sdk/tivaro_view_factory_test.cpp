@@ -27,7 +27,6 @@
 #include "features/review/transfer_review_view.hpp"
 #include "features/review/visa_branding_view.hpp"
 #include "forms/form_factory.hpp"
-#include "sdk/placeholder_screens.hpp"
 #include "support/container_session.hpp"
 #include "support/fake_host.hpp"
 
@@ -35,7 +34,15 @@ namespace tivaro {
 namespace {
 
 using platform::Duration;
-using Values = std::vector<PlaceholderValue>;
+
+// One value a screen was built with, by name.
+struct ScreenValue {
+  std::string key;
+  std::string value;
+  friend bool operator==(const ScreenValue&, const ScreenValue&) = default;
+};
+using Values = std::vector<ScreenValue>;
+constexpr const char* kAbsentValue = "absent";
 
 // A real form value: one optional text field.
 std::shared_ptr<AnyValue> formValue() {
@@ -59,7 +66,8 @@ SenderAccount senderAccount(const std::string& id) {
   return account;
 }
 
-// What the top screen of the stack shows: a stand-in's name and values, or nothing (empty view).
+// What the top screen of the stack shows: its step's name and the values it was built with, or
+// nothing (empty view).
 struct Shown {
   std::string name;
   Values values;
@@ -114,7 +122,7 @@ class TivaroViewFactoryTest : public ::testing::Test {
     return set;
   }
 
-  // A real screen read as the stand-in it replaced: the same name and values.
+  // The transfer screens, read by their step's name and the values they were built with.
   static std::optional<Shown> readScreen(const platform::ScreenInfo& screen) {
     if (auto* details = screen.viewAs<DetailsOfTransferView>()) {
       const auto& vm = *details->viewModel();
@@ -142,15 +150,6 @@ class TivaroViewFactoryTest : public ::testing::Test {
     if (auto real = readScreen(screen)) {
       shown = real;
       EXPECT_TRUE(screen.backButtonHidden);
-    } else if (auto* view = screen.viewAs<StepPlaceholderView>()) {
-      shown = Shown{view->name(), view->values()};
-      EXPECT_TRUE(host.exists(platform::byId(view->name() + "Placeholder")));
-      for (const auto& v : view->values()) {
-        EXPECT_EQ(host.find(platform::byId(view->name() + "." + v.key)).text(), v.key + ": " + v.value);
-      }
-      // Pushed screens offer their own back button, which pops the router.
-      EXPECT_TRUE(screen.backButtonHidden);
-      EXPECT_EQ(view->router(), root->router());
     } else if (auto* list = screen.viewAs<RecipientListView>()) {
       const auto& vm = *list->viewModel();
       shown = Shown{"recipientList",
@@ -341,7 +340,7 @@ TEST_F(TivaroViewFactoryTest, MissingFlowStateValuesGiveAnEmptyViewOptionalOnesS
   flow().recipientAccount.reset();
   const auto form = pushAndRead(StateStep::recipient());
   ASSERT_TRUE(form.has_value());
-  EXPECT_EQ(form->values.back(), (PlaceholderValue{"recipient", "absent"}));
+  EXPECT_EQ(form->values.back(), (ScreenValue{"recipient", "absent"}));
 
   // The missing-information form needs the recipient whatever its payload holds.
   EXPECT_EQ(pushAndRead(StateStep::missing(std::vector<FieldSets>(2))), std::nullopt);
@@ -363,19 +362,19 @@ TEST_F(TivaroViewFactoryTest, MissingFlowStateValuesGiveAnEmptyViewOptionalOnesS
   flow().filledTransferFields.reset();
   const auto review = pushAndRead(StateStep::review());
   ASSERT_TRUE(review.has_value());
-  EXPECT_EQ(review->values.at(3), (PlaceholderValue{"cashPickupFields", "0"}));
-  EXPECT_EQ(review->values.at(4), (PlaceholderValue{"filledTransferFields", "0"}));
-  EXPECT_EQ(review->values.at(5), (PlaceholderValue{"senderAccount", "absent"}));
+  EXPECT_EQ(review->values.at(3), (ScreenValue{"cashPickupFields", "0"}));
+  EXPECT_EQ(review->values.at(4), (ScreenValue{"filledTransferFields", "0"}));
+  EXPECT_EQ(review->values.at(5), (ScreenValue{"senderAccount", "absent"}));
 
   // Values filled for another transfer field set (an earlier transfer's) are neither shown nor sent.
   for (std::size_t fields : {1u, 3u}) {
     fillFlow();
     flow().transferFields = noteFieldSet(fields);
-    EXPECT_EQ(pushAndRead(StateStep::review())->values.at(4), (PlaceholderValue{"filledTransferFields", "0"}));
+    EXPECT_EQ(pushAndRead(StateStep::review())->values.at(4), (ScreenValue{"filledTransferFields", "0"}));
   }
   fillFlow();
   flow().transferFields.reset();
-  EXPECT_EQ(pushAndRead(StateStep::review())->values.at(4), (PlaceholderValue{"filledTransferFields", "0"}));
+  EXPECT_EQ(pushAndRead(StateStep::review())->values.at(4), (ScreenValue{"filledTransferFields", "0"}));
   // The additional information builds a new form for the set in force instead.
   fillFlow();
   flow().transferFields = noteFieldSet(3);
@@ -392,14 +391,14 @@ TEST_F(TivaroViewFactoryTest, MissingFlowStateValuesGiveAnEmptyViewOptionalOnesS
   // Payloads that hold no transfer do not crash either.
   const auto noTransfer = pushAndRead(StateStep::receipt(nullptr));
   ASSERT_TRUE(noTransfer.has_value());
-  EXPECT_EQ(noTransfer->values.at(0), (PlaceholderValue{"transfer", "absent"}));
+  EXPECT_EQ(noTransfer->values.at(0), (ScreenValue{"transfer", "absent"}));
 }
 
 TEST_F(TivaroViewFactoryTest, TransferStepFromATransferListIsAStatusPresentation) {
   flow().isOpenFromTransferList = true;
   const auto shown = pushAndRead(StateStep::transfer(transfer("T-1")));
   ASSERT_TRUE(shown.has_value());
-  EXPECT_EQ(shown->values.back(), (PlaceholderValue{"isStatusPresentation", "true"}));
+  EXPECT_EQ(shown->values.back(), (ScreenValue{"isStatusPresentation", "true"}));
 }
 
 TEST_F(TivaroViewFactoryTest, APushedScreensBackButtonPopsTheRouter) {

@@ -2,9 +2,7 @@
 
 #include <utility>
 
-#include "core/localization.hpp"
-#include "ui/color_role.hpp"
-#include "ui/text_styles.hpp"
+#include "features/sender/kyc/kyc_onboarding_screen.hpp"
 
 namespace tivaro {
 
@@ -17,19 +15,14 @@ KycSheetContent& registry() {
   return content;
 }
 
-Node placeholderContent(std::function<void()>, std::function<void(bool)>) {
-  return VStack({TitleSectionText(localizedString("tvk_identity_confirmation_title")).foreground(ColorRole::text),
-                 Spacer()})
-      .padding(24)
-      .frame({.maxWidth = infinity, .maxHeight = infinity})
-      .background(ColorRole::foreground, {.ignoresSafeAreaEdges = Edge::all})
-      .accessibilityIdentifier("kycPlaceholder");
+Node verificationIntroduction(std::function<void()> dismiss, std::function<void(bool)> onFinish) {
+  return Embed<KYCOnboardingScreen>(std::move(dismiss), std::move(onFinish));
 }
 
 }  // namespace
 
 void registerKycSheetContent(KycSheetContent content) { registry() = std::move(content); }
 
-KycSheetContent kycSheetContent() { return registry() ? registry() : KycSheetContent(placeholderContent); }
+KycSheetContent kycSheetContent() { return registry() ? registry() : KycSheetContent(verificationIntroduction); }
 
 }  // namespace tivaro

@@ -1,10 +1,10 @@
 #pragma once
-// What the start-transfer page shows in its identity-verification sheet. The screen that runs the
-// verification registers itself here once at start-up (main thread); until then a stand-in
-// ("kycPlaceholder") fills the sheet and never reports an end.
+// What the start-transfer page shows in its identity-verification sheet: the verification
+// introduction (KYCOnboardingScreen), unless other content was put there (tests of the page put a
+// scripted flow there; main thread):
 //
 //   registerKycSheetContent([](std::function<void()> dismiss, std::function<void(bool)> onFinish) {
-//     return Embed<VerificationScreen>(std::move(dismiss), std::move(onFinish));
+//     return Embed<ScriptedFlow>(std::move(dismiss), std::move(onFinish));
 //   });
 //
 // `dismiss` lowers the sheet; `onFinish(ok)` reports how the verification flow ended.
@@ -17,9 +17,9 @@ namespace tivaro {
 using KycSheetContent =
     std::function<platform::Node(std::function<void()> dismiss, std::function<void(bool ok)> onFinish)>;
 
-// An empty function restores the stand-in.
+// An empty function restores the verification introduction.
 void registerKycSheetContent(KycSheetContent content);
-// The registered content, or the stand-in.
+// The registered content, or the verification introduction.
 KycSheetContent kycSheetContent();
 
 }  // namespace tivaro

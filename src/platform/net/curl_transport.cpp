@@ -5,6 +5,7 @@
 #include <array>
 #include <atomic>
 #include <climits>
+#include <cstdlib>
 #include <cmath>
 #include <cstdint>
 #include <mutex>
@@ -297,10 +298,16 @@ CurlTransport::CurlTransport() : engine_(std::make_shared<Engine>()) { engine_->
 CurlTransport::~CurlTransport() { engine_->stop(); }
 
 CurlTransport& CurlTransport::shared() {
-  // Constructed on first use, which initialises curl (and OpenSSL) first: their exit handlers are
-  // registered before this object's destructor and so run after it.
-  static CurlTransport transport;
-  return transport;
+  // Never destroyed: work on the background threads (event posts) may still send through it while
+  // the process exits, and a destroyed transport would crash them. Its I/O thread is stopped by an
+  // exit handler registered after curl (and OpenSSL) registered theirs, so it ends before they
+  // clean up; sends after that are queued and never run.
+  static CurlTransport* transport = [] {
+    auto* made = new CurlTransport;
+    std::atexit([] { transport->engine_->stop(); });
+    return made;
+  }();
+  return *transport;
 }
 
 Cancellable CurlTransport::send(HttpRequest request, Scheduler& deliverOn, HttpCompletion completion) {

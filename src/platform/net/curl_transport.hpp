@@ -16,7 +16,7 @@ class CurlTransport final : public HttpTransport {
   CurlTransport(const CurlTransport&) = delete;
   CurlTransport& operator=(const CurlTransport&) = delete;
 
-  // The process-wide transport the module sends through; stopped at exit.
+  // The process-wide transport the module sends through; its I/O stops at exit, sends stay safe.
   static CurlTransport& shared();
 
   [[nodiscard]] Cancellable send(HttpRequest request, Scheduler& deliverOn, HttpCompletion completion) override;

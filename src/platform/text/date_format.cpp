@@ -69,30 +69,63 @@ std::unique_ptr<icu::DateFormat> makeStyleFormat(DateStyle style, const DateOpti
                     options);
 }
 
-// Formatters by what makes them (pattern or style, locale, zone, calendar), per thread: making
-// one loads the locale's data, which costs far more than formatting a date, and a list formats
-// a date per row on every render. An ICU formatter is not safe to share between threads.
-const icu::DateFormat* cachedFormat(std::string key, const DateOptions& options,
-                                    const std::function<std::unique_ptr<icu::DateFormat>()>& make) {
-  thread_local std::unordered_map<std::string, std::unique_ptr<icu::DateFormat>> formats;
+// What makes a formatter: its pattern or style ("p:..." / "s:..."), locale, zone and calendar.
+std::string formatKey(std::string_view what, const DateOptions& options) {
+  std::string key(what);
   key += '|';
   key += options.locale.empty() ? currentLocale() : options.locale;
   key += '|';
   key += options.timeZone.empty() ? deviceTimeZone() : options.timeZone;
   key += options.calendar == DateCalendar::gregorian ? "|g" : "|c";
+  return key;
+}
+
+std::string patternKey(std::string_view pattern, const DateOptions& options) {
+  return formatKey("p:" + std::string(pattern), options);
+}
+
+std::string styleKey(DateStyle style, const DateOptions& options) {
+  return formatKey(style == DateStyle::shortStyle ? "s:short" : "s:medium", options);
+}
+
+// Formatters by key, per thread: making one loads the locale's data, which costs far more than
+// formatting a date, and a list formats a date per row on every render. An ICU formatter is not
+// safe to share between threads.
+const icu::DateFormat* cachedFormat(const std::string& key, const std::function<std::unique_ptr<icu::DateFormat>()>& make) {
+  thread_local std::unordered_map<std::string, std::unique_ptr<icu::DateFormat>> formats;
   if (auto it = formats.find(key); it != formats.end()) return it->second.get();
   if (formats.size() >= 64) formats.clear();
-  return formats.emplace(std::move(key), make()).first->second.get();
+  return formats.emplace(key, make()).first->second.get();
 }
 
-const icu::DateFormat* patternFormat(std::string_view pattern, const DateOptions& options) {
-  return cachedFormat("p:" + std::string(pattern), options, [&] { return makePatternFormat(pattern, options); });
-}
+// Results by formatter key and input, per thread: a list reads and writes the same dates on every
+// render, and an ICU parse costs more than the rest of a row. Two generations bound the memory:
+// when the newer one fills up it becomes the older one, and what the older one held is dropped.
+template <class Value>
+class RecentResults {
+ public:
+  std::optional<Value> find(const std::string& key) {
+    if (auto it = newer_.find(key); it != newer_.end()) return it->second;
+    if (auto it = older_.find(key); it != older_.end()) {
+      Value value = it->second;
+      add(key, value);
+      return value;
+    }
+    return std::nullopt;
+  }
+  void add(const std::string& key, const Value& value) {
+    if (newer_.size() >= kGeneration) {
+      older_ = std::move(newer_);
+      newer_.clear();
+    }
+    newer_.insert_or_assign(key, value);
+  }
 
-const icu::DateFormat* styleFormat(DateStyle style, const DateOptions& options) {
-  return cachedFormat(style == DateStyle::shortStyle ? "s:short" : "s:medium", options,
-                      [&] { return makeStyleFormat(style, options); });
-}
+ private:
+  static constexpr std::size_t kGeneration = 4096;
+  std::unordered_map<std::string, Value> newer_;
+  std::unordered_map<std::string, Value> older_;
+};
 
 // ICU dates span about ±290 000 years; anything else is not a date.
 std::optional<Instant> toInstant(UDate date) {
@@ -118,6 +151,30 @@ std::string formatWith(const icu::DateFormat* format, Instant instant) {
   return out;
 }
 
+// A parse or format through the formatter of `key`, remembered by the key and the input.
+std::optional<Instant> parseKeyed(std::string key, std::string_view text,
+                                  const std::function<std::unique_ptr<icu::DateFormat>()>& make) {
+  thread_local RecentResults<std::optional<Instant>> results;
+  const icu::DateFormat* format = cachedFormat(key, make);
+  key += '\0';
+  key += text;
+  if (auto known = results.find(key)) return *known;
+  const auto date = parseWith(format, text);
+  results.add(key, date);
+  return date;
+}
+
+std::string formatKeyed(std::string key, Instant instant, const std::function<std::unique_ptr<icu::DateFormat>()>& make) {
+  thread_local RecentResults<std::string> results;
+  const icu::DateFormat* format = cachedFormat(key, make);
+  key += '\0';
+  key += std::to_string(instant.time_since_epoch().count());
+  if (auto known = results.find(key)) return *std::move(known);
+  std::string text = formatWith(format, instant);
+  results.add(key, text);
+  return text;
+}
+
 }  // namespace
 
 Instant instantNow() {
@@ -125,19 +182,19 @@ Instant instantNow() {
 }
 
 std::optional<Instant> parseDate(std::string_view text, std::string_view pattern, const DateOptions& options) {
-  return parseWith(patternFormat(pattern, options), text);
+  return parseKeyed(patternKey(pattern, options), text, [&] { return makePatternFormat(pattern, options); });
 }
 
 std::optional<Instant> parseDate(std::string_view text, DateStyle style, const DateOptions& options) {
-  return parseWith(styleFormat(style, options), text);
+  return parseKeyed(styleKey(style, options), text, [&] { return makeStyleFormat(style, options); });
 }
 
 std::string formatDate(Instant instant, std::string_view pattern, const DateOptions& options) {
-  return formatWith(patternFormat(pattern, options), instant);
+  return formatKeyed(patternKey(pattern, options), instant, [&] { return makePatternFormat(pattern, options); });
 }
 
 std::string formatDate(Instant instant, DateStyle style, const DateOptions& options) {
-  return formatWith(styleFormat(style, options), instant);
+  return formatKeyed(styleKey(style, options), instant, [&] { return makeStyleFormat(style, options); });
 }
 
 std::optional<Instant> addingDays(Instant instant, int days, const DateOptions& options) {

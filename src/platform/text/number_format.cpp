@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string>
+#include <unordered_map>
 
 #include "platform/text/locale.hpp"
 
@@ -41,10 +43,26 @@ std::string_view withoutPlus(std::string_view text) {
 std::optional<std::string> DecimalFormatter::format(double value) const {
   const int minimum = std::clamp(minimumFractionDigits, 0, kMaxFractionDigits);
   const int maximum = std::clamp(maximumFractionDigits, minimum, kMaxFractionDigits);
-  const auto formatter = icu::number::NumberFormatter::withLocale(localeOf(*this))
-                             .precision(icu::number::Precision::minMaxFraction(minimum, maximum))
-                             .roundingMode(UNUM_ROUND_HALFEVEN)
-                             .grouping(usesGroupingSeparator ? UNUM_GROUPING_AUTO : UNUM_GROUPING_OFF);
+  // ICU formatters by locale and settings, per thread: setting one up loads the locale's data,
+  // which costs far more than formatting, and a list formats an amount per row on every render.
+  thread_local std::unordered_map<std::string, icu::number::LocalizedNumberFormatter> formatters;
+  std::string key = locale.empty() ? currentLocale() : locale;
+  key += '|';
+  key += std::to_string(minimum);
+  key += '|';
+  key += std::to_string(maximum);
+  key += usesGroupingSeparator ? "|g" : "|n";
+  auto it = formatters.find(key);
+  if (it == formatters.end()) {
+    if (formatters.size() >= 64) formatters.clear();
+    it = formatters
+             .emplace(std::move(key), icu::number::NumberFormatter::withLocale(localeOf(*this))
+                                          .precision(icu::number::Precision::minMaxFraction(minimum, maximum))
+                                          .roundingMode(UNUM_ROUND_HALFEVEN)
+                                          .grouping(usesGroupingSeparator ? UNUM_GROUPING_AUTO : UNUM_GROUPING_OFF))
+             .first;
+  }
+  const auto& formatter = it->second;
   UErrorCode status = U_ZERO_ERROR;
   const icu::number::FormattedNumber formatted = formatter.formatDouble(value, status);
   const icu::UnicodeString text = formatted.toString(status);

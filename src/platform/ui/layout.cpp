@@ -1,12 +1,17 @@
 #include "platform/ui/layout.hpp"
 
 #include <algorithm>
+#include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <numeric>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "platform/ui/image_set.hpp"
 #include "platform/ui/node_data.hpp"
+#include "platform/ui/text_measurement_cache.hpp"
 #include "platform/ui/view.hpp"
 #include "platform/ui/view_access.hpp"
 
@@ -130,30 +135,242 @@ void applyLook(const Modifier& m, TextLook& look, std::optional<ViewColor>& fg) 
              m.value);
 }
 
-void prepareItem(LayoutItem& item, const TextLook& inheritedLook, const std::optional<ViewColor>& inheritedFg,
-                 Axis axis) {
+
+std::atomic<std::size_t> sizesComputed{0};
+std::atomic<std::size_t> placementsReused{0};
+
+// ---- fingerprints: what a subtree's sizes depend on, hashed
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+  return h;
+}
+std::uint64_t mixDouble(std::uint64_t h, double v) { return mix(h, std::bit_cast<std::uint64_t>(v == 0 ? 0.0 : v)); }
+std::uint64_t mixOptional(std::uint64_t h, const std::optional<double>& v) { return v ? mixDouble(mix(h, 1), *v) : mix(h, 2); }
+std::uint64_t mixText(std::uint64_t h, std::string_view text) { return mix(h, std::hash<std::string_view>{}(text)); }
+std::uint64_t mixFont(std::uint64_t h, const Font& f) {
+  h = mixText(h, f.name);
+  h = mixDouble(h, f.size);
+  return mix(h, static_cast<std::uint64_t>(f.weight) * 2 + static_cast<std::uint64_t>(f.italic));
+}
+std::uint64_t mixAlignment(std::uint64_t h, Alignment a) {
+  return mix(h, static_cast<std::uint64_t>(a.horizontal) * 16 + static_cast<std::uint64_t>(a.vertical));
+}
+
+std::uint64_t lookHash(const TextLook& look) {
+  std::uint64_t h = mixFont(0, look.font);
+  h = mix(h, static_cast<std::uint64_t>(look.bold) | static_cast<std::uint64_t>(look.italic) << 1 |
+                 static_cast<std::uint64_t>(look.underline) << 2 | static_cast<std::uint64_t>(look.alignment) << 3);
+  h = mixDouble(h, look.tracking);
+  h = mixDouble(h, look.lineSpacing);
+  h = mixOptional(h, look.lineHeight);
+  return mix(h, look.lineLimit ? static_cast<std::uint64_t>(*look.lineLimit) : ~0ULL);
+}
+
+std::uint64_t propsHash(std::uint64_t h, const NodeData& d) {
+  std::visit(Overloaded{
+                 [&](const StackProps& x) {
+                   h = mix(h, static_cast<std::uint64_t>(x.hAlignment) * 16 + static_cast<std::uint64_t>(x.vAlignment));
+                   h = mixAlignment(h, x.zAlignment);
+                   h = mixOptional(h, x.spacing);
+                 },
+                 [&](const SpacerProps& x) { h = mixOptional(h, x.minLength); },
+                 [&](const TextProps& x) {
+                   h = mixText(h, x.text);
+                   for (const auto& sp : x.spans) {
+                     h = mix(h, sp.range.location * 31 + sp.range.length);
+                     h = mix(h, static_cast<std::uint64_t>(sp.bold) | static_cast<std::uint64_t>(sp.italic) << 1 |
+                                    static_cast<std::uint64_t>(sp.underline) << 2);
+                     h = mixOptional(h, sp.tracking);
+                     if (sp.font) h = mixFont(h, *sp.font);
+                   }
+                 },
+                 [&](const ImageProps& x) {
+                   h = mixText(h, x.name);
+                   h = mix(h, static_cast<std::uint64_t>(x.systemSymbol) | static_cast<std::uint64_t>(x.resizable) << 1 |
+                                  (x.contentMode ? static_cast<std::uint64_t>(*x.contentMode) + 1 : 0) << 2);
+                 },
+                 [&](const FieldProps& x) { h = mixText(h, x.placeholder); },
+                 [&](const PickerProps& x) {
+                   h = mix(h, static_cast<std::uint64_t>(static_cast<std::int64_t>(x.selection.get())));
+                   for (const auto& o : x.options) h = mixText(h, o);
+                 },
+                 [&](const ScrollProps& x) { h = mix(h, static_cast<std::uint64_t>(x.axis)); },
+                 [&](const ProgressProps& x) { h = mix(h, x.fraction ? 1 : 2); },
+                 [&](const SyntheticProps& x) {
+                   h = mixText(h, x.title);
+                   h = x.message ? mixText(mix(h, 1), *x.message) : mix(h, 2);
+                 },
+                 [](const auto&) {},
+             },
+             d.props);
+  return h;
+}
+
+// The modifiers by kind, with what of them sizes and places (look modifiers count through the
+// looks they leave).
+std::uint64_t modifiersHash(std::uint64_t h, const NodeData& d) {
+  for (const auto& m : d.modifiers) {
+    h = mix(h, m.value.index());
+    std::visit(Overloaded{
+                   [&](const PaddingMod& x) {
+                     h = mixDouble(mixDouble(h, x.insets.top), x.insets.leading);
+                     h = mixDouble(mixDouble(h, x.insets.bottom), x.insets.trailing);
+                   },
+                   [&](const FrameMod& x) {
+                     const Frame& f = x.frame;
+                     for (const auto* v : {&f.width, &f.height, &f.minWidth, &f.idealWidth, &f.maxWidth, &f.minHeight,
+                                           &f.idealHeight, &f.maxHeight}) {
+                       h = mixOptional(h, *v);
+                     }
+                     h = mixAlignment(h, f.alignment);
+                   },
+                   [&](const FixedSizeMod& x) { h = mix(h, static_cast<std::uint64_t>(x.horizontal) * 2 + x.vertical); },
+                   [&](const OffsetMod& x) { h = mixDouble(mixDouble(h, x.x), x.y); },
+                   [&](const AspectRatioMod& x) { h = mix(mixOptional(h, x.ratio), static_cast<std::uint64_t>(x.mode)); },
+                   [&](const LayoutPriorityMod& x) { h = mixDouble(h, x.priority); },
+                   [&](const BackgroundMod& x) { h = mix(mixAlignment(h, x.alignment), x.content ? 1 : 2); },
+                   [&](const OverlayMod& x) { h = mix(mixAlignment(h, x.alignment), x.content ? 1 : 2); },
+                   [](const auto&) {},
+               },
+               m.value);
+  }
+  return h;
+}
+
+// Kind, view type and identity key, or the position among its siblings when it has no key.
+std::uint64_t identityOf(const LayoutItem& item, std::size_t position) {
+  const NodeData& d = item.node.data();
+  std::uint64_t h = mix(0, static_cast<std::uint64_t>(d.kind));
+  if (const auto* v = d.propsAs<ViewProps>(); v && v->view) h = mix(h, typeid(*v->view).hash_code());
+  bool keyed = false;
+  d.each<IdentityMod>([&](const IdentityMod& m) {
+    keyed = true;
+    h = mixText(h, m.key);
+  });
+  return keyed ? mix(h, 1) : mix(mix(h, 2), position);
+}
+
+// Computes looks and fingerprints; `seed` stands for what all measurements depend on.
+std::uint64_t prepareItem(LayoutItem& item, const TextLook& inheritedLook, const std::optional<ViewColor>& inheritedFg,
+                          Axis axis, std::uint64_t seed) {
   item.cache.clear();
   item.levels.clear();
+  item.placedWith.reset();
+  item.previous = nullptr;
   item.stackAxis = axis;
+  std::uint64_t h = mix(seed, static_cast<std::uint64_t>(axis));
   const auto& mods = item.node.data().modifiers;
   TextLook look = inheritedLook;
   std::optional<ViewColor> fg = inheritedFg;
   // Outer modifiers first, so the innermost wins; a decoration sees only the modifiers outside it.
   for (std::size_t k = mods.size(); k-- > 0;) {
     for (auto& [index, deco] : item.decorations) {
-      if (index == k) prepareItem(*deco, look, fg, Axis::both);
+      if (index == k) h = mix(mix(h, index), prepareItem(*deco, look, fg, Axis::both, seed));
     }
     applyLook(mods[k], look, fg);
   }
   item.look = std::move(look);
   item.foreground = std::move(fg);
-  const NodeKind kind = item.node.kind();
+  const NodeData& d = item.node.data();
+  h = mix(h, lookHash(item.look));
+  h = modifiersHash(propsHash(mix(h, static_cast<std::uint64_t>(d.kind)), d), d);
+  if (item.fieldText) h = mixText(mix(h, 1), *item.fieldText);
+  h = mixText(h, item.fieldPlaceholder);
+  const NodeKind kind = d.kind;
   const Axis childAxis = kind == NodeKind::vstack   ? Axis::vertical
                          : kind == NodeKind::hstack ? Axis::horizontal
                          : isTransparent(kind)      ? axis
                                                     : Axis::both;
-  for (auto* c : item.children) prepareItem(*c, item.look, item.foreground, childAxis);
-  if (item.navigationBar) prepareItem(*item.navigationBar, item.look, item.foreground, Axis::horizontal);
+  h = mix(h, item.children.size());
+  for (std::size_t i = 0; i < item.children.size(); ++i) {
+    LayoutItem& c = *item.children[i];
+    h = mix(h, prepareItem(c, item.look, item.foreground, childAxis, seed));
+    c.identity = identityOf(c, i);
+    h = mix(h, c.identity);
+  }
+  if (item.navigationBar) h = mix(mix(h, 3), prepareItem(*item.navigationBar, item.look, item.foreground, Axis::horizontal, seed));
+  item.fingerprint = h;
+  return h;
+}
+
+// ---- pairing with the layout being replaced
+
+bool sameShape(const LayoutItem& a, const LayoutItem& b) {
+  if (a.children.size() != b.children.size() || a.decorations.size() != b.decorations.size() ||
+      (a.navigationBar == nullptr) != (b.navigationBar == nullptr)) {
+    return false;
+  }
+  for (std::size_t i = 0; i < a.decorations.size(); ++i) {
+    if (a.decorations[i].first != b.decorations[i].first) return false;
+  }
+  return true;
+}
+
+// Every item of an unchanged subtree takes its old counterpart's sizes (found at the same places).
+// An item keeps its old counterpart, whose placement it may take, only when all below it paired.
+bool reuse(LayoutItem& item, LayoutItem& old) {
+  if (item.fingerprint != old.fingerprint || !sameShape(item, old)) return false;
+  item.cache = std::move(old.cache);
+  bool whole = true;
+  for (std::size_t i = 0; i < item.children.size(); ++i) whole = reuse(*item.children[i], *old.children[i]) && whole;
+  for (std::size_t i = 0; i < item.decorations.size(); ++i) {
+    whole = reuse(*item.decorations[i].second, *old.decorations[i].second) && whole;
+  }
+  if (item.navigationBar) whole = reuse(*item.navigationBar, *old.navigationBar) && whole;
+  item.previous = whole ? &old : nullptr;
+  return whole;
+}
+
+// Pairs the item with the one at its place in the old layout; where the subtree changed, its
+// children pair by identity, so rows that were moved, or that follow a removed one, still pair.
+void pair(LayoutItem& item, LayoutItem& old) {
+  if (reuse(item, old)) return;
+  const auto& olds = old.children;
+  if (olds.size() <= 8) {
+    std::vector<bool> taken(olds.size(), false);
+    for (auto* c : item.children) {
+      for (std::size_t j = 0; j < olds.size(); ++j) {
+        if (!taken[j] && olds[j]->identity == c->identity) {
+          taken[j] = true;
+          pair(*c, *olds[j]);
+          break;
+        }
+      }
+    }
+  } else {
+    std::unordered_multimap<std::uint64_t, LayoutItem*> byIdentity;
+    byIdentity.reserve(olds.size());
+    for (auto* o : olds) byIdentity.emplace(o->identity, o);
+    for (auto* c : item.children) {
+      auto it = byIdentity.find(c->identity);
+      if (it == byIdentity.end()) continue;
+      LayoutItem* o = it->second;
+      byIdentity.erase(it);
+      pair(*c, *o);
+    }
+  }
+  for (auto& [index, deco] : item.decorations) {
+    for (auto& [oldIndex, oldDeco] : old.decorations) {
+      if (oldIndex == index) {
+        pair(*deco, *oldDeco);
+        break;
+      }
+    }
+  }
+  if (item.navigationBar && old.navigationBar) pair(*item.navigationBar, *old.navigationBar);
+}
+
+// The old placement of an unchanged subtree.
+void takePlacement(LayoutItem& item, LayoutItem& old) {
+  item.levels = std::move(old.levels);
+  item.text = old.text;
+  item.placedWith = old.placedWith;
+  for (std::size_t i = 0; i < item.children.size(); ++i) takePlacement(*item.children[i], *old.children[i]);
+  for (std::size_t i = 0; i < item.decorations.size(); ++i) {
+    takePlacement(*item.decorations[i].second, *old.decorations[i].second);
+  }
+  if (item.navigationBar) takePlacement(*item.navigationBar, *old.navigationBar);
 }
 
 // The size an image or symbol document declares; `known` keeps them for one pass, by name (a
@@ -178,6 +395,7 @@ class Pass {
     for (const auto& c : item.cache) {
       if (c.level == level && c.proposal == p) return c.size;
     }
+    sizesComputed.fetch_add(1, std::memory_order_relaxed);
     Size s = computeAt(item, level, p);
     s.width = nonNegative(s.width);
     s.height = nonNegative(s.height);
@@ -191,6 +409,16 @@ class Pass {
   // Places the item in `rect`, the size it chose for `proposal` (children are placed with the
   // proposals they were measured with, so what they choose does not change on the way down).
   void place(LayoutItem& item, Rect rect, ProposedSize proposal) {
+    // An unchanged subtree offered what it was offered before, where it was before, lands as it
+    // did. (One that moved is placed again from its kept sizes: moving the old rects would not
+    // always give the very same numbers as adding up the new ones.)
+    if (LayoutItem* old = item.previous; old && old->placedWith == proposal && !old->levels.empty() &&
+                                         old->frame() == rect) {
+      takePlacement(item, *old);
+      placementsReused.fetch_add(1, std::memory_order_relaxed);
+      return;
+    }
+    item.placedWith = proposal;
     item.levels.assign(item.node.data().modifiers.size() + 1, Rect{});
     placeAt(item, item.node.data().modifiers.size(), rect, proposal);
   }
@@ -700,6 +928,15 @@ class Pass {
   }
 };
 
+// Old subtrees are only valid during the layout that pairs with them.
+void clearPrevious(LayoutItem& item) {
+  if (!item.previous && item.children.empty() && item.decorations.empty() && !item.navigationBar) return;
+  item.previous = nullptr;
+  for (auto* c : item.children) clearPrevious(*c);
+  for (auto& [index, deco] : item.decorations) clearPrevious(*deco);
+  if (item.navigationBar) clearPrevious(*item.navigationBar);
+}
+
 }  // namespace
 
 LayoutItem& LayoutTree::make(Node node, std::shared_ptr<const Environment> environment) {
@@ -744,21 +981,41 @@ LayoutItem& LayoutTree::build(const Node& node, std::shared_ptr<const Environmen
   return item;
 }
 
-void LayoutTree::prepare(LayoutItem& root) { prepareItem(root, TextLook{}, std::nullopt, Axis::both); }
+void LayoutTree::prepare(LayoutItem& root) {
+  root.identity = identityOf(root, 0);
+  prepareItem(root, TextLook{}, std::nullopt, Axis::both, mix(0, detail::textMeasurementGeneration()));
+}
 
-void LayoutTree::layout(LayoutItem& root, Rect bounds, Alignment alignment, std::optional<ProposedSize> proposed) {
+void LayoutTree::layout(LayoutItem& root, Rect bounds, Alignment alignment, std::optional<ProposedSize> proposed,
+                        LayoutItem* previous) {
   prepare(root);
+  if (previous && previous != &root && previous->identity == root.identity) pair(root, *previous);
   Pass pass;
   const ProposedSize proposal = proposed.value_or(ProposedSize(bounds.size()));
   const Size s = pass.measure(root, proposal);
   pass.place(root, aligned(bounds, s, alignment), proposal);
   pass.fillUnplaced(root, bounds);
+  clearPrevious(root);
+}
+
+void LayoutTree::releaseInputs() {
+  items_.forEach([](LayoutItem& item) {
+    item.node = Node();
+    item.environment.reset();
+    item.owner = nullptr;
+    item.fieldText.reset();
+  });
 }
 
 Size LayoutTree::measure(LayoutItem& item, ProposedSize proposal) {
   Pass pass;
   return pass.measure(item, proposal);
 }
+
+namespace detail {
+std::size_t layoutSizesComputed() { return sizesComputed.load(std::memory_order_relaxed); }
+std::size_t layoutPlacementsReused() { return placementsReused.load(std::memory_order_relaxed); }
+}  // namespace detail
 
 Size measure(const Node& node, ProposedSize proposal) {
   LayoutTree tree;

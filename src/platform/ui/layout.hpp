@@ -14,14 +14,20 @@
 //   Size s = measure(VStack({.spacing = 8}, {Text("a"), Text("b")}).padding(16), ProposedSize(Size{390, 844}));
 //
 // Coordinates: x grows to the trailing edge, y downwards; a LayoutItem's rects are absolute.
+//
+// A layout may be made against the one it replaces (the host does this on every render): items
+// pair with the old ones at the same place (by identity key, or position and kind), and a
+// subtree whose inputs are all unchanged (kinds, modifiers, texts, looks, images) takes the old
+// sizes instead of measuring again, and its old placement where it is offered the same place.
 #include <cstddef>
-#include <deque>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/ui/block_list.hpp"
 #include "platform/ui/geometry.hpp"
 #include "platform/ui/node.hpp"
 #include "platform/ui/text_layout.hpp"
@@ -87,6 +93,12 @@ struct LayoutItem {
     Size size;
   };
   std::vector<Measured> cache;
+
+  // ---- kept for the next layout
+  std::uint64_t fingerprint = 0;  // the inputs of the subtree's sizes, from `prepare`
+  std::uint64_t identity = 0;     // kind, view type and identity key (or position when it has none)
+  std::optional<ProposedSize> placedWith;  // what the last placement offered
+  LayoutItem* previous = nullptr;  // during a layout: the unchanged old subtree it pairs with
 };
 
 // Owns the items of one layout; the host builds a tree per render.
@@ -103,20 +115,32 @@ class LayoutTree {
 
   // Lays the root out in `bounds`: proposes the bounds' size (or `proposal`) and places the chosen
   // size at the alignment (the screen centres its content).
+  // With `previous`, the root of the layout this one replaces (alive for the call; its
+  // results are moved out of it), unchanged subtrees take their old sizes and placement.
   void layout(LayoutItem& root, Rect bounds, Alignment alignment = Alignment::center,
-              std::optional<ProposedSize> proposal = std::nullopt);
+              std::optional<ProposedSize> proposal = std::nullopt, LayoutItem* previous = nullptr);
   // The size the item chooses for a proposal (after `prepare`).
   Size measure(LayoutItem& item, ProposedSize proposal);
   // Computes inherited looks (fonts, line limits, foreground) below the root; `layout` does it.
   void prepare(LayoutItem& root);
 
   std::size_t size() const { return items_.size(); }
+  // Lets go of what the items were made from (nodes, environments, owners), keeping what a later
+  // layout can reuse: sizes, placement and fingerprints.
+  void releaseInputs();
 
  private:
-  std::deque<LayoutItem> items_;
+  detail::BlockList<LayoutItem> items_;
 };
 
 // The size a plain node tree chooses for a proposal.
 Size measure(const Node& node, ProposedSize proposal);
+
+namespace detail {
+// Sizes worked out so far by layout passes (not answered from a pass's or an earlier layout's
+// memo), and items whose placement was taken from an earlier layout (tests and benchmarks).
+std::size_t layoutSizesComputed();
+std::size_t layoutPlacementsReused();
+}  // namespace detail
 
 }  // namespace tivaro::platform

@@ -552,6 +552,12 @@ void clearTextMeasurements() {
   engine.measurements.clear();
 }
 
+std::size_t textMeasurementGeneration() {
+  auto& engine = Engine::shared();
+  std::lock_guard lock(engine.mutex);
+  return engine.measurements.clears;
+}
+
 }  // namespace detail
 
 ResolvedFace resolveFace(const Font& font, bool bold, bool italic) {

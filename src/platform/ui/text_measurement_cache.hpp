@@ -11,5 +11,8 @@ std::size_t textLayoutsMade();
 // How many texts the cache keeps (at least one); returns the previous capacity.
 std::size_t setTextMeasurementCapacity(std::size_t texts);
 void clearTextMeasurements();
+// Changes whenever the measurements are dropped (a font loaded, or cleared): what was measured
+// before may measure differently now.
+std::size_t textMeasurementGeneration();
 
 }  // namespace tivaro::platform::detail

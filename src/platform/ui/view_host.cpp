@@ -153,7 +153,7 @@ struct Layer {
 };
 
 struct RenderedFrame {
-  std::deque<Element> elements;
+  detail::BlockList<Element> elements;
   std::vector<Layer> layers;
   std::vector<std::shared_ptr<ScreenRec>> screens;  // onscreen screens, in the order found
 };
@@ -232,7 +232,8 @@ struct Persistent {
 struct Build {
   std::unique_ptr<RenderedFrame> frame = std::make_unique<RenderedFrame>();
   Persistent next;
-  std::unordered_set<std::string> usedPaths;
+  // Paths of the elements made so far (views of their own `path`: elements keep their place).
+  std::unordered_set<std::string_view> usedPaths;
   std::vector<std::function<void()>> changes;
   std::vector<std::function<void()>> appears;
   std::vector<std::pair<std::shared_ptr<FieldRec>, bool>> focusRequests;
@@ -274,6 +275,11 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
   // sizes feed listeners); dropped with the frame.
   std::unique_ptr<LayoutTree> layoutTree;
   std::vector<RenderLayer> layoutLayers;
+  std::vector<std::pair<std::string, LayoutItem*>> layoutRoots;  // by the path of their element
+  // The last layout of an earlier frame, stripped of its nodes: the next layout pairs with it and
+  // takes the sizes and placement of what did not change.
+  std::unique_ptr<LayoutTree> retainedLayout;
+  std::vector<std::pair<std::string, LayoutItem*>> retainedRoots;
   bool reportsMeasuredSizes = true;
   Persistent cur;
   std::shared_ptr<FieldRec> focused;
@@ -343,6 +349,13 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
 
   void renderPass() {
     Build b;
+    // Room for about as much as the last render made: growing these one rehash at a time costs
+    // large allocations in the middle of thousands of small ones.
+    b.usedPaths.reserve(frame->elements.size());
+    b.next.views.reserve(cur.views.size());
+    b.next.changeValues.reserve(cur.changeValues.size());
+    b.next.lifecycle.reserve(cur.lifecycle.size());
+    b.next.receivers.reserve(cur.receivers.size());
     buildLayers(b);
 
     std::vector<std::function<void()>> disappeared;
@@ -369,7 +382,12 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
     Persistent previous = std::exchange(cur, std::move(b.next));
     std::unique_ptr<RenderedFrame> previousFrame = std::exchange(frame, std::move(b.frame));
     ++renderCount;
-    layoutTree.reset();
+    if (layoutTree) {
+      layoutTree->releaseInputs();
+      retainedLayout = std::move(layoutTree);
+      retainedRoots = std::move(layoutRoots);
+    }
+    layoutRoots.clear();
     layoutLayers.clear();
 
     if (lostFocus && lostFocus->field->delegate) lostFocus->field->delegate->didEndEditing(*lostFocus->field);
@@ -526,10 +544,10 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
       path += '#';
       path += m.key;
     });
-    if (!b.usedPaths.insert(path).second) {
+    if (b.usedPaths.count(path)) {
       // Two siblings claim one identity: keep them apart by position.
       std::string unique = path + "@" + std::to_string(index);
-      for (int n = 1; !b.usedPaths.insert(unique).second; ++n) unique = path + "@" + std::to_string(index) + "." + std::to_string(n);
+      for (int n = 1; b.usedPaths.count(unique); ++n) unique = path + "@" + std::to_string(index) + "." + std::to_string(n);
       path = unique;
     }
     return path;
@@ -550,6 +568,7 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
     if (const auto* bs = d.first<ButtonStyleMod>()) ctx.buttonStyle = &bs->style;
 
     Element& e = newElement(b, d.kind, node, std::move(path), parent, role, ctx);
+    b.usedPaths.insert(e.path);
     registerLifecycle(b, e, d, ctx);
 
     switch (d.kind) {
@@ -954,6 +973,7 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
       item.fieldText = e->field->field->text();
       item.fieldPlaceholder = e->field->field->placeholder;
     }
+    item.children.reserve(e->children.size());
     for (Element* c : e->children) {
       if (!c->onscreen) continue;  // covered screens of a stack take no part
       LayoutItem* ci = layoutItemFor(tree, c);
@@ -1029,23 +1049,28 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
               break;
           }
         }
-        layoutTree->layout(*item, rect, Alignment::center);
+        LayoutItem* previous = nullptr;
+        for (const auto& [path, old] : retainedRoots) {
+          if (path == r->path) previous = old;
+        }
+        layoutTree->layout(*item, rect, Alignment::center, std::nullopt, previous);
         layoutLayers.push_back(rl);
+        layoutRoots.emplace_back(r->path, item);
         first = false;
       }
     }
+    retainedLayout.reset();
+    retainedRoots.clear();
   }
 
   // Hands measured sizes to size listeners (on change only) and to geometry readers.
   void reportMeasuredSizes() {
-    const bool any = std::any_of(frame->elements.begin(), frame->elements.end(), [](const Element& e) {
-      return e.onscreen && (e.onSize || e.geometryGiven);
-    });
+    const bool any = frame->elements.any([](const Element& e) { return e.onscreen && (e.onSize || e.geometryGiven); });
     if (!any) return;
     ensureLayout();
     std::vector<std::function<void()>> actions;
-    for (auto& e : frame->elements) {
-      if (!e.onscreen || !e.layout || e.layout->levels.empty()) continue;
+    frame->elements.forEach([&](Element& e) {
+      if (!e.onscreen || !e.layout || e.layout->levels.empty()) return;
       if (e.geometryGiven) {
         const Size measured = e.layout->contentFrame().size();
         if (!(measured == *e.geometryGiven)) {
@@ -1056,11 +1081,11 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
       if (e.onSize) {
         const Size size = e.layout->levels[std::min(e.onSizeLevel, e.layout->levels.size() - 1)].size();
         auto it = cur.sizes.find(e.path);
-        if (it != cur.sizes.end() && it->second == size) continue;
+        if (it != cur.sizes.end() && it->second == size) return;
         cur.sizes[e.path] = size;
         actions.push_back([action = e.onSize, size] { action(size); });
       }
-    }
+    });
     for (auto& action : actions) action();
   }
 

@@ -10,7 +10,6 @@
 
 #include "features/home/share_transfer_details_bottom_modal_view.hpp"
 #include "platform/ui/node_data.hpp"
-#include "sdk/placeholder_screens.hpp"
 #include "support/container_session.hpp"
 #include "support/snapshots.hpp"
 #include "ui/color_role.hpp"

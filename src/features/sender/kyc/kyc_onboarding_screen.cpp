@@ -7,7 +7,6 @@
 #include "core/localization.hpp"
 #include "core/tivaro_configuration.hpp"
 #include "features/sender/kyc/kyc_screen.hpp"
-#include "features/start_transfer/kyc_sheet_content.hpp"
 #include "flow/view_model.hpp"
 #include "platform/ui/navigation_path.hpp"
 #include "ui/color_role.hpp"
@@ -120,12 +119,6 @@ Node KYCOnboardingScreen::body() {
                                                   if (onFinish) onFinish(ok);
                                                 }));
       });
-}
-
-void registerKycSheet() {
-  registerKycSheetContent([](std::function<void()> dismiss, std::function<void(bool)> onFinish) {
-    return Embed<KYCOnboardingScreen>(std::move(dismiss), std::move(onFinish));
-  });
 }
 
 }  // namespace tivaro

@@ -51,8 +51,4 @@ class KYCOnboardingScreen final : public platform::View {
   Inject<Analytics> analytics_;
 };
 
-// Makes the introduction the content of the start-transfer page's identity-verification sheet.
-// Main thread.
-void registerKycSheet();
-
 }  // namespace tivaro
