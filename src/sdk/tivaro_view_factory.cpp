@@ -80,7 +80,7 @@ Node TivaroViewFactory::makeView(const StateStep& step, const std::shared_ptr<Ti
     case Kind::mobileWallet:
       return Node(std::make_shared<MobileWalletView>());
     case Kind::visaBranding:
-      return std::make_shared<VisaBrandingView>(Inject<TivaroRouter>().wrappedValue(), step.payloadTransfer());
+      return std::make_shared<VisaBrandingView>(router, step.payloadTransfer());
     case Kind::pany:
       return Node(std::make_shared<PANYView>(router));
     case Kind::additionalInfo:
