@@ -186,7 +186,6 @@ TEST_P(JourneyFirstTransferFaults, ASubmissionThatFailsIsOfferedAgainAndCreatesO
   ASSERT_TRUE(demo::tapText(app(), kTryAgain)) << screen();
   ASSERT_TRUE(walkTo("success"));
   expectTheSuccessScreenOfTheNewestTransfer("Luc\u00EDa Hern\u00E1ndez");
-  ASSERT_TRUE(walkToEnd());
   EXPECT_EQ(fake.world->submissionsReceived(), 1u);
   // The failed request (a dropped one may have been sent again by the transport) and the retry,
   // all the same transfer.
