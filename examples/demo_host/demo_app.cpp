@@ -69,8 +69,11 @@ class HostHomeView final : public View {
 
 // The device as the demo host sets it up: the sender allows the camera when the module asks (the
 // identity check takes photos of a document).
-ViewHost::Options hostOptions(const std::function<void(const std::string&)>& print) {
+// Saved receipts go to `photoFolder` (none: the platform's default album).
+ViewHost::Options hostOptions(const std::function<void(const std::string&)>& print,
+                              const std::filesystem::path& photoFolder) {
   ViewHost::Options options;
+  if (!photoFolder.empty()) options.services.photoAlbum = std::make_shared<FolderPhotoAlbumSaver>(photoFolder);
   options.services.camera = std::make_shared<HostCameraPermission>([print](std::function<void(bool)> answer) {
     print("host: the sender allows the camera");
     answer(true);
@@ -87,8 +90,8 @@ DemoApp::DemoApp(DemoOptions options, std::function<void(const std::string&)> pr
       backend_(std::make_shared<HostBackend>(options_.platformURL, options_.credentials)),
       delegate_(std::make_shared<DemoDelegate>(backend_, options_.senderId, print_)),
       clock_(mainScheduler()),
-      host_(std::make_shared<ViewHost>(clock_, hostOptions(print_))) {
-  auto& module = tivaro::Tivaro::shared();
+      host_(std::make_shared<ViewHost>(clock_, hostOptions(print_, options_.photoFolder))) {
+  auto& module = this->module();
   module.setEnvironment(tivaro::TivaroEnvironment::sandbox);
   look_.language = options_.language;
   module.languageSelected(look_.language);
@@ -96,6 +99,10 @@ DemoApp::DemoApp(DemoOptions options, std::function<void(const std::string&)> pr
 }
 
 DemoApp::~DemoApp() { stop(); }
+
+tivaro::Tivaro& DemoApp::module() const {
+  return options_.module != nullptr ? *options_.module : tivaro::Tivaro::shared();
+}
 
 void DemoApp::stop() { backend_->stop(); }
 
@@ -106,7 +113,7 @@ void DemoApp::start() {
 void DemoApp::setLook(const DemoLook& look) {
   if (look == look_) return;
   look_ = look;
-  auto& module = tivaro::Tivaro::shared();
+  auto& module = this->module();
   module.languageSelected(look.language);
   module.dateFormatSelected(look.dateFormat);
   setCurrentInterfaceStyle(look.dark ? InterfaceStyle::dark : InterfaceStyle::light);
@@ -119,7 +126,7 @@ void DemoApp::launchModule() {
   if (moduleOpen_) return;
   moduleOpen_ = true;
   print_("host: launching the module");
-  tivaro::Tivaro::shared().launch(host_, delegate_, {}, [this] {
+  module().launch(host_, delegate_, {}, [this] {
     moduleOpen_ = false;
     print_("host: the module closed");
   });
@@ -130,7 +137,7 @@ void DemoApp::openTransferDetails() {
   moduleOpen_ = true;
   showingDetails_ = true;
   print_("host: opening transfer " + options_.latestTransferId + " in the module");
-  tivaro::Tivaro::shared().launchTransferDetails(host_, delegate_, options_.latestTransferId, {}, [this] {
+  module().launchTransferDetails(host_, delegate_, options_.latestTransferId, {}, [this] {
     moduleOpen_ = false;
     showingDetails_ = false;
     print_("host: the module closed");
@@ -145,7 +152,7 @@ void DemoApp::closeModule() {
     print_("host: closed the transfer details");
     return;
   }
-  tivaro::Tivaro::shared().close();
+  module().close();
 }
 
 void DemoApp::limitSession(std::optional<double> seconds) {
@@ -153,7 +160,7 @@ void DemoApp::limitSession(std::optional<double> seconds) {
   constexpr double kDay = 24 * 60 * 60;
   if (!seconds && !sessionLimited_) return;
   sessionLimited_ = seconds.has_value();
-  tivaro::Tivaro::shared().close(seconds.value_or(kDay), [print = print_] { print("host: the session expired"); });
+  module().close(seconds.value_or(kDay), [print = print_] { print("host: the session expired"); });
 }
 
 bool DemoApp::runUntil(const std::function<bool()>& done, double seconds) {

@@ -3,6 +3,7 @@
 // launches the module, the delegate that answers the module, and the main queue it drives.
 // Built on the module's public headers; only the platform's address is set through the
 // module's internal deployment settings, as a host's build would configure it.
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +34,11 @@ struct DemoOptions {
   std::string language = "en_US";
   // The transfer the home screen lists as the latest one (its details open in the module).
   std::string latestTransferId = "trf-5006";
+  // Where the device's photo album keeps saved images; none: the platform's default folder.
+  std::filesystem::path photoFolder = {};
+  // The entry class the host works with; none: Tivaro::shared(). Only launches through the shared
+  // one can submit transfers; another one keeps its session settings to itself.
+  tivaro::Tivaro* module = nullptr;
 };
 
 class DemoApp {
@@ -78,6 +84,8 @@ class DemoApp {
   void stop();
 
  private:
+  tivaro::Tivaro& module() const;
+
   DemoOptions options_;
   std::function<void(const std::string&)> print_;
   tivaro::ScopedDeploymentSettings settings_;

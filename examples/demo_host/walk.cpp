@@ -54,6 +54,28 @@ bool replaceText(DemoApp& app, const std::string& id, const std::string& text) {
   return field->type(text);
 }
 
+StepOutcome awaitStep(DemoApp& app, const std::vector<Step>& steps, std::size_t i, double seconds) {
+  const auto& step = steps[i];
+  // An optional screen waits together with the screens up to the next one that must show.
+  auto laterShows = [&] {
+    for (std::size_t j = i + 1; j < steps.size() && steps[j - 1].optional; ++j) {
+      if (steps[j].shown(app)) return true;
+    }
+    return false;
+  };
+  // An optional last step is passed by once the module has closed.
+  auto passedBy = [&] { return step.optional && (laterShows() || (i + 1 == steps.size() && !app.isModuleOpen())); };
+  if (!app.runUntil([&] { return step.shown(app) || passedBy(); }, seconds)) return StepOutcome::missing;
+  return step.shown(app) ? StepOutcome::shown : StepOutcome::passedBy;
+}
+
+std::size_t actAt(DemoApp& app, const Step& step, double seconds) {
+  for (std::size_t a = 0; a < step.act.size(); ++a) {
+    if (!app.runUntil([&] { return step.act[a](app); }, seconds)) return a + 1;
+  }
+  return 0;
+}
+
 namespace {
 
 std::string numbered(std::size_t index, int journey, const std::string& name, const char* extension) {
@@ -73,11 +95,6 @@ void removeOldScreens(const std::filesystem::path& directory) {
   }
 }
 
-// Tries `action` until it takes or `seconds` pass.
-bool perform(DemoApp& app, const Action& action, double seconds) {
-  return app.runUntil([&] { return action(app); }, seconds);
-}
-
 class Walker {
  public:
   Walker(DemoApp& app, const WalkOptions& options, std::ostream& out, WalkReport& report)
@@ -95,28 +112,15 @@ class Walker {
     const auto& steps = journey.steps;
     for (std::size_t i = 0; i < steps.size(); ++i) {
       const auto& step = steps[i];
-      // An optional screen waits together with the screens up to the next one that must show.
-      auto laterShows = [&] {
-        for (std::size_t j = i + 1; j < steps.size() && steps[j - 1].optional; ++j) {
-          if (steps[j].shown(app_)) return true;
-        }
-        return false;
-      };
-      // An optional last step is passed by once the module has closed.
-      auto passedBy = [&] { return step.optional && (laterShows() || (i + 1 == steps.size() && !app_.isModuleOpen())); };
-      if (!app_.runUntil([&] { return step.shown(app_) || passedBy(); },
-                         options_.stepTimeoutSeconds)) {
-        return fail(step.waitingFor + " did not show", true);
-      }
-      if (!step.shown(app_)) {
+      const auto outcome = awaitStep(app_, steps, i, options_.stepTimeoutSeconds);
+      if (outcome == StepOutcome::missing) return fail(step.waitingFor + " did not show", true);
+      if (outcome == StepOutcome::passedBy) {
         out_ << "walk: passed by " << step.waitingFor << "\n";
         continue;
       }
       if (step.picture && !save(number, step.screen)) return false;
-      for (std::size_t a = 0; a < step.act.size(); ++a) {
-        if (!perform(app_, step.act[a], options_.stepTimeoutSeconds)) {
-          return fail("the " + step.screen + " screen refused action " + std::to_string(a + 1), true);
-        }
+      if (const auto refused = actAt(app_, step, options_.stepTimeoutSeconds)) {
+        return fail("the " + step.screen + " screen refused action " + std::to_string(refused), true);
       }
     }
     // Back on the host's screen once the module has closed.

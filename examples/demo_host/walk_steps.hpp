@@ -1,6 +1,7 @@
 #pragma once
 // The pieces the walk's journeys are written with: a step (one screen, how to know it shows, what
 // the person does there) and the small driver helpers the journeys share.
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -37,6 +38,17 @@ struct Journey {
 
 // Every journey, by number.
 std::vector<Journey> journeys();
+
+// ---- walking a journey's steps
+
+enum class StepOutcome { shown, passedBy, missing };
+// Waits up to `seconds` for `steps[i]` to show. An optional step is passed by once a later one
+// shows first (the steps after it up to the next one that must show), or, as the last step, once
+// the module has closed.
+StepOutcome awaitStep(DemoApp& app, const std::vector<Step>& steps, std::size_t i, double seconds);
+// Does what the person does at `step`, each action tried again until it takes or `seconds` pass;
+// the number (from 1) of the action that never took, 0 when every one did.
+std::size_t actAt(DemoApp& app, const Step& step, double seconds);
 
 // ---- driver helpers
 

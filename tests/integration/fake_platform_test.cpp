@@ -254,6 +254,8 @@ TEST_F(FakePlatformTest, RefusesASubmissionWithTheCodeAndMessageTheHostPassesOn)
   }
   const auto [status, list] = call("GET", "/v1/transfers", sender(issueToken()));
   EXPECT_EQ(list["transfers"][0]["transferId"], "trf-5006") << "nothing was recorded";
+  // Refused submissions from a known client reached the platform all the same; the unknown one did not.
+  EXPECT_EQ(fake.world->submissionsReceived(), cases.size() - 1);
 }
 
 TEST_F(FakePlatformTest, AnswersGoOutUncompressedUnlessGzipIsSwitchedOn) {

@@ -87,6 +87,7 @@ bool ownsAccount(const Json& recipient, std::string_view accountId, std::string_
 
 Reply submitTransfer(World& world, const RecordedRequest& request) {
   if (!authenticatedClient(world, request)) return unknownClient();
+  world.countSubmission();
   const auto body = requestBody(request);
   if (!body.is_object()) throw BadRequest{"The transfer request must be a JSON object", std::nullopt};
   TransferDraft draft;

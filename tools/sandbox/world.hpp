@@ -8,6 +8,7 @@
 //   world->access([](SeedData& d) { d.termsAccepted = false; });
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -72,6 +73,12 @@ class World {
   void acceptToken(std::string token);
   bool isIssuedToken(std::string_view token) const;
 
+  // ---- transfers submitted by hosts
+  // How many transfer submissions reached the platform (accepted or refused); a request cut off
+  // by an injected fault never does.
+  std::size_t submissionsReceived() const { return submissions_; }
+  void countSubmission() { ++submissions_; }
+
   // ---- the server's clock: seconds since the world began
   // Real time unless a test holds it; held, it moves only with advanceClock().
   double now() const;
@@ -111,6 +118,7 @@ class World {
   std::optional<double> heldClock_;
   std::atomic<std::uint64_t> nextNumber_{9001};
   std::atomic<std::uint64_t> nextRequestNumber_{1};
+  std::atomic<std::size_t> submissions_{0};
 };
 
 // ---- lookups over the data (call inside access())
