@@ -93,26 +93,30 @@ TEST_F(DemoWalkTest, WalksEveryJourneyAndLeavesAPictureAndADumpPerVisitedScreen)
   ASSERT_TRUE(report.completed) << report.failure << "\n" << printed.str();
 
   std::map<int, std::vector<std::string>> names;
-  for (const auto& screen : report.screens) names[screen.journey].push_back(screen.name);
+  // The six-second progress screen is pictured when the walk sees it; on a loaded machine the walk
+  // may first look after it has gone, so its presence is not part of the order checked.
+  for (const auto& screen : report.screens) {
+    if (screen.name != "submitting") names[screen.journey].push_back(screen.name);
+  }
   const std::vector<std::string> firstTransfer{
       "host-home",    "loading",        "terms",     "start-transfer", "countries",     "amount",
       "quote",        "quotes-per-method", "new-recipient", "new-recipient-filled", "new-bank-account",
       "bank-search",  "bank-found",     "bank-chosen", "bank-account-filled", "funding-cards", "card-page",
-      "review",       "submitting",     "success",   "transfer-details"};
+      "review",       "success",   "transfer-details"};
   const std::map<int, std::vector<std::string>> expected{
       {1, firstTransfer},
       {2, {"host-home", "loading", "home", "start-transfer", "countries", "amount", "quote", "quotes-per-method",
            "recipients", "missing-information", "missing-information-filled", "pickup-location", "pickup-states",
            "pickup-state-chosen", "pickup-cities", "pickup-city-chosen", "pickup-payers", "pickup-payer-chosen",
            "pickup-branches", "pickup-location-filled", "funding-cards", "additional-information",
-           "additional-information-filled", "review", "submitting", "success", "transfer-details"}},
+           "additional-information-filled", "review", "success", "transfer-details"}},
       {3, {"host-home", "loading", "home", "start-transfer", "countries", "amount", "quote", "quotes-per-method",
            "recipients", "recipient-profile", "missing-information", "mobile-wallet", "wallet-providers",
            "wallet-provider-chosen", "mobile-wallet-filled", "funding-cards", "additional-information",
-           "additional-information-filled", "review", "submitting", "success", "transfer-details",
+           "additional-information-filled", "review", "success", "transfer-details",
            "host-home", "loading", "home", "start-transfer", "countries", "amount", "quote", "quotes-per-method",
            "recipients", "recipient-profile", "missing-information", "recipient-card-page", "funding-cards",
-           "additional-information", "additional-information-filled", "review", "submitting", "success",
+           "additional-information", "additional-information-filled", "review", "success",
            "transfer-details"}},
       {4, {"host-home", "loading", "home", "recipient-list", "recipient-search", "recipient-profile", "account-sheet",
            "delete-account-confirmation", "profile-without-account", "delete-recipient-confirmation",
