@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/node_data.hpp"
 #include "walk_steps.hpp"
 
 namespace demo {
@@ -35,8 +36,15 @@ bool looksEnabled(DemoApp& app, const std::string& id) {
   return !colour || colour->opacityFactor() >= 1;
 }
 
-// A loading indicator is on screen.
-bool busy(DemoApp& app) { return app.host().exists(byKind(NodeKind::progress)); }
+// A loading indicator is on screen: the platform's, or the module's spinner image.
+bool busy(DemoApp& app) {
+  if (app.host().exists(byKind(NodeKind::progress))) return true;
+  for (const auto& image : app.host().findAll(byKind(NodeKind::image))) {
+    const auto* props = image.data().propsAs<detail::ImageProps>();
+    if (props && !props->systemSymbol && props->name == "spinner") return true;
+  }
+  return false;
+}
 
 // A presentation (sheet or alert) is over the screen.
 bool presenting(DemoApp& app) { return app.host().topPresentation().has_value(); }
@@ -187,13 +195,18 @@ std::vector<Step> managingRecipients() {
            .waitingFor = "the confirmation of the recipient's deletion",
            .shown = [](DemoApp& app) { return shows(app, "confirmationCard"); },
            .act = {tapOnText("Yes")}},
-          {.screen = "recipient-search",
-           .waitingFor = "the recipient list after the deletion",
+          // Back on the list, still searched: the deleted recipient is gone from it.
+          {.screen = "search-after-deletion",
+           .waitingFor = "the searched recipient list without the deleted recipient",
            .shown = [](DemoApp& app) {
-             return shows(app, "recipientListView") && !shows(app, "recipientProfileView") && !presenting(app);
+             return shows(app, "recipientListView") && !shows(app, "recipientProfileView") && !presenting(app) &&
+                    !busy(app) && app.host()
+                        .find(byId("recipientListRecipientSearchTextField"))
+                        .find(byKind(NodeKind::textField))
+                        .text() == kRecipientSearch &&
+                    showsText(app, "No results found") && !showsText(app, kSeededRecipientRow);
            },
-           .act = {tapOn("recipientListBackButton")},
-           .picture = false},
+           .act = {tapOn("recipientListBackButton")}},
           {.screen = "home",
            .waitingFor = "the home screen after the deletion",
            .shown = homeLoaded,
@@ -315,8 +328,8 @@ std::vector<Step> transfers() {
            },
            .act = {tapOn("referenceNumberButton")}},
           {.screen = "share-sheet",
-           .waitingFor = "the sharing sheet",
-           .shown = [](DemoApp& app) { return shows(app, "shareTransferDetailsContent"); },
+           .waitingFor = "the sharing sheet with its message",
+           .shown = [](DemoApp& app) { return shows(app, "shareTransferDetailsContent") && !busy(app); },
            .act = {draggingSheetAway()}},
           {.screen = "pending-status",
            .waitingFor = "the status after sharing",
@@ -336,8 +349,11 @@ std::vector<Step> transfers() {
            },
            .act = {tapOn("transferStatusBackButton")}},
           {.screen = "pending-after-cancel",
-           .waitingFor = "the pending transfers after the cancellation",
-           .shown = [](DemoApp& app) { return shows(app, "transferListView") && !presenting(app); },
+           .waitingFor = "the pending transfers without the cancelled one",
+           .shown = [](DemoApp& app) {
+             return shows(app, "transferListView") && !presenting(app) && !busy(app) &&
+                    !shows(app, std::string("transferRow-") + kPendingTransfer);
+           },
            .act = {tapOn("transferListBackButton")}},
           closingFromHome("the pending transfers"),
           {.screen = "host-home",

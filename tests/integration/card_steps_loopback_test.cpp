@@ -120,8 +120,11 @@ TEST_F(CardStepsLoopbackTest, TheSessionsCardBecomesTheRecipientsAccount) {
   });
   EXPECT_NE(stored.find("PUSH_TO_CARD"), std::string::npos) << stored;
   EXPECT_NE(stored.find("CARD_HOLDER_NAME"), std::string::npos) << stored;
-  // The seeded sender is funded by account: the funding-card list comes next.
-  EXPECT_EQ(module.root()->router()->stepsStack().back(), StateStep::senderAccountList(false));
+  // The seeded sender is funded by account: the funding-card list comes next (pushed once the
+  // saved account has been stored).
+  EXPECT_TRUE(module.runUntil(
+      [&] { return module.root()->router()->stepsStack().back() == StateStep::senderAccountList(false); }))
+      << host.dump();
 }
 
 }  // namespace

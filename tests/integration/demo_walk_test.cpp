@@ -120,7 +120,7 @@ TEST_F(DemoWalkTest, WalksEveryJourneyAndLeavesAPictureAndADumpPerVisitedScreen)
            "transfer-details"}},
       {4, {"host-home", "loading", "home", "recipient-list", "recipient-search", "recipient-profile", "account-sheet",
            "delete-account-confirmation", "profile-without-account", "delete-recipient-confirmation",
-           "list-without-recipient"}},
+           "search-after-deletion", "list-without-recipient"}},
       {5, {"host-home", "loading", "home", "funding-cards", "card-details", "delete-card-confirmation",
            "cards-without-card", "card-page", "cards-with-new-card"}},
       {6, {"host-home", "loading", "home", "transfer-history", "transfer-status", "transfer-details", "receipt",

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "features/home/transfer_list_view.hpp"
+
 namespace tivaro {
 
 void HomeViewPresenter::presentHolidays(std::vector<std::string> lines) {
@@ -15,7 +17,7 @@ void HomeViewPresenter::presentTransfers(const Transfers& response) {
   std::vector<std::shared_ptr<Transfer>> pending;
   std::vector<std::shared_ptr<Transfer>> historical;
   for (const auto& transfer : response.transfers) {
-    const bool isPending = transfer && transfer->status && (*transfer->status == "Pending" || *transfer->status == "Initiated");
+    const bool isPending = transfer && isPendingStatus(transfer->status);
     (isPending ? pending : historical).push_back(transfer);
   }
   const int pendingCount = static_cast<int>(pending.size());

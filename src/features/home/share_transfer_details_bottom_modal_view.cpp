@@ -1,6 +1,7 @@
 #include "features/home/share_transfer_details_bottom_modal_view.hpp"
 
 #include <array>
+#include <sstream>
 #include <utility>
 
 #include "core/localization.hpp"
@@ -89,7 +90,14 @@ TransferReferenceMessage transferReferenceMessage(const Transfer* transfer) {
   }
   if (method == "CASH_PICKUP") {
     if (transfer->fields && !transfer->fields->empty()) {
-      const std::string location = Misc::fieldDisplayText(transfer->transferDetailFields()[1]);
+      // The location row holds one line per part, each ending in a line break; inside the
+      // message's sentence the parts read as a list instead.
+      std::string location;
+      std::istringstream lines(Misc::fieldDisplayText(transfer->transferDetailFields()[1]));
+      for (std::string line; std::getline(lines, line);) {
+        if (line.empty()) continue;
+        location += (location.empty() ? "" : ", ") + line;
+      }
       return {kCashPickupKey, {firstName, lastName, date, symbol, amount, code, location, deliveryTime, reference}};
     }
     return {kCashPickupPanyKey, {firstName, lastName, date, symbol, amount, code, deliveryTime, reference}};

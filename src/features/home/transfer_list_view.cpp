@@ -64,6 +64,10 @@ std::vector<std::pair<std::string, std::vector<std::shared_ptr<Transfer>>>> tran
   return groups;
 }
 
+bool isPendingStatus(const std::optional<std::string>& status) {
+  return status && (*status == "Pending" || *status == "Initiated");
+}
+
 std::string transferSummaryLine(const Transfer& transfer) {
   const auto& currency = transfer.destinationCurrency;
   const int places = currency ? static_cast<int>(currency->decimalPlaces) : 2;
@@ -121,6 +125,9 @@ Node TransferListView::list() {
   std::vector<Node> rows;
   if (viewModel_->listType == TransferListType::pending) {
     for (const auto& transfer : viewModel_->transfers.get()) {
+      // A transfer cancelled or paid out since the list was made (its status screen refreshes
+      // the shared record) is no longer pending.
+      if (transfer && transfer->status && !isPendingStatus(transfer->status)) continue;
       if (transfer) rows.push_back(row(transfer).identity(reinterpret_cast<std::uintptr_t>(transfer.get())));
     }
   } else {

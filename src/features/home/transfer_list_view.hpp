@@ -14,6 +14,7 @@
 // Identifiers: "transferListView", "transferListBackButton", "transferListScroll",
 // "transferRow-<transferId>", "transferMonth-<key>".
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -41,6 +42,9 @@ std::vector<std::pair<std::string, std::vector<std::shared_ptr<Transfer>>>> tran
 // destination currency's decimal places (2 without a currency) in the device's locale, with every
 // blank kept when a part is empty.
 std::string transferSummaryLine(const Transfer& transfer);
+
+// The statuses of a pending transfer: "Pending" and "Initiated", exactly.
+bool isPendingStatus(const std::optional<std::string>& status);
 
 class TransferListView final : public platform::View {
  public:

@@ -6,7 +6,6 @@
 #include "core/localization.hpp"
 #include "features/recipients/recipient_list_presenter.hpp"
 #include "features/recipients/recipient_profile_rows.hpp"
-#include "platform/text/regex.hpp"
 #include "platform/text/text.hpp"
 #include "platform/ui/node.hpp"
 #include "ui/back_button.hpp"
@@ -30,12 +29,6 @@ namespace {
 
 // The connection observer in force (the shared one outside tests).
 const ConnectionObserver& connection() { return *ViewModelEnvironment{}.resolved().connection; }
-
-// White space at the end of a query; compiled once.
-const Regex& trailingWhitespace() {
-  static const Regex regex = *Regex::compile("\\s+$");
-  return regex;
-}
 
 }  // namespace
 
@@ -97,26 +90,9 @@ std::vector<std::optional<std::string>> RecipientListView::destinationCountryCod
 }
 
 void RecipientListView::search(const std::string& text) {
-  if (text.empty()) {
-    viewModel_->recipientList = viewModel_->originalRecipientList.get();
-  } else {
-    // The query is matched literally: it is never compiled as a pattern.
-    const std::string query = trailingWhitespace().replaceAll(lowercased(text), "");
-    std::vector<RecipientData> matches;
-    for (const auto& recipient : viewModel_->originalRecipientList.get()) {
-      if (recipientMatches(recipient, query)) matches.push_back(recipient);
-    }
-    viewModel_->recipientList = std::move(matches);
-  }
+  viewModel_->searchText = text;
+  viewModel_->recipientList = recipientsMatching(viewModel_->originalRecipientList.get(), text);
   viewModel_->groupRecipients();
-}
-
-bool RecipientListView::recipientMatches(const RecipientData& recipient, const std::string& query) {
-  if (query.empty()) return false;
-  auto contains = [&](const std::string& text) { return lowercased(text).find(query) != std::string::npos; };
-  if (recipient.firstName && contains(*recipient.firstName)) return true;
-  if (recipient.lastName && contains(*recipient.lastName)) return true;
-  return contains(recipient.firstName.value_or("") + " " + recipient.lastName.value_or(""));
 }
 
 bool RecipientListView::showsAddButton() const {
@@ -275,6 +251,9 @@ Node RecipientListView::flags(const RecipientData& recipient) {
 
 void RecipientListView::appeared() {
   if (!viewModel_->isHomeScreen.get() && interactor_) interactor_->applyNavigationBarStyle(environment().application);
+  // Back from a screen opened here, where the recipient may have been deleted or changed.
+  if (shownBefore_ && interactor_) interactor_->fetchRecipientList();
+  shownBefore_ = true;
   analytics_->track(viewModel_->viewedEvent());
 }
 

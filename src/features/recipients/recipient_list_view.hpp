@@ -11,6 +11,9 @@
 // guise the bottom add button shows only while a flag client runs and "home-screen-v-2-sdk" is
 // off, read at every redraw.
 //
+// Coming back to the list from a screen it opened loads the list again, so a recipient deleted or
+// changed there shows as the platform now has it.
+//
 // Without an interactor every action still tracks its event and navigates; only the calls into
 // the interactor are skipped. Main thread only.
 //
@@ -54,11 +57,9 @@ class RecipientListView final : public platform::View {
   // The accounts' destination countries without repeats, in order of first appearance; an
   // absent code counts as one value.
   static std::vector<std::optional<std::string>> destinationCountryCodes(const RecipientData& recipient);
-  // Filters the loaded list by `text` and regroups it; the empty text shows everyone.
+  // Filters the loaded list by `text` (`recipientsMatching`) and regroups it; the empty text shows
+  // everyone. The text is kept in the view model, so a list loaded again stays filtered.
   void search(const std::string& text);
-  // A literal, case-folded (by lower-casing only) substring test of the first name, the last name
-  // and both joined by a blank; an empty query matches nobody.
-  static bool recipientMatches(const RecipientData& recipient, const std::string& query);
   // The bottom add button shows now.
   bool showsAddButton() const;
 
@@ -89,6 +90,8 @@ class RecipientListView final : public platform::View {
   std::shared_ptr<RecipientListBusinessLogic> interactor_;
   Inject<Analytics> analytics_;
   Inject<FlagManager> flagManager_;
+  // Shown at least once: a later appearance is the way back from a screen opened here.
+  bool shownBefore_ = false;
 };
 
 }  // namespace tivaro

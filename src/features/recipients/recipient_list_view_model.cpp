@@ -3,12 +3,39 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/text/regex.hpp"
 #include "platform/text/text.hpp"
 
 namespace tivaro {
 
 using UserAction::Recipient::ChooseRecipient;
 using UserAction::Recipient::RecipientList;
+
+namespace {
+
+// White space at the end of a query; compiled once.
+const platform::Regex& trailingWhitespace() {
+  static const platform::Regex regex = *platform::Regex::compile("\\s+$");
+  return regex;
+}
+
+}  // namespace
+
+std::vector<RecipientData> recipientsMatching(const std::vector<RecipientData>& list, const std::string& text) {
+  if (text.empty()) return list;
+  // The query is matched literally: it is never compiled as a pattern.
+  const std::string query = trailingWhitespace().replaceAll(platform::lowercased(text), "");
+  if (query.empty()) return {};
+  auto contains = [&](const std::string& name) { return platform::lowercased(name).find(query) != std::string::npos; };
+  std::vector<RecipientData> matches;
+  for (const auto& recipient : list) {
+    if ((recipient.firstName && contains(*recipient.firstName)) || (recipient.lastName && contains(*recipient.lastName)) ||
+        contains(recipient.firstName.value_or("") + " " + recipient.lastName.value_or(""))) {
+      matches.push_back(recipient);
+    }
+  }
+  return matches;
+}
 
 void sortByFirstName(std::vector<RecipientData>& recipients) {
   std::stable_sort(recipients.begin(), recipients.end(), [](const RecipientData& a, const RecipientData& b) {
@@ -46,6 +73,7 @@ void RecipientListViewModel::setRecipientList(std::optional<std::vector<Recipien
 
 void RecipientListViewModel::setOriginalRecipientList(std::vector<RecipientData> list) {
   originalRecipientList = std::move(list);
+  if (!searchText.empty()) recipientList = recipientsMatching(originalRecipientList.get(), searchText);
 }
 
 void RecipientListViewModel::setError(std::optional<APIFailure> failure) { error = std::move(failure); }

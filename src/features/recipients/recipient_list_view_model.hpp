@@ -33,6 +33,11 @@ class RecipientListViewState {
 // Sections: one per initial, keyed by one character.
 using RecipientSections = std::map<std::string, std::vector<RecipientData>>;
 
+// The recipients of `list`, in its order, that the search field's `text` matches: all of them for
+// the empty text. The text is lower-cased and white space at its end dropped; a recipient matches
+// when its lower-cased first name, last name or both joined by a blank contain it literally.
+std::vector<RecipientData> recipientsMatching(const std::vector<RecipientData>& list, const std::string& text);
+
 // Stable sort by first name (absent counts as empty), comparing the composed code points: case
 // matters and diacritics are not folded ("Zoe" before "adam", "Émile" after "Zoe").
 void sortByFirstName(std::vector<RecipientData>& recipients);
@@ -50,6 +55,9 @@ class RecipientListViewModel final : public ViewModel, public RecipientListViewS
   platform::Published<std::optional<std::vector<RecipientData>>> recipientList;
   // Every recipient of the last load, sorted.
   platform::Published<std::vector<RecipientData>> originalRecipientList;
+  // What the search field holds; the screen writes it on every search. A list loaded again while
+  // it is set is shown filtered by it, as the field still says.
+  std::string searchText;
   platform::Published<bool> isLoading{true};
   platform::Published<bool> isWhoAreYouSendingTo{false};
   // The list is the root container's first screen.
@@ -64,6 +72,7 @@ class RecipientListViewModel final : public ViewModel, public RecipientListViewS
   const UserActionProtocol& profileTappedEvent() const;
 
   void setRecipientList(std::optional<std::vector<RecipientData>> list) override;
+  // Also filters `recipientList` by `searchText` again when that is set.
   void setOriginalRecipientList(std::vector<RecipientData> list) override;
   void setError(std::optional<APIFailure> failure) override;
   void setIsLoading(bool loading) override;

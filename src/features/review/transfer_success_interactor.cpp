@@ -57,7 +57,13 @@ void TransferSuccessInteractor::fetchTransfer(const std::string& transferId) {
 }
 
 void TransferSuccessInteractor::presentFetched(std::shared_ptr<Transfer> fetched) {
-  transfer_ = std::move(fetched);
+  // The screen that opened this one (a pending list) holds the same transfer: it is brought up to
+  // date in place, so going back shows the transfer as it now is.
+  if (transfer_ && fetched && fetched->transferId == transfer_->transferId) {
+    *transfer_ = std::move(*fetched);
+  } else {
+    transfer_ = std::move(fetched);
+  }
   if (!presenter) return;
   presenter->presentTransfer(transfer_, std::nullopt);
   presenter->presentStatus(transfer_ && transfer_->status ? *transfer_->status : "Initiated");

@@ -6,11 +6,14 @@
 #include <cmath>
 #include <cstring>
 #include <fstream>
+#include <string>
+#include <string_view>
 #include <unordered_map>
 
 #include "platform/ui/graphics_internal.hpp"
 #include "platform/ui/image_set.hpp"
 #include "platform/ui/node_data.hpp"
+#include "platform/ui/platform_services.hpp"
 #include "platform/ui/text_field.hpp"
 #include "platform/ui/view.hpp"
 
@@ -70,6 +73,17 @@ void shapePath(cairo_t* cr, const ShapeSpec& shape, Rect r) {
       break;
     }
   }
+}
+
+// The host (and port) of an address, without any user information: what a picture of a web view
+// names the page by. Paths and queries may carry session identifiers, so they are left out.
+std::string pageHost(std::string_view url) {
+  const auto scheme = url.find("://");
+  if (scheme == std::string_view::npos) return {};
+  std::string_view rest = url.substr(scheme + 3);
+  rest = rest.substr(0, std::min(rest.find_first_of("/?#"), rest.size()));
+  if (const auto at = rest.rfind('@'); at != std::string_view::npos) rest = rest.substr(at + 1);
+  return std::string(rest);
 }
 
 Rect inset(Rect r, double by) { return {r.x + by, r.y + by, std::max(0.0, r.width - 2 * by), std::max(0.0, r.height - 2 * by)}; }
@@ -307,6 +321,7 @@ class Drawer {
         }
         break;
       }
+      case NodeKind::webView: webPage(item, d.propsAs<WebViewProps>()->options.url, r); break;
       case NodeKind::alert:
         setColor(cr_, resolve(item, SystemColor::secondaryBackground));
         roundedPath(cr_, r, 14, Corner::all);
@@ -326,6 +341,31 @@ class Drawer {
         break;
       default: children(item); break;
     }
+  }
+
+  // Pages are not drawn here: a web view with a page to load shows as loading it, named by the
+  // page's host; one without (an address that does not parse) stays blank.
+  void webPage(const LayoutItem& item, const std::string& url, Rect r) {
+    if (r.width < 1 || r.height < 1 || !isWellFormedUrl(url)) return;
+    cairo_save(cr_);
+    cairo_rectangle(cr_, r.x, r.y, r.width, r.height);
+    cairo_clip(cr_);
+    const double cx = r.x + r.width / 2;
+    const double cy = r.y + std::min(r.height / 2, 160.0);
+    setColor(cr_, resolve(item, SystemColor::gray));
+    cairo_set_line_width(cr_, 2.5);
+    cairo_arc(cr_, cx, cy, 12, 0, 1.5 * M_PI);
+    cairo_stroke(cr_);
+    const std::string host = pageHost(url);
+    if (!host.empty()) {
+      TextLook look;
+      look.font = Font::system(13);
+      look.lineLimit = 1;
+      const double width = std::min(measureText(host, {}, look, std::nullopt).size.width, std::max(0.0, r.width - 32));
+      drawText(cr_, host, {}, look, width, cx - width / 2, cy + 24, resolve(item, SystemColor::secondaryLabel),
+               [&](const ViewColor& c) { return resolve(item, c); });
+    }
+    cairo_restore(cr_);
   }
 
   void image(const LayoutItem& item, const ImageProps& p, Rect r) {

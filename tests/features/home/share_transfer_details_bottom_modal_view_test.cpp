@@ -89,6 +89,9 @@ TEST_F(ShareTransferDetailsTest, MessageKeyAndArgumentsPerMethod) {
   bank->recipientAccountDetails = accountWith({}, "0001234567");
   const auto cash = transferBy("CASH_PICKUP");
   cash->fields = std::vector{transferField("REMITTANCE_PURPOSE", "Gift")};
+  const auto payer = transferBy("CASH_PICKUP");
+  payer->fields = std::vector{transferField("PAYER", "Banco Industrial"), transferField("PAYER_CITY", "Guatemala City"),
+                              transferField("REMITTANCE_PURPOSE", "Gift")};
   const auto anywhere = transferBy("CASH_PICKUP");
   const auto anywhereEmpty = transferBy("CASH_PICKUP");
   anywhereEmpty->fields = std::vector<Transfer::TransferAdditionalField>{};
@@ -118,6 +121,10 @@ TEST_F(ShareTransferDetailsTest, MessageKeyAndArgumentsPerMethod) {
        cash,
        {"tvk_cash_pickup_reference_message_ios",
         {"Ana", "Ruiz", date(), "$", "1720.50", "MXN", localizedString("tvk_any_zevevadar_partner"), sla, "TVR-1"}}},
+      {"cash pickup at a payer: the location's lines joined within the sentence",
+       payer,
+       {"tvk_cash_pickup_reference_message_ios",
+        {"Ana", "Ruiz", date(), "$", "1720.50", "MXN", "Banco Industrial, Guatemala City", sla, "TVR-1"}}},
       {"cash pickup without fields: anywhere",
        anywhere,
        {"tvk_cash_pickup_PANY_reference_message_ios", {"Ana", "Ruiz", date(), "$", "1720.50", "MXN", sla, "TVR-1"}}},

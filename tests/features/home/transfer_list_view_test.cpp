@@ -169,6 +169,27 @@ TEST_F(TransferListViewTest, TheHistoryShowsMonthSectionsAndTheRowsLines) {
   testing::saveSnapshotsIfAsked(host(), "transfer-history");
 }
 
+TEST_F(TransferListViewTest, APendingTransferCancelledOnItsStatusScreenLeavesThePendingList) {
+  auto first = sent("T-1", "2026-05-10T18:20:33.104577+0000", 10, "A", "B");
+  auto second = sent("T-2", "2026-05-11T18:20:33.104577+0000", 20, "C", "D");
+  first->status = "Pending";
+  second->status = "Initiated";
+  open(StateStep::pendintTransferList({first, second}));
+  ASSERT_TRUE(host().tap(byId("transferRow-T-2")));
+  host().advance(Duration::zero());
+
+  // The status screen's refresh brings the shared record up to date.
+  session.services.requests->answer(HTTPMethod::GET, "/v1/transfers/T-2",
+                                    R"({"transferId": "T-2", "status": "Canceled"})");
+  host().advance(Duration::zero());
+  EXPECT_EQ(second->status, "Canceled");
+
+  root->router()->pop();
+  host().advance(Duration::zero());
+  EXPECT_TRUE(host().exists(byId("transferRow-T-1")));
+  EXPECT_FALSE(host().exists(byId("transferRow-T-2")));
+}
+
 TEST_F(TransferListViewTest, ARowOpensItsTransferOnceAndBackPops) {
   struct Case {
     const char* name;

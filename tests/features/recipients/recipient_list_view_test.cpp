@@ -157,9 +157,39 @@ TEST_F(RecipientListViewTest, EachGuiseHasItsTitleBackItemBarLookAndEvents) {
     root->router()->pop();
     host().advance(Duration::zero());
     EXPECT_EQ(tracked().back(), std::string(c.eventScreen) + " - Viewed");  // on every appearance
-    // The container's first load and the list's own: coming back does not load again.
-    EXPECT_EQ(sentListLoads(), 2u);
+    // The container's first load, the list's own, and one on coming back.
+    EXPECT_EQ(sentListLoads(), 3u);
   }
+}
+
+TEST_F(RecipientListViewTest, ComingBackShowsTheListAsLoadedAgainStillFilteredByTheSearch) {
+  const json maria = person("R1", "Maria", "Lopez");
+  const json jose = person("R2", "Jose", "Perez");
+  const json marco = person("R3", "Marco", "Polo");
+  show(Guise::list, {maria, jose, marco});
+  search("mar");
+  ASSERT_EQ(shownRows(), (std::vector<std::string>{"R3", "R1"}));
+  const auto kept = list().viewModel();
+
+  // Opening a recipient loads the list again behind the profile: the filter still holds.
+  ASSERT_TRUE(host().tap(byId("recipientRow-R1")));
+  answerLoad({maria, jose, marco});
+  ASSERT_EQ(root->router()->stepsStack().back(), StateStep::recipientProfile());
+  ASSERT_TRUE(kept->recipientList.get().has_value());
+  EXPECT_EQ(kept->recipientList.get()->size(), 2u);
+
+  // The recipient is deleted there; back on the list it is gone and the search still applies.
+  const auto loads = sentListLoads();
+  root->router()->pop();
+  host().advance(Duration::zero());
+  EXPECT_EQ(sentListLoads(), loads + 1);
+  answerLoad({jose, marco});
+  EXPECT_EQ(shownRows(), (std::vector<std::string>{"R3"}));
+  EXPECT_EQ(host().find(byId(kSearchField)).find(byKind(NodeKind::textField)).text(), "mar");
+
+  // Clearing the field shows everyone of the new load.
+  search("");
+  EXPECT_EQ(shownRows(), (std::vector<std::string>{"R2", "R3"}));
 }
 
 

@@ -235,6 +235,23 @@ TEST(Renderer, ALongListDrawsOnlyWhatIsOnScreenAndRasterisesEachImageOnce) {
   EXPECT_EQ(detail::svgRastersMade() - before, drawn);
 }
 
+// Pages are not rendered: a web view with a page shows it loading, named by the page's host (never
+// its path or query, where session identifiers travel); one without a page stays blank.
+TEST(Renderer, AWebViewShowsItsPageLoadingAndABlankOneNothing) {
+  auto inked = [](const char* url) {
+    TestHost host;
+    host.recording().screen->setScreenSize({320, 480});
+    host.show(ZStack({Rectangle().fill(Color::white()), WebView({.url = url})}));
+    const auto image = host.snapshot();
+    EXPECT_TRUE(image);
+    return image ? count(*image, 0, 0, image->width, image->height,
+                         [](const Color& c) { return c.red < 0.9 || c.green < 0.9 || c.blue < 0.9; })
+                 : 0;
+  };
+  EXPECT_GT(inked("https://pages.example:8443/kyc/flow/S-1?session=abc"), 50);
+  EXPECT_EQ(inked("not a page"), 0);
+}
+
 // What an offset moves on screen from a place off screen is still drawn.
 TEST(Renderer, ContentMovedOnScreenByAnOffsetIsDrawn) {
   TestHost host;
@@ -268,6 +285,35 @@ TEST(ImageSet, EveryImageTheScreensNameResolvesAndParses) {
   EXPECT_FALSE(images.hasImage(".."));
   EXPECT_FALSE(images.hasSymbol("../images/info"));
   EXPECT_TRUE(BundleImageRegistry().hasImage("visa_logo"));
+}
+
+// A template image is drawn by its shape alone, in the tint: an opaque backdrop inside the file
+// would come out as a solid block of the tint with nothing to read in it.
+TEST(ImageSet, TemplateImagesAreGlyphsOnClearGround) {
+  for (const char* name : {"recipient", "reference", "checkmark-circle", "info-circle"}) {
+    SCOPED_TRACE(name);
+    TestHost host;
+    host.show(Image(name)
+                  .renderingMode(ImageRendering::asTemplate)
+                  .resizable()
+                  .frame(40, 40)
+                  .foreground(Color::rgba8(255, 0, 0))
+                  .accessibilityIdentifier("glyph"));
+    const auto image = host.find(byId("glyph")).snapshot();
+    ASSERT_TRUE(image);
+    // Ink, and clear ground around and inside the glyph's outline.
+    int inked = 0;
+    int clearInside = 0;
+    for (int y = 0; y < 40; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        const bool ink = image->pixel(x, y).alpha > 0.5;
+        inked += ink;
+        clearInside += !ink && std::hypot(x - 19.5, y - 19.5) < 14;
+      }
+    }
+    EXPECT_GT(inked, 100);
+    EXPECT_GT(clearInside, 100);
+  }
 }
 
 TEST(ImageSet, HoldsOneFlagPerListedCode) {
