@@ -307,6 +307,7 @@ class Drawer {
         }
         break;
       }
+      case NodeKind::webView: webPage(item, d.propsAs<WebViewProps>()->options.url, r); break;
       case NodeKind::alert:
         setColor(cr_, resolve(item, SystemColor::secondaryBackground));
         roundedPath(cr_, r, 14, Corner::all);
@@ -326,6 +327,40 @@ class Drawer {
         break;
       default: children(item); break;
     }
+  }
+
+  // A picture has no page in it: the page's address (its origin only, the path and query may
+  // carry identifiers) over a loading indicator, so the snapshot shows what is being loaded.
+  void webPage(const LayoutItem& item, const std::string& url, Rect r) {
+    if (r.width <= 0 || r.height <= 0) return;
+    cairo_save(cr_);
+    cairo_rectangle(cr_, r.x, r.y, r.width, r.height);
+    cairo_clip(cr_);
+    TextLook look;
+    look.font = Font::system(13);
+    look.lineLimit = 1;
+    const std::string origin = webOrigin(url);
+    const Size textSize = measureText(origin, {}, look, r.width).size;
+    const double top = r.y + std::min(24.0, r.height / 4);
+    drawText(cr_, origin, {}, look, r.width, r.x + std::max(0.0, (r.width - textSize.width) / 2), top,
+             resolve(item, SystemColor::secondaryLabel),
+             [&](const ViewColor& c) { return resolve(item, c); });
+    const double cy = top + textSize.height + 28;
+    if (cy + 14 <= r.maxY()) {
+      setColor(cr_, resolve(item, SystemColor::gray));
+      cairo_set_line_width(cr_, 2.5);
+      cairo_new_sub_path(cr_);
+      cairo_arc(cr_, r.x + r.width / 2, cy, 10, 0, 1.5 * M_PI);
+      cairo_stroke(cr_);
+    }
+    cairo_restore(cr_);
+  }
+
+  static std::string webOrigin(const std::string& url) {
+    const auto scheme = url.find("://");
+    if (scheme == std::string::npos) return url.substr(0, url.find_first_of("/?#"));
+    const auto end = url.find_first_of("/?#", scheme + 3);
+    return url.substr(0, end);
   }
 
   void image(const LayoutItem& item, const ImageProps& p, Rect r) {

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 
 #include "platform/async/published.hpp"
 #include "platform/data/bundle.hpp"
@@ -85,6 +87,52 @@ TEST(Renderer, ClassicFieldsShowTheirOwnTextOrPlaceholder) {
   EXPECT_EQ(count(*image, 0, 0, image->width, image->height, isDark), 0);  // the grey placeholder
   EXPECT_GT(count(*image, 0, 0, image->width, image->height, [](const Color& c) { return c.alpha > 0.5 && c.red < 0.9; }),
             20);
+}
+
+// A classic field draws its text in the font and colour it was given, not the inherited look.
+TEST(Renderer, ClassicFieldsDrawInTheirOwnFontAndColour) {
+  registerModuleFonts();
+  auto inkWidth = [](std::optional<Font> font) {
+    TestHost host;
+    host.show(VStack({ClassicTextField(
+                          [font](PlatformTextField& f) {
+                            f.font = font;
+                            f.textColor = ViewColor(Color::rgba8(255, 0, 0));
+                          },
+                          [](PlatformTextField& f) { f.setText("Lucia"); })
+                          .foreground(Color::black())
+                          .frame(300, 60)})
+                  .background(Color::white())
+                  .accessibilityIdentifier("card"));
+    const auto image = host.find(byId("card")).snapshot();
+    EXPECT_TRUE(image);
+    if (!image) return 0;
+    EXPECT_EQ(count(*image, 0, 0, image->width, image->height, isDark), 0) << "drawn in the field's colour";
+    int right = 0;
+    for (int x = 0; x < image->width; ++x) {
+      if (count(*image, x, 0, x + 1, image->height, isReddish) > 0) right = x;
+    }
+    return right;
+  };
+  const int small = inkWidth(Font::named("SF Pro Text", 12));
+  const int large = inkWidth(Font::named("SF Pro Text", 36));
+  EXPECT_GT(small, 10);
+  EXPECT_GT(large, 2 * small);
+}
+
+// A web view has no page in a picture: it shows the page's address, without its path or query.
+TEST(Renderer, AWebViewShowsTheAddressItLoads) {
+  registerModuleFonts();
+  auto ink = [](std::string url) {
+    TestHost host;
+    host.show(VStack({WebView({.url = std::move(url)}).frame(300, 200)}).background(Color::white())
+                  .accessibilityIdentifier("card"));
+    const auto image = host.find(byId("card")).snapshot();
+    return image ? count(*image, 0, 0, image->width, image->height, [](const Color& c) { return c.red < 0.8; }) : 0;
+  };
+  EXPECT_GT(ink("https://pay.example.com/v2/add-card/cos-1?lng=en-US"), 50);
+  EXPECT_EQ(ink("https://pay.example.com/v2/add-card/cos-1?lng=en-US&a=" + std::string(200, 'x')),
+            ink("https://pay.example.com"));
 }
 
 TEST(Renderer, TextRunsKeepTheirOwnColours) {
