@@ -60,7 +60,7 @@ std::pair<std::string, std::string> timestamps() {
 }
 
 // The transfer's own fields as the platform records them, from the request's fields. The pickup
-// location's entries are kept by their names, which the transfer's details show.
+// location's entries and the purpose are kept by their names, which the transfer's details show.
 std::vector<Json> recordedFields(const Json& body) {
   std::vector<Json> out;
   const auto it = body.find("fields");
@@ -70,7 +70,7 @@ std::vector<Json> recordedFields(const Json& body) {
     if (!field.is_object()) throw BadRequest{"fields must be a list of fields", std::string("fields")};
     const auto id = text(field, "id");
     auto value = text(field, "value");
-    if (id.starts_with("PAYER")) {
+    if (id.starts_with("PAYER") || id == "REMITTANCE_PURPOSE") {
       if (auto shown = optionalText(field, "displayText"); shown && !shown->empty()) value = *shown;
     }
     out.push_back({{"type", text(field, "type")}, {"id", id}, {"name", text(field, "name")}, {"value", value}});
