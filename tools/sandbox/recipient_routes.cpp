@@ -128,7 +128,7 @@ Reply schemaReply(World& world, const RecordedRequest& request, Build build) {
       return validationReply({errorRecord("This delivery method is not available for the selected country",
                                           "CORRIDOR_NOT_AVAILABLE", "transferMethod")});
     }
-    return jsonReply(build(data, country, method, baseUrl));
+    return jsonReply(schemaInLanguage(build(data, country, method, baseUrl), request.header("Accept-Language").value_or("")));
   });
 }
 

@@ -39,7 +39,8 @@ void addTransferRoutes(RouteTable& routes, std::shared_ptr<World> world) {
                    return validationReply({errorRecord("This delivery method is not available for the selected country",
                                                        "CORRIDOR_NOT_AVAILABLE", "transferMethod")});
                  }
-                 return jsonReply(transferFieldsSchema(data, country, method, base));
+                 return jsonReply(schemaInLanguage(transferFieldsSchema(data, country, method, base),
+                                                   request.header("Accept-Language").value_or("")));
                });
              }));
 
