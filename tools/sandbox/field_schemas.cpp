@@ -199,9 +199,11 @@ Json schemaInLanguage(Json schema, std::string_view acceptLanguage) {
   };
   auto translate = [&](Json& node, auto& self) -> void {
     if (node.is_object()) {
-      for (auto& [key, child] : node.items()) {
-        if (key == "name" && child.is_string()) {
-          if (const auto it = spanish.find(child.get<std::string>()); it != spanish.end()) child = it->second;
+      for (auto entry = node.begin(); entry != node.end(); ++entry) {
+        Json& child = entry.value();
+        if (entry.key() == "name" && child.is_string()) {
+          const std::string name = child;
+          if (const auto it = spanish.find(name); it != spanish.end()) child = it->second;
         } else {
           self(child, self);
         }

@@ -57,7 +57,7 @@ void nameAccountFields(const SeedData& data, Json& account, const std::string& b
       if (node.contains("fieldId") && node["fieldId"].is_string() && node.contains("name") && node["name"].is_string()) {
         names.emplace(node["fieldId"].get<std::string>(), node["name"].get<std::string>());
       }
-      for (const auto& [key, child] : node.items()) self(child, self);
+      for (const auto& child : node) self(child, self);
     } else if (node.is_array()) {
       for (const auto& child : node) self(child, self);
     }
