@@ -180,6 +180,9 @@ TEST_F(DemoWalkTest, WalksEveryJourneyAndLeavesAPictureAndADumpPerVisitedScreen)
   const std::string spanishDetails = dumpOf(8, "transfer-details");
   EXPECT_EQ(valueAfter(spanishDetails, "Fecha de disponibilidad\u00B9"), valueAfter(spanishDetails, "Fecha de env\u00EDo"))
       << spanishDetails;
+  // The platform names the card's and the recipient's fields in the sender's language.
+  EXPECT_EQ(valueAfter(spanishDetails, "Nombre en la tarjeta"), "Alex Morgan");
+  EXPECT_NE(dumpOf(8, "new-recipient").find("Ciudad"), std::string::npos);
 
   // What the journeys did reached the platform, once each: the first transfer (twice, in English
   // and in Spanish) accepted the terms, saved its recipient and her bank account and a card, and

@@ -196,6 +196,10 @@ Json schemaInLanguage(Json schema, std::string_view acceptLanguage) {
       {"State or province", "Estado o provincia"},
       {"Pickup network", "Red de pago"},
       {"Pickup location", "Punto de pago"},
+      {"Card brand", "Marca de la tarjeta"},
+      {"Card number", "N\u00FAmero de tarjeta"},
+      {"Expiration date", "Fecha de vencimiento"},
+      {"Name on card", "Nombre en la tarjeta"},
   };
   auto translate = [&](Json& node, auto& self) -> void {
     if (node.is_object()) {
