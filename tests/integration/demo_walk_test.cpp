@@ -154,6 +154,40 @@ TEST_F(DemoWalkTest, WalksEveryJourneyAndLeavesAPictureAndADumpPerVisitedScreen)
     EXPECT_NE(printed.str().find(screen.name + " ==="), std::string::npos) << "each screen is printed as text";
   }
 
+  // What the transfers' details show of the platform's data: a cash pickup's location without the
+  // sender's source of funds and its purpose by name, an account number under the corridor's name
+  // for it, and the date available in the language's own form (the same day as the submission).
+  auto dumpOf = [&](int journey, const std::string& name) {
+    std::string text;
+    for (const auto& screen : report.screens) {
+      if (screen.journey != journey || screen.name != name) continue;
+      std::ifstream dump(screen.text);
+      text.assign(std::istreambuf_iterator<char>(dump), std::istreambuf_iterator<char>());
+    }
+    return text;
+  };
+  // The text shown right after the text `label`.
+  auto valueAfter = [](const std::string& dump, const std::string& label) {
+    const auto at = dump.find("Text \"" + label + "\"");
+    if (at == std::string::npos) return std::string("<no " + label + ">");
+    const auto start = dump.find("Text \"", at + label.size() + 7);
+    if (start == std::string::npos) return std::string();
+    return dump.substr(start + 6, dump.find('"', start + 6) - start - 6);
+  };
+  const std::string cashDetails = dumpOf(2, "transfer-details");
+  EXPECT_EQ(valueAfter(cashDetails, "Location"),
+            "Elektra Guadalajara Centro\\nElektra\\nGuadalajara\\nJalisco") << cashDetails;
+  EXPECT_EQ(valueAfter(cashDetails, "Purpose of payment"), "Family support");
+  const std::string bankDetails = dumpOf(1, "transfer-details");
+  EXPECT_EQ(valueAfter(bankDetails, "CLABE"), "*5432") << bankDetails;
+  EXPECT_EQ(valueAfter(bankDetails, "Date available\u00B9"), valueAfter(bankDetails, "Date submitted"));
+  const std::string spanishDetails = dumpOf(8, "transfer-details");
+  EXPECT_EQ(valueAfter(spanishDetails, "Fecha de disponibilidad\u00B9"), valueAfter(spanishDetails, "Fecha de env\u00EDo"))
+      << spanishDetails;
+  // The platform names the card's and the recipient's fields in the sender's language.
+  EXPECT_EQ(valueAfter(spanishDetails, "Nombre en la tarjeta"), "Alex Morgan");
+  EXPECT_NE(dumpOf(8, "new-recipient").find("Ciudad"), std::string::npos);
+
   // What the journeys did reached the platform, once each: the first transfer (twice, in English
   // and in Spanish) accepted the terms, saved its recipient and her bank account and a card, and
   // the host submitted it once with the amounts quoted; the cash pickup completed the saved

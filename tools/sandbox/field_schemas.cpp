@@ -1,5 +1,7 @@
 #include "sandbox/field_schemas.hpp"
 
+#include <map>
+#include <string>
 #include <utility>
 
 #include "sandbox/platform.hpp"
@@ -168,6 +170,54 @@ Json transferFieldsSchema(const SeedData& data, std::string_view country, std::s
              .source(options + "payer-locations?payer={PAYER}&city={PAYER_CITY}")}));
   }
   return {{"fieldSets", std::move(sets)}};
+}
+
+Json schemaInLanguage(Json schema, std::string_view acceptLanguage) {
+  if (!acceptLanguage.starts_with("es")) return schema;
+  static const std::map<std::string, std::string> spanish = {
+      {"First name", "Nombre"},
+      {"Middle name", "Segundo nombre"},
+      {"Last name", "Apellido"},
+      {"Second last name", "Segundo apellido"},
+      {"Date of birth", "Fecha de nacimiento"},
+      {"Phone number", "N\u00FAmero de tel\u00E9fono"},
+      {"Address", "Direcci\u00F3n"},
+      {"City", "Ciudad"},
+      {"Country", "Pa\u00EDs"},
+      {"Bank", "Banco"},
+      {"Bank account number", "N\u00FAmero de cuenta bancaria"},
+      {"Account type", "Tipo de cuenta"},
+      {"Checking", "Cheques"},
+      {"Savings", "Ahorros"},
+      {"Wallet provider", "Proveedor de la billetera"},
+      {"Source of funds", "Origen de los fondos"},
+      {"Purpose of the transfer", "Prop\u00F3sito de la transferencia"},
+      {"Relationship to the recipient", "Relaci\u00F3n con el destinatario"},
+      {"State or province", "Estado o provincia"},
+      {"Pickup network", "Red de pago"},
+      {"Pickup location", "Punto de pago"},
+      {"Card brand", "Marca de la tarjeta"},
+      {"Card number", "N\u00FAmero de tarjeta"},
+      {"Expiration date", "Fecha de vencimiento"},
+      {"Name on card", "Nombre en la tarjeta"},
+  };
+  auto translate = [&](Json& node, auto& self) -> void {
+    if (node.is_object()) {
+      for (auto entry = node.begin(); entry != node.end(); ++entry) {
+        Json& child = entry.value();
+        if (entry.key() == "name" && child.is_string()) {
+          const std::string name = child;
+          if (const auto it = spanish.find(name); it != spanish.end()) child = it->second;
+        } else {
+          self(child, self);
+        }
+      }
+    } else if (node.is_array()) {
+      for (auto& child : node) self(child, self);
+    }
+  };
+  translate(schema, translate);
+  return schema;
 }
 
 }  // namespace tivaro::sandbox

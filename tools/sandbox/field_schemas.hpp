@@ -16,4 +16,8 @@ Json recipientAccountFieldsSchema(const SeedData& data, std::string_view country
 Json transferFieldsSchema(const SeedData& data, std::string_view countryIso3Code, std::string_view transferMethod,
                           const std::string& baseUrl);
 
+// A schema, or any record with field lists, as the platform answers a sender of that language
+// ("es-MX"): field and choice names in Spanish; any other language keeps them in English.
+Json schemaInLanguage(Json schema, std::string_view acceptLanguage);
+
 }  // namespace tivaro::sandbox

@@ -60,8 +60,9 @@ std::pair<std::string, std::string> timestamps() {
 }
 
 // The transfer's own fields as the platform records them, from the request's fields. The pickup
-// location's entries are kept by their names, which the transfer's details show.
-std::vector<Json> recordedFields(const Json& body) {
+// location's entries (by the names the request shows them with) and the purpose (by its choice's
+// name) are kept as the transfer's details show them.
+std::vector<Json> recordedFields(const Json& body, const std::vector<SeedOption>& purposes) {
   std::vector<Json> out;
   const auto it = body.find("fields");
   if (it == body.end() || it->is_null()) return out;
@@ -72,6 +73,10 @@ std::vector<Json> recordedFields(const Json& body) {
     auto value = text(field, "value");
     if (id.starts_with("PAYER")) {
       if (auto shown = optionalText(field, "displayText"); shown && !shown->empty()) value = *shown;
+    } else if (id == "REMITTANCE_PURPOSE") {
+      for (const auto& purpose : purposes) {
+        if (purpose.id == value) value = purpose.name;
+      }
     }
     out.push_back({{"type", text(field, "type")}, {"id", id}, {"name", text(field, "name")}, {"value", value}});
   }
@@ -96,7 +101,7 @@ Reply submitTransfer(World& world, const RecordedRequest& request) {
   draft.method = text(body, "transferMethod");
   draft.quoteBy = text(body, "quoteBy");
   draft.amount = whole(body, "amount");
-  draft.fields = recordedFields(body);
+  draft.fields = recordedFields(body, world.access([](const SeedData& data) { return data.remittancePurposes; }));
   draft.quoteHistoryId = optionalText(body, "quoteHistoryId");
   draft.recipientId = text(body, "recipientId");
   draft.accountId = optionalText(body, "recipientAccountId");

@@ -1,3 +1,6 @@
+#include <map>
+#include <string>
+
 #include "sandbox/field_schemas.hpp"
 #include "sandbox/platform.hpp"
 
@@ -41,6 +44,29 @@ std::vector<Json> recipientErrors(const SeedData& data, const Json& body) {
     errors.push_back(errorRecord("Last name is required", "REQUIRED_FIELD", "LAST_NAME"));
   }
   return errors;
+}
+
+// The schema's name of every field the sender's form sent without one, as the platform keeps
+// the fields of a saved account under their names.
+void nameAccountFields(const SeedData& data, Json& account, const std::string& baseUrl) {
+  const Json schema = recipientAccountFieldsSchema(data, text(account, "dstCountryIso3Code"),
+                                                   text(account, "transferMethod"), baseUrl);
+  std::map<std::string, std::string> names;
+  auto collect = [&](const Json& node, auto& self) -> void {
+    if (node.is_object()) {
+      if (node.contains("fieldId") && node["fieldId"].is_string() && node.contains("name") && node["name"].is_string()) {
+        names.emplace(node["fieldId"].get<std::string>(), node["name"].get<std::string>());
+      }
+      for (const auto& child : node) self(child, self);
+    } else if (node.is_array()) {
+      for (const auto& child : node) self(child, self);
+    }
+  };
+  collect(schema, collect);
+  for (auto& field : account["fields"]) {
+    if (!field.is_object() || !text(field, "name").empty()) continue;
+    if (const auto it = names.find(text(field, "id")); it != names.end()) field["name"] = it->second;
+  }
 }
 
 Reply recipientNotFound() { return errorReply(404, "Recipient not found", "RECIPIENT_NOT_FOUND", "recipientId"); }
@@ -102,7 +128,7 @@ Reply schemaReply(World& world, const RecordedRequest& request, Build build) {
       return validationReply({errorRecord("This delivery method is not available for the selected country",
                                           "CORRIDOR_NOT_AVAILABLE", "transferMethod")});
     }
-    return jsonReply(build(data, country, method, baseUrl));
+    return jsonReply(schemaInLanguage(build(data, country, method, baseUrl), request.header("Accept-Language").value_or("")));
   });
 }
 
@@ -168,10 +194,12 @@ void addRecipientRoutes(RouteTable& routes, std::shared_ptr<World> world) {
              platformHandler(world, [](World& w, const RecordedRequest& request, const PathParams& params) {
                const auto body = requestBody(request);
                auto account = accountFromBody(w, body, w.nextId("acc"));
+               const auto baseUrl = w.baseUrl();
                return w.access([&](SeedData& data) {
                  Json* recipient = findRecord(data.recipients, "recipientId", params.at("recipientId"));
                  if (recipient == nullptr) return recipientNotFound();
                  if (auto errors = accountErrors(data, body); !errors.empty()) return validationReply(std::move(errors));
+                 nameAccountFields(data, account, baseUrl);
                  if (text(account, "transferMethod") == "PUSH_TO_CARD") {
                    const auto& names = fieldsOf(*recipient);
                    account["fields"].push_back({{"type", "TEXT"},
@@ -188,12 +216,14 @@ void addRecipientRoutes(RouteTable& routes, std::shared_ptr<World> world) {
              platformHandler(world, [](World& w, const RecordedRequest& request, const PathParams& params) {
                const auto body = requestBody(request);
                auto account = accountFromBody(w, body, params.at("accountId"));
+               const auto baseUrl = w.baseUrl();
                return w.access([&](SeedData& data) {
                  Json* recipient = findRecord(data.recipients, "recipientId", params.at("recipientId"));
                  if (recipient == nullptr) return recipientNotFound();
                  for (auto& existing : (*recipient)["recipientAccounts"]) {
                    if (existing["recipientAccountId"] != params.at("accountId")) continue;
                    if (auto errors = accountErrors(data, body); !errors.empty()) return validationReply(std::move(errors));
+                   nameAccountFields(data, account, baseUrl);
                    existing = account;
                    return jsonReply(existing);
                  }

@@ -179,11 +179,11 @@ SeedData defaultSeed() {
   data.recipients = {
       recipient("rcp-1001", "María", "López", "MEX", phoneField("MEX", 52, "3312345678"),
                 {bankAccount("acc-1101", "MEX", "MXN", "BBVA_MX", "BBVA México", "012180015012345678", std::nullopt),
-                 account("acc-1102", "CASH_PICKUP", "MEX", "MXN", {}),
+                 account("acc-1102", "CASH_PICKUP", "MEX", "MXN", {}, "7700120045"),
                  account("acc-1103", "PUSH_TO_CARD", "MEX", "MXN", cardField("Visa", "************1881"))},
                 {textField("SECOND_LAST_NAME", "Second last name", "García")}),
       recipient("rcp-1002", "José", "Pérez", "GTM", phoneField("GTM", 502, "55123456"),
-                {account("acc-1201", "CASH_PICKUP", "GTM", "GTQ", {}),
+                {account("acc-1201", "CASH_PICKUP", "GTM", "GTQ", {}, "7700230081"),
                  bankAccount("acc-1202", "GTM", "GTQ", "BI_GT", "Banco Industrial", "0450012345", "C")}),
       recipient("rcp-1003", "Camila", "Rodríguez", "COL", phoneField("COL", 57, "3001234567"),
                 {bankAccount("acc-1301", "COL", "COP", "BANCOLOMBIA", "Bancolombia", "24512345678", "P")}),

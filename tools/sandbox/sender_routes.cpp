@@ -1,3 +1,4 @@
+#include "sandbox/field_schemas.hpp"
 #include "sandbox/platform.hpp"
 
 namespace tivaro::sandbox {
@@ -41,10 +42,11 @@ void addSenderRoutes(RouteTable& routes, std::shared_ptr<World> world) {
              }));
 
   routes.add("GET", "/v1/accountHolders/{senderId}/accounts",
-             platformHandler(world, [](World& w, const RecordedRequest&, const PathParams& params) {
+             platformHandler(world, [](World& w, const RecordedRequest& request, const PathParams& params) {
                return w.access([&](const SeedData& data) {
                  if (data.sender["senderId"] != params.at("senderId")) return holderNotFound();
-                 return jsonReply({{"accounts", data.senderAccounts}});
+                 return jsonReply(schemaInLanguage({{"accounts", data.senderAccounts}},
+                                                   request.header("Accept-Language").value_or("")));
                });
              }));
   // "/v1/accountHolders//accounts": asked before the sender is known.
@@ -80,7 +82,7 @@ void addSenderRoutes(RouteTable& routes, std::shared_ptr<World> world) {
                                     {"name", "Name on card"},
                                     {"value", text(data.sender, "firstName") + " " + text(data.sender, "lastName")}}})}};
                  data.senderAccounts.push_back(account);
-                 return jsonReply(account, 201);
+                 return jsonReply(schemaInLanguage(account, request.header("Accept-Language").value_or("")), 201);
                });
              }));
 

@@ -6,6 +6,22 @@ namespace {
 
 Reply transferNotFound() { return errorReply(404, "Transfer not found", "TRANSFER_NOT_FOUND", "transferId"); }
 
+// The platform writes the date a transfer is available in the asker's language: "MM/d/yyyy" in
+// English, as it is recorded, and "d/MM/yyyy" in Spanish.
+Json inLanguageOf(const RecordedRequest& request, Json transfer) {
+  if (!request.header("Accept-Language").value_or("").starts_with("es")) return transfer;
+  const auto it = transfer.find("dateAvailable");
+  if (it == transfer.end() || !it->is_string()) return transfer;
+  const std::string date = *it;
+  const auto first = date.find('/');
+  const auto second = first == std::string::npos ? std::string::npos : date.find('/', first + 1);
+  if (second == std::string::npos) return transfer;
+  const std::string month = date.substr(0, first);
+  const std::string day = date.substr(first + 1, second - first - 1);
+  *it = day + "/" + month + "/" + date.substr(second + 1);
+  return transfer;
+}
+
 }  // namespace
 
 void addTransferRoutes(RouteTable& routes, std::shared_ptr<World> world) {
@@ -23,24 +39,27 @@ void addTransferRoutes(RouteTable& routes, std::shared_ptr<World> world) {
                    return validationReply({errorRecord("This delivery method is not available for the selected country",
                                                        "CORRIDOR_NOT_AVAILABLE", "transferMethod")});
                  }
-                 return jsonReply(transferFieldsSchema(data, country, method, base));
+                 return jsonReply(schemaInLanguage(transferFieldsSchema(data, country, method, base),
+                                                   request.header("Accept-Language").value_or("")));
                });
              }));
 
-  routes.add("GET", "/v1/transfers", platformHandler(world, [](World& w, const RecordedRequest&, const PathParams&) {
+  routes.add("GET", "/v1/transfers", platformHandler(world, [](World& w, const RecordedRequest& request, const PathParams&) {
                w.advanceTransfers();
-               return w.access([](const SeedData& data) {
+               return w.access([&](const SeedData& data) {
                  const auto count = data.transfers.size();
-                 return jsonReply({{"transfers", data.transfers},
+                 Json transfers = Json::array();
+                 for (const auto& transfer : data.transfers) transfers.push_back(inLanguageOf(request, transfer));
+                 return jsonReply({{"transfers", std::move(transfers)},
                                    {"pagination", {{"offset", 0}, {"limit", 50}, {"count", count}, {"total", count}}}});
                });
              }));
 
-  routes.add("GET", "/v1/transfers/{transferId}", platformHandler(world, [](World& w, const RecordedRequest&, const PathParams& params) {
+  routes.add("GET", "/v1/transfers/{transferId}", platformHandler(world, [](World& w, const RecordedRequest& request, const PathParams& params) {
                w.advanceTransfers();
                return w.access([&](const SeedData& data) {
                  const Json* transfer = findRecord(data.transfers, "transferId", params.at("transferId"));
-                 return transfer ? jsonReply(*transfer) : transferNotFound();
+                 return transfer ? jsonReply(inLanguageOf(request, *transfer)) : transferNotFound();
                });
              }));
 
@@ -64,7 +83,7 @@ void addTransferRoutes(RouteTable& routes, std::shared_ptr<World> world) {
                  (*transfer)["status"] = "Canceled";
                  (*transfer)["canCancel"] = false;
                  canceled = true;
-                 return jsonReply(*transfer);
+                 return jsonReply(inLanguageOf(request, *transfer));
                });
                // A canceled transfer moves no further.
                if (canceled) w.stopTransferProgress(params.at("transferId"));

@@ -69,15 +69,20 @@ std::vector<LabelValuePair> cashPickupRows(const Transfer* transfer) {
   std::string location;
   std::string purpose;
   if (transfer && transfer->fields) {
-    const auto& fields = *transfer->fields;
+    // The source of funds is the sender's, recorded among the transfer's fields: it is no part of
+    // where the cash is picked up, so it is left out before the location is built.
+    std::vector<const Transfer::TransferAdditionalField*> kept;
+    for (const auto& field : *transfer->fields) {
+      if (field.id != "SOURCE_OF_FUNDS") kept.push_back(&field);
+    }
     // From the last entry to the first; every location entry but the list's first ends a line.
-    for (std::size_t visited = 0; visited < fields.size(); ++visited) {
-      const auto& field = fields[fields.size() - 1 - visited];
+    for (std::size_t visited = 0; visited < kept.size(); ++visited) {
+      const auto& field = *kept[kept.size() - 1 - visited];
       if (field.id == "REMITTANCE_PURPOSE") {
         purpose += textValue(field);
       } else {
         location += textValue(field);
-        if (visited != fields.size() - 1) location += "\n";
+        if (visited != kept.size() - 1) location += "\n";
       }
     }
   }

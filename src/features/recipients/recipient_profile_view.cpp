@@ -8,6 +8,7 @@
 #include "features/recipients/delivery_method_bottom_sheet_view.hpp"
 #include "features/recipients/recipient_profile_rows.hpp"
 #include "features/sender/funding_cards/card_brand_image_view.hpp"
+#include "platform/text/text.hpp"
 #include "platform/ui/node.hpp"
 #include "platform/ui/platform_services.hpp"
 #include "ui/back_button.hpp"
@@ -114,7 +115,8 @@ Node RecipientProfileView::body() {
 
 Node RecipientProfileView::headerCard() {
   const auto& recipient = viewModel_->recipientData.get();
-  const std::string name = recipient ? recipientDisplayName(*recipient) : std::string();
+  // Shown without the blank a missing second last name leaves at the end.
+  const std::string name = recipient ? trimmedWhitespace(recipientDisplayName(*recipient)) : std::string();
   const std::string phone = recipient ? recipientPhoneText(*recipient) : std::string();
   std::vector<Node> rows{
       Embed<ErrorBanner>(bind(viewModel_->error), false, nullptr, true, ViewColor(ColorRole::danger), Edge::top,
@@ -130,7 +132,9 @@ Node RecipientProfileView::headerCard() {
           .padding(Edge::bottom, spacing24),
       detailRow("tvk_personal_information_legal_first_name", recipient ? recipient->firstName.value_or("") : ""),
       detailRow("tvk_legal_last_names",
-                recipient ? recipient->lastName.value_or("") + " " + recipient->secondLastName().value_or("") : ""),
+                recipient ? trimmedWhitespace(recipient->lastName.value_or("") + " " +
+                                              recipient->secondLastName().value_or(""))
+                          : ""),
   };
   if (!phone.empty()) rows.push_back(detailRow("tvk_phone_number", phone));
   return readHeight(CardView(VStack({.spacing = spacing8}, std::move(rows))), titleHeight_.binding());

@@ -13,6 +13,19 @@ namespace {
 constexpr std::string_view kFontFolder = "fonts/";
 constexpr std::string_view kManifest = "fonts/fonts.json";
 
+// A manifest entry: the name a font file answers to, and the family it belongs to when that is
+// not the one the file names.
+struct ManifestEntry {
+  std::string name;
+  std::optional<std::string> family;
+  static JsonResult<ManifestEntry> decode(const JsonReader& r) {
+    ManifestEntry e;
+    e.name = r.required<std::string>("name");
+    e.family = r.optional<std::string>("family");
+    return r.finish(std::move(e));
+  }
+};
+
 // Big-endian reads that fail instead of reading past the end.
 struct Reader {
   std::string_view bytes;
@@ -167,9 +180,13 @@ FontRegistration FontRegistry::registerFont(std::string_view fileName) {
   if (!info) return FontRegistration::notAFont;
 
   std::string name;
+  std::string familyName = info->family;
   if (const auto manifest = bundle->data(kManifest)) {
-    if (auto names = decodeJsonText<std::map<std::string, std::string>>(*manifest)) {
-      if (auto it = names->find(std::string(fileName)); it != names->end()) name = it->second;
+    if (auto entries = decodeJsonText<std::map<std::string, ManifestEntry>>(*manifest)) {
+      if (auto it = entries->find(std::string(fileName)); it != entries->end()) {
+        name = it->second.name;
+        if (it->second.family) familyName = *it->second.family;
+      }
     }
   }
   if (name.empty()) name = info->postScriptName;
@@ -178,7 +195,8 @@ FontRegistration FontRegistry::registerFont(std::string_view fileName) {
   std::lock_guard lock(mutex_);
   const bool taken = std::any_of(fonts_.begin(), fonts_.end(), [&](const auto& f) { return f.name == name; });
   if (taken) return FontRegistration::alreadyRegistered;
-  fonts_.push_back({name, info->postScriptName, info->family, info->style, path, *bytes, std::move(bundle)});
+  fonts_.push_back(
+      {name, info->postScriptName, info->family, familyName, info->style, path, *bytes, std::move(bundle)});
   return FontRegistration::registered;
 }
 
@@ -188,6 +206,10 @@ std::optional<RegisteredFont> FontRegistry::font(std::string_view fontName) cons
   std::lock_guard lock(mutex_);
   for (const auto& f : fonts_) {
     if (f.name == fontName) return f;
+  }
+  // A family name stands for the family's regular face, as the phone resolves "SF Pro Text".
+  for (const auto& f : fonts_) {
+    if (f.familyName == fontName && f.style == "Regular") return f;
   }
   return std::nullopt;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Fonts registered for the process from the module's resources. A font file is found in the
 // bundle under "fonts/" + its file name and answers to one font name: the name that
-// "fonts/fonts.json" (file name -> font name) gives it, else the PostScript name inside the file.
+// "fonts/fonts.json" (file name -> {"name", optional "family"}) gives it, else the PostScript name
+// inside the file. A family name answers with that family's regular face.
 // The text layer asks the registry for a name's bytes and family to draw with it.
 #include <memory>
 #include <mutex>
@@ -27,6 +28,7 @@ struct RegisteredFont {
   std::string name;          // what text styles ask for: "SFProText-Bold"
   std::string postScriptName;  // as the file names itself; empty if it has none
   std::string family;        // the file's (typographic) family name, e.g. "Inter"
+  std::string familyName;    // the family it answers to: the manifest's, else the file's ("SF Pro Text")
   std::string style;         // the file's subfamily name, e.g. "Bold", "Italic"
   std::string resourcePath;  // "fonts/SF-Pro-Text-Bold.otf"
   std::string_view data;     // the file's bytes, kept alive by bundle

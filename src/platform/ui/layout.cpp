@@ -270,6 +270,8 @@ std::uint64_t prepareItem(LayoutItem& item, const TextLook& inheritedLook, const
     }
     applyLook(mods[k], look, fg);
   }
+  if (item.fieldFont) look.font = *item.fieldFont;
+  if (item.fieldTextColor) fg = item.fieldTextColor;
   item.look = std::move(look);
   item.foreground = std::move(fg);
   const NodeData& d = item.node.data();
@@ -1004,6 +1006,8 @@ void LayoutTree::releaseInputs() {
     item.environment.reset();
     item.owner = nullptr;
     item.fieldText.reset();
+    item.fieldFont.reset();
+    item.fieldTextColor.reset();
   });
 }
 

@@ -73,6 +73,8 @@ struct LayoutItem {
   // Classic text fields keep their own text: what the field holds now, filled in by the host.
   std::optional<std::string> fieldText;
   std::string fieldPlaceholder;
+  std::optional<Font> fieldFont;  // the field's own font and text colour, over the inherited look
+  std::optional<ViewColor> fieldTextColor;
 
   // ---- results
   // levels[k]: the rect of the node wrapped in its first k modifiers (levels[0] is the bare

@@ -972,6 +972,8 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
     if (e->kind == NodeKind::platformTextField && e->field) {
       item.fieldText = e->field->field->text();
       item.fieldPlaceholder = e->field->field->placeholder;
+      item.fieldFont = e->field->field->font;
+      item.fieldTextColor = e->field->field->textColor;
     }
     item.children.reserve(e->children.size());
     for (Element* c : e->children) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/localization.hpp"
+#include "core/tivaro_configuration.hpp"
 #include "features/recipients/delivery_method_bottom_sheet_view.hpp"
 #include "features/recipients/recipient_profile_rows.hpp"
 #include "model/country.hpp"
@@ -150,11 +151,13 @@ TEST_F(RecipientProfileViewTest, BrowseModeShowsTheHeaderEveryAccountAndTheNewTr
   EXPECT_EQ(tracked(), std::vector<std::string>{"RecipientProfile - Viewed"});
   testing::saveSnapshotsIfAsked(host(), "recipient-profile-browse");
 
-  // A text phone has no row, a missing second last name leaves the blank.
+  // A text phone has no row; a missing second last name leaves no blank at the end of either name.
   open(recipientFrom(json::array(), {textField("PHONE_NUMBER", "3312345678")}));
   EXPECT_FALSE(host().exists(byText(localizedString("tvk_phone_number"))));
-  EXPECT_TRUE(host().exists(byText("L\u00F3pez ")));
-  EXPECT_TRUE(host().exists(byText("Mar\u00EDa L\u00F3pez ")));
+  EXPECT_TRUE(host().exists(byText("L\u00F3pez")));
+  EXPECT_TRUE(host().exists(byText("Mar\u00EDa L\u00F3pez")));
+  EXPECT_FALSE(host().exists(byText("L\u00F3pez ")));
+  EXPECT_FALSE(host().exists(byText("Mar\u00EDa L\u00F3pez ")));
 }
 
 TEST_F(RecipientProfileViewTest, WithoutSavedAccountsBrowsingShowsTheMessageAndNothingScrolls) {
@@ -233,6 +236,17 @@ TEST_F(RecipientProfileViewTest, ChooseModeListsFittingAccountsThenTheAddRowThen
     root->router()->pop();
     host().advance(Duration::zero());
   }
+  // The message shared by every method but the bank transfer names no one kind of account: a
+  // wallet or a cash pickup has no debit card.
+  for (const char* language : {"en_US", "es_MX"}) {
+    SCOPED_TRACE(language);
+    TivaroConfiguration::shared().languageSelected(language);
+    const std::string message = localizedString("tvk_recipient_no_saved_debit_cards_ios", {"Peso"});
+    for (const char* word : {"debit", "d\u00E9bito", "tarjeta", "card"}) {
+      EXPECT_EQ(message.find(word), std::string::npos) << message;
+    }
+  }
+  TivaroConfiguration::shared().languageSelected("en_US");
   // A faded row takes no tap.
   open(recipientFrom(json::array({account("C1", "PUSH_TO_CARD")})), "BANK_ACCOUNT", mexico);
   host().tap(byId("recipientProfileAccount-C1"));

@@ -107,10 +107,10 @@ TEST_F(PoliticsViewTest, TheLookOfTheSentenceAndItsLinks) {
     EXPECT_TRUE(link.underline);
     EXPECT_EQ(link.tracking, 0.14);
   }
-  // "SF Pro Text" names no registered font: the sentence is in the system font.
+  // "SF Pro Text" names the registered family: the sentence is in its regular face.
   for (const auto& s : spans) {
     if (!s.link) {
-      EXPECT_EQ(s.font, Font::system(14));
+      EXPECT_EQ(s.font, Font::named("SF Pro Text", 14));
       EXPECT_EQ(s.color, secondary);
     }
   }

@@ -23,6 +23,11 @@ TEST(FontRegistry, RegistersTheModuleFontsUnderTheirStyleNames) {
   EXPECT_EQ(registry.font("SFProText-Bold")->style, "Bold");
   EXPECT_FALSE(registry.isRegistered("SFProText-Semibold"));
   EXPECT_FALSE(registry.isRegistered("Inter-Bold"));
+  // The family the manifest names stands for its regular face, as "SF Pro Text" does on the phone.
+  const auto family = registry.font("SF Pro Text");
+  ASSERT_TRUE(family);
+  EXPECT_EQ(family->name, "SFProText-Regular");
+  EXPECT_FALSE(registry.isRegistered("Inter"));
 
   // A second round (every appearance registers again) keeps the first registrations.
   EXPECT_EQ(registry.registerFont("SF-Pro-Text-Bold.otf"), FontRegistration::alreadyRegistered);

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <string>
 
 #include "platform/async/published.hpp"
 #include "platform/data/bundle.hpp"
@@ -85,6 +87,37 @@ TEST(Renderer, ClassicFieldsShowTheirOwnTextOrPlaceholder) {
   EXPECT_EQ(count(*image, 0, 0, image->width, image->height, isDark), 0);  // the grey placeholder
   EXPECT_GT(count(*image, 0, 0, image->width, image->height, [](const Color& c) { return c.alpha > 0.5 && c.red < 0.9; }),
             20);
+}
+
+// A classic field draws its text in the font and colour it was given, not the inherited look.
+TEST(Renderer, ClassicFieldsDrawInTheirOwnFontAndColour) {
+  registerModuleFonts();
+  auto inkWidth = [](std::optional<Font> font) {
+    TestHost host;
+    host.show(VStack({ClassicTextField(
+                          [font](PlatformTextField& f) {
+                            f.font = font;
+                            f.textColor = ViewColor(Color::rgba8(255, 0, 0));
+                          },
+                          [](PlatformTextField& f) { f.setText("Lucia"); })
+                          .foreground(Color::black())
+                          .frame(300, 60)})
+                  .background(Color::white())
+                  .accessibilityIdentifier("card"));
+    const auto image = host.find(byId("card")).snapshot();
+    EXPECT_TRUE(image);
+    if (!image) return 0;
+    EXPECT_EQ(count(*image, 0, 0, image->width, image->height, isDark), 0) << "drawn in the field's colour";
+    int right = 0;
+    for (int x = 0; x < image->width; ++x) {
+      if (count(*image, x, 0, x + 1, image->height, isReddish) > 0) right = x;
+    }
+    return right;
+  };
+  const int small = inkWidth(Font::named("SF Pro Text", 12));
+  const int large = inkWidth(Font::named("SF Pro Text", 36));
+  EXPECT_GT(small, 10);
+  EXPECT_GT(large, 2 * small);
 }
 
 TEST(Renderer, TextRunsKeepTheirOwnColours) {
@@ -249,6 +282,8 @@ TEST(Renderer, AWebViewShowsItsPageLoadingAndABlankOneNothing) {
                  : 0;
   };
   EXPECT_GT(inked("https://pages.example:8443/kyc/flow/S-1?session=abc"), 50);
+  EXPECT_EQ(inked(("https://pages.example:8443/kyc/flow/S-1?session=" + std::string(200, 'x')).c_str()),
+            inked("https://pages.example:8443"));
   EXPECT_EQ(inked("not a page"), 0);
 }
 
