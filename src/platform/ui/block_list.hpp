@@ -1,10 +1,10 @@
 #pragma once
-// BlockList: objects that keep their addresses, made in blocks of many. A render makes an element
-// and a layout item per node, thousands for a long list; a deque of objects this large makes
-// one allocation each, which costs more than filling them in. Emptied blocks wait (a few
-// megabytes' worth) for the next list of the same type: a render drops the last
-// one's and makes as many again, and giving the memory back to the system each time costs
-// more page faults than the rest of the render.
+// RecycledList: objects that keep their addresses, made in blocks of many and filled in again
+// by the next use. A render makes an element and a layout item per node, thousands for a long
+// list; a deque of objects this large makes one allocation each, which costs more than filling
+// them in. Emptied blocks wait (a few megabytes' worth) for the next list of the same type:
+// giving the memory back to the system each time costs more page faults than the rest of a
+// render.
 #include <algorithm>
 #include <cstddef>
 #include <memory>
@@ -15,92 +15,109 @@
 
 namespace tivaro::platform::detail {
 
-template <class T, std::size_t BlockSize = 128>
-class BlockList {
- public:
-  BlockList() = default;
-  BlockList(const BlockList&) = delete;
-  BlockList& operator=(const BlockList&) = delete;
-  ~BlockList() { clear(); }
-
-  template <class... Args>
-  T& emplace_back(Args&&... args) {
-    if (blocks_.empty() || used_ == BlockSize) {
-      T* block = nullptr;
-      {
-        Spare& spare = spareBlocks();
-        std::lock_guard lock(spare.mutex);
-        if (!spare.blocks.empty()) {
-          block = spare.blocks.back();
-          spare.blocks.pop_back();
-        }
-      }
-      if (!block) block = static_cast<T*>(::operator new(sizeof(T) * BlockSize, std::align_val_t(alignof(T))));
-      blocks_.push_back(block);
-      used_ = 0;
-    }
-    T* slot = blocks_.back() + used_;
-    ::new (static_cast<void*>(slot)) T(std::forward<Args>(args)...);
-    ++used_;
-    ++size_;
-    return *slot;
-  }
-
-  std::size_t size() const { return size_; }
-  bool empty() const { return size_ == 0; }
-
-  void clear() {
-    for (std::size_t b = 0; b < blocks_.size(); ++b) {
-      const std::size_t count = b + 1 == blocks_.size() ? used_ : BlockSize;
-      for (std::size_t i = 0; i < count; ++i) blocks_[b][i].~T();
-      Spare& spare = spareBlocks();
-      std::unique_lock lock(spare.mutex);
-      if (spare.blocks.size() < kSpareBlocks) {
-        spare.blocks.push_back(blocks_[b]);
-      } else {
-        lock.unlock();
-        ::operator delete(blocks_[b], std::align_val_t(alignof(T)));
+// Emptied blocks of one object type and block size, waiting for the next list (a few megabytes'
+// worth; beyond that they are freed).
+template <class T, std::size_t BlockSize>
+struct SpareBlocks {
+  static T* take() {
+    {
+      Pool& pool = spare();
+      std::lock_guard lock(pool.mutex);
+      if (!pool.blocks.empty()) {
+        T* block = pool.blocks.back();
+        pool.blocks.pop_back();
+        return block;
       }
     }
-    blocks_.clear();
-    used_ = 0;
-    size_ = 0;
+    return static_cast<T*>(::operator new(sizeof(T) * BlockSize, std::align_val_t(alignof(T))));
   }
 
-  template <class F>
-  void forEach(F&& f) {
-    for (std::size_t b = 0; b < blocks_.size(); ++b) {
-      const std::size_t count = b + 1 == blocks_.size() ? used_ : BlockSize;
-      for (std::size_t i = 0; i < count; ++i) f(blocks_[b][i]);
+  static void give(T* block) {
+    Pool& pool = spare();
+    std::unique_lock lock(pool.mutex);
+    if (pool.blocks.size() < kSpareBlocks) {
+      pool.blocks.push_back(block);
+      return;
     }
-  }
-
-  // Stops at the first object `f` holds for.
-  template <class F>
-  bool any(F&& f) const {
-    for (std::size_t b = 0; b < blocks_.size(); ++b) {
-      const std::size_t count = b + 1 == blocks_.size() ? used_ : BlockSize;
-      for (std::size_t i = 0; i < count; ++i) {
-        if (f(static_cast<const T&>(blocks_[b][i]))) return true;
-      }
-    }
-    return false;
+    lock.unlock();
+    ::operator delete(block, std::align_val_t(alignof(T)));
   }
 
  private:
   static constexpr std::size_t kSpareBlocks = std::max<std::size_t>(1, (8u << 20) / (sizeof(T) * BlockSize));
 
-  struct Spare {
+  struct Pool {
     std::mutex mutex;
     std::vector<T*> blocks;
   };
-  static Spare& spareBlocks() {
-    static auto* spare = new Spare;  // never destroyed: lists may be dropped during shutdown
-    return *spare;
+  static Pool& spare() {
+    static auto* pool = new Pool;  // never destroyed: lists may be dropped during shutdown
+    return *pool;
+  }
+};
+
+// RecycledList: objects that keep their addresses and outlive one use. `recycle()` empties the
+// list but keeps its objects (each told to `recycle()`: drop what it refers to, keep the capacity
+// of its strings and vectors), and `next()` hands them out again. A host renders the same tree
+// over and over: filling in last render's objects costs no allocation at all. Blocks come from,
+// and go back to, the same spare blocks as BlockList's.
+template <class T, std::size_t BlockSize = 128>
+class RecycledList {
+ public:
+  RecycledList() = default;
+  RecycledList(const RecycledList&) = delete;
+  RecycledList& operator=(const RecycledList&) = delete;
+  ~RecycledList() { shrinkTo(0); }
+
+  T& next() {
+    if (size_ == constructed_) {
+      if (constructed_ == blocks_.size() * BlockSize) blocks_.push_back(Blocks::take());
+      ::new (static_cast<void*>(at(constructed_))) T();
+      ++constructed_;
+    }
+    return *at(size_++);
+  }
+
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+
+  // Empties the list. Objects far beyond what was used go, so one long screen does not hold its
+  // memory for the rest of the host's life.
+  void recycle() {
+    forEach([](T& object) { object.recycle(); });
+    shrinkTo(std::max(2 * size_, BlockSize));
+    size_ = 0;
+  }
+
+  template <class F>
+  void forEach(F&& f) {
+    for (std::size_t i = 0; i < size_; ++i) f(*at(i));
+  }
+
+  // Stops at the first object `f` holds for.
+  template <class F>
+  bool any(F&& f) const {
+    for (std::size_t i = 0; i < size_; ++i) {
+      if (f(static_cast<const T&>(*at(i)))) return true;
+    }
+    return false;
+  }
+
+ private:
+  using Blocks = SpareBlocks<T, BlockSize>;
+
+  T* at(std::size_t i) const { return blocks_[i / BlockSize] + i % BlockSize; }
+
+  void shrinkTo(std::size_t count) {
+    while (constructed_ > count) at(--constructed_)->~T();
+    while (blocks_.size() * BlockSize >= constructed_ + BlockSize) {
+      Blocks::give(blocks_.back());
+      blocks_.pop_back();
+    }
   }
 
   std::vector<T*> blocks_;
-  std::size_t used_ = 0;  // objects in the last block
+  std::size_t constructed_ = 0;  // objects made so far (those past `size_` are recycled)
   std::size_t size_ = 0;
 };
 

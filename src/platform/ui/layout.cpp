@@ -108,7 +108,9 @@ std::vector<LayoutItem*> flatChildren(const LayoutItem& item) {
   return out;
 }
 
-void applyLook(const Modifier& m, TextLook& look, std::optional<ViewColor>& fg) {
+// Returns whether the modifier is one that sets the look.
+bool applyLook(const Modifier& m, TextLook& look, std::optional<ViewColor>& fg) {
+  bool setsLook = true;
   std::visit(Overloaded{
                  [&](const FontMod& x) { look.font = x.font; },
                  [&](const TextStyleMod& x) {
@@ -129,10 +131,14 @@ void applyLook(const Modifier& m, TextLook& look, std::optional<ViewColor>& fg) 
                  [&](const LineHeightMod& x) { look.lineHeight = x.points; },
                  [&](const LineLimitMod& x) { look.lineLimit = x.lines; },
                  [&](const MultilineAlignmentMod& x) { look.alignment = x.alignment; },
-                 [&](const ForegroundMod& x) { fg = x.color; },
-                 [](const auto&) {},
+                 [&](const ForegroundMod& x) {
+                   fg = x.color;
+                   setsLook = false;
+                 },
+                 [&](const auto&) { setsLook = false; },
              },
              m.value);
+  return setsLook;
 }
 
 
@@ -252,8 +258,10 @@ std::uint64_t identityOf(const LayoutItem& item, std::size_t position) {
 }
 
 // Computes looks and fingerprints; `seed` stands for what all measurements depend on.
+// `inheritedLookHash`, when known, is `lookHash(inheritedLook)`: most items set no look of their
+// own, and hashing a font name for each of thousands of items costs more than the rest.
 std::uint64_t prepareItem(LayoutItem& item, const TextLook& inheritedLook, const std::optional<ViewColor>& inheritedFg,
-                          Axis axis, std::uint64_t seed) {
+                          Axis axis, std::uint64_t seed, std::optional<std::uint64_t> inheritedLookHash = std::nullopt) {
   item.cache.clear();
   item.levels.clear();
   item.placedWith.reset();
@@ -261,21 +269,27 @@ std::uint64_t prepareItem(LayoutItem& item, const TextLook& inheritedLook, const
   item.stackAxis = axis;
   std::uint64_t h = mix(seed, static_cast<std::uint64_t>(axis));
   const auto& mods = item.node.data().modifiers;
-  TextLook look = inheritedLook;
-  std::optional<ViewColor> fg = inheritedFg;
+  // Worked out in place: a recycled item's look keeps its font name's storage.
+  TextLook& look = item.look;
+  look = inheritedLook;
+  std::optional<ViewColor>& fg = item.foreground;
+  fg = inheritedFg;
   // Outer modifiers first, so the innermost wins; a decoration sees only the modifiers outside it.
   for (std::size_t k = mods.size(); k-- > 0;) {
     for (auto& [index, deco] : item.decorations) {
       if (index == k) h = mix(mix(h, index), prepareItem(*deco, look, fg, Axis::both, seed));
     }
-    applyLook(mods[k], look, fg);
+    if (applyLook(mods[k], look, fg)) inheritedLookHash.reset();
   }
-  if (item.fieldFont) look.font = *item.fieldFont;
+  // A text field draws its text in its own font and colour.
+  if (item.fieldFont) {
+    look.font = *item.fieldFont;
+    inheritedLookHash.reset();
+  }
   if (item.fieldTextColor) fg = item.fieldTextColor;
-  item.look = std::move(look);
-  item.foreground = std::move(fg);
   const NodeData& d = item.node.data();
-  h = mix(h, lookHash(item.look));
+  const std::uint64_t ownLookHash = inheritedLookHash ? *inheritedLookHash : lookHash(item.look);
+  h = mix(h, ownLookHash);
   h = modifiersHash(propsHash(mix(h, static_cast<std::uint64_t>(d.kind)), d), d);
   if (item.fieldText) h = mixText(mix(h, 1), *item.fieldText);
   h = mixText(h, item.fieldPlaceholder);
@@ -287,11 +301,11 @@ std::uint64_t prepareItem(LayoutItem& item, const TextLook& inheritedLook, const
   h = mix(h, item.children.size());
   for (std::size_t i = 0; i < item.children.size(); ++i) {
     LayoutItem& c = *item.children[i];
-    h = mix(h, prepareItem(c, item.look, item.foreground, childAxis, seed));
+    h = mix(h, prepareItem(c, item.look, item.foreground, childAxis, seed, ownLookHash));
     c.identity = identityOf(c, i);
     h = mix(h, c.identity);
   }
-  if (item.navigationBar) h = mix(mix(h, 3), prepareItem(*item.navigationBar, item.look, item.foreground, Axis::horizontal, seed));
+  if (item.navigationBar) h = mix(mix(h, 3), prepareItem(*item.navigationBar, item.look, item.foreground, Axis::horizontal, seed, ownLookHash));
   item.fingerprint = h;
   return h;
 }
@@ -941,8 +955,30 @@ void clearPrevious(LayoutItem& item) {
 
 }  // namespace
 
+void LayoutItem::recycle() {
+  node = Node();
+  children.clear();
+  decorations.clear();
+  navigationBar = nullptr;
+  environment.reset();
+  owner = nullptr;
+  fieldText.reset();
+  fieldPlaceholder.clear();
+  fieldFont.reset();
+  fieldTextColor.reset();
+  levels.clear();
+  // `look` and `foreground` are worked out again by `prepare` (the look keeps its storage).
+  text = TextMeasurement{};
+  stackAxis = Axis::both;
+  cache.clear();
+  fingerprint = 0;
+  identity = 0;
+  placedWith.reset();
+  previous = nullptr;
+}
+
 LayoutItem& LayoutTree::make(Node node, std::shared_ptr<const Environment> environment) {
-  LayoutItem& item = items_.emplace_back();
+  LayoutItem& item = items_.next();
   item.node = std::move(node);
   item.environment = std::move(environment);
   return item;

@@ -101,6 +101,9 @@ struct LayoutItem {
   std::uint64_t identity = 0;     // kind, view type and identity key (or position when it has none)
   std::optional<ProposedSize> placedWith;  // what the last placement offered
   LayoutItem* previous = nullptr;  // during a layout: the unchanged old subtree it pairs with
+
+  // Back to a new item's state, keeping the capacity of its vectors (LayoutTree::reset).
+  void recycle();
 };
 
 // Owns the items of one layout; the host builds a tree per render.
@@ -127,12 +130,14 @@ class LayoutTree {
   void prepare(LayoutItem& root);
 
   std::size_t size() const { return items_.size(); }
+  // Empties the tree for the next layout; its items are made again from what this one held.
+  void reset() { items_.recycle(); }
   // Lets go of what the items were made from (nodes, environments, owners), keeping what a later
   // layout can reuse: sizes, placement and fingerprints.
   void releaseInputs();
 
  private:
-  detail::BlockList<LayoutItem> items_;
+  detail::RecycledList<LayoutItem> items_;
 };
 
 // The size a plain node tree chooses for a proposal.

@@ -10,7 +10,6 @@
 #include <deque>
 #include <stdexcept>
 #include <unordered_map>
-#include <unordered_set>
 #include <utility>
 
 #include "platform/async/immediate_scheduler.hpp"
@@ -139,6 +138,35 @@ struct Element {
   std::optional<Size> geometryGiven;  // geometry readers: the size their content was built for
   std::shared_ptr<const Environment> env;
   LayoutItem* layout = nullptr;  // in the host's current layout, once made
+
+  // Back to a new element's state, keeping the capacity of its path and child list.
+  void recycle() {
+    kind = NodeKind::empty;
+    node = Node();
+    path.clear();
+    parent = nullptr;
+    children.clear();
+    role = Role::content;
+    layer = 0;
+    onscreen = true;
+    disabled = false;
+    hidden = false;
+    hitTesting = true;
+    view.reset();
+    field.reset();
+    web.reset();
+    screen.reset();
+    scroll.reset();
+    action = nullptr;
+    tapGesture = nullptr;
+    longPress = nullptr;
+    onSize = nullptr;
+    onSizeLevel = 0;
+    decorationIndex = 0;
+    geometryGiven.reset();
+    env.reset();
+    layout = nullptr;
+  }
 };
 
 struct Layer {
@@ -153,9 +181,16 @@ struct Layer {
 };
 
 struct RenderedFrame {
-  detail::BlockList<Element> elements;
+  detail::RecycledList<Element> elements;
   std::vector<Layer> layers;
   std::vector<std::shared_ptr<ScreenRec>> screens;  // onscreen screens, in the order found
+
+  // Lets go of everything the frame refers to; its elements wait for the next render.
+  void recycle() {
+    elements.recycle();
+    layers.clear();
+    screens.clear();
+  }
 };
 
 struct NavState {
@@ -214,6 +249,67 @@ struct Pending {
   Ctx ctx;
 };
 
+// The paths of the elements a render made so far: open addressing over views of the elements'
+// own paths, kept between renders (a new render starts a new generation instead of clearing).
+class PathSet {
+ public:
+  void startRender(std::size_t expected) {
+    ++generation_;
+    count_ = 0;
+    std::size_t capacity = 64;
+    while (capacity < 2 * expected) capacity *= 2;
+    if (slots_.size() < capacity) slots_.assign(capacity, Slot{});
+  }
+
+  bool contains(std::string_view path) const { return find(path, hashOf(path)) != nullptr; }
+
+  void insert(std::string_view path) {
+    if (2 * (count_ + 1) > slots_.size()) grow();
+    const std::size_t hash = hashOf(path);
+    if (find(path, hash)) return;
+    place(path, hash);
+    ++count_;
+  }
+
+ private:
+  struct Slot {
+    std::string_view path;
+    std::size_t hash = 0;
+    std::uint64_t generation = 0;  // empty unless the current one
+  };
+
+  static std::size_t hashOf(std::string_view path) { return std::hash<std::string_view>{}(path); }
+
+  const Slot* find(std::string_view path, std::size_t hash) const {
+    if (slots_.empty()) return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      const Slot& slot = slots_[i];
+      if (slot.generation != generation_) return nullptr;
+      if (slot.hash == hash && slot.path == path) return &slot;
+    }
+  }
+
+  void place(std::string_view path, std::size_t hash) {
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hash & mask;
+    while (slots_[i].generation == generation_) i = (i + 1) & mask;
+    slots_[i] = Slot{path, hash, generation_};
+  }
+
+  void grow() {
+    std::vector<Slot> old(std::max<std::size_t>(64, 2 * slots_.size()));
+    old.swap(slots_);
+    for (const Slot& slot : old) {
+      if (slot.generation == generation_) place(slot.path, slot.hash);
+    }
+  }
+
+  std::vector<Slot> slots_;
+  std::uint64_t generation_ = 0;
+  std::size_t count_ = 0;
+};
+
 // What survives from one render to the next, keyed by identity path.
 struct Persistent {
   std::unordered_map<std::string, std::shared_ptr<View>> views;
@@ -230,10 +326,11 @@ struct Persistent {
 };
 
 struct Build {
-  std::unique_ptr<RenderedFrame> frame = std::make_unique<RenderedFrame>();
+  std::unique_ptr<RenderedFrame> frame;
   Persistent next;
   // Paths of the elements made so far (views of their own `path`: elements keep their place).
-  std::unordered_set<std::string_view> usedPaths;
+  PathSet* usedPaths = nullptr;
+  std::string path;  // the path being worked out
   std::vector<std::function<void()>> changes;
   std::vector<std::function<void()>> appears;
   std::vector<std::pair<std::shared_ptr<FieldRec>, bool>> focusRequests;
@@ -280,6 +377,11 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
   // takes the sizes and placement of what did not change.
   std::unique_ptr<LayoutTree> retainedLayout;
   std::vector<std::pair<std::string, LayoutItem*>> retainedRoots;
+  // The frame and layout before those, emptied: the next render and layout fill them in again
+  // instead of allocating thousands of strings and vectors and freeing as many.
+  std::unique_ptr<RenderedFrame> spareFrame;
+  std::unique_ptr<LayoutTree> spareLayout;
+  PathSet usedPaths;
   bool reportsMeasuredSizes = true;
   Persistent cur;
   std::shared_ptr<FieldRec> focused;
@@ -349,9 +451,11 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
 
   void renderPass() {
     Build b;
+    b.frame = spareFrame ? std::move(spareFrame) : std::make_unique<RenderedFrame>();
     // Room for about as much as the last render made: growing these one rehash at a time costs
     // large allocations in the middle of thousands of small ones.
-    b.usedPaths.reserve(frame->elements.size());
+    usedPaths.startRender(frame->elements.size());
+    b.usedPaths = &usedPaths;
     b.next.views.reserve(cur.views.size());
     b.next.changeValues.reserve(cur.changeValues.size());
     b.next.lifecycle.reserve(cur.lifecycle.size());
@@ -384,6 +488,7 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
     ++renderCount;
     if (layoutTree) {
       layoutTree->releaseInputs();
+      if (retainedLayout) recycleLayout(std::move(retainedLayout));
       retainedLayout = std::move(layoutTree);
       retainedRoots = std::move(layoutRoots);
     }
@@ -412,13 +517,21 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
         blurField(rec);
       }
     }
+    previousFrame->recycle();
+    spareFrame = std::move(previousFrame);
   }
 
-  Element& newElement(Build& b, NodeKind kind, Node node, std::string path, Element* parent, Role role, const Ctx& ctx) {
-    Element& e = b.frame->elements.emplace_back();
+  void recycleLayout(std::unique_ptr<LayoutTree> tree) {
+    tree->reset();
+    spareLayout = std::move(tree);
+  }
+
+  Element& newElement(Build& b, NodeKind kind, Node node, std::string_view path, Element* parent, Role role,
+                      const Ctx& ctx) {
+    Element& e = b.frame->elements.next();
     e.kind = kind;
     e.node = std::move(node);
-    e.path = std::move(path);
+    e.path.assign(path);  // into the recycled element's own storage
     e.parent = parent;
     e.role = role;
     e.layer = ctx.layer;
@@ -519,13 +632,13 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
     return makeNode(NodeKind::alert, std::move(props), std::move(children));
   }
 
-  std::string pathFor(Build& b, const NodeData& d, const std::string& parentPath, std::size_t index) {
-    // Built in one buffer: every node of every render gets one, and lists make many.
+  // Writes the path into `path` (a buffer kept between nodes: every node of every render gets
+  // one, and lists make many).
+  void pathFor(Build& b, const NodeData& d, const std::string& parentPath, std::size_t index, std::string& path) {
     const char* kind = kindName(d.kind);
     const char* type = nullptr;
     if (const auto* v = d.propsAs<ViewProps>(); v && v->view) type = typeid(*v->view).name();
-    std::string path;
-    path.reserve(parentPath.size() + 48 + (type ? std::strlen(type) : 0));
+    path.clear();
     path += parentPath;
     path += '/';
     bool keyed = false;
@@ -544,13 +657,12 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
       path += '#';
       path += m.key;
     });
-    if (b.usedPaths.count(path)) {
+    if (b.usedPaths->contains(path)) {
       // Two siblings claim one identity: keep them apart by position.
       std::string unique = path + "@" + std::to_string(index);
-      for (int n = 1; b.usedPaths.count(unique); ++n) unique = path + "@" + std::to_string(index) + "." + std::to_string(n);
+      for (int n = 1; b.usedPaths->contains(unique); ++n) unique = path + "@" + std::to_string(index) + "." + std::to_string(n);
       path = unique;
     }
-    return path;
   }
 
   Element* expand(Build& b, const Node& node, Element* parent, const std::string& parentPath, std::size_t index,
@@ -559,7 +671,7 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
     for (const auto& m : d.modifiers) {
       if (const auto* r = std::get_if<RemovedMod>(&m.value); r && r->on) return nullptr;
     }
-    std::string path = pathFor(b, d, parentPath, index);
+    pathFor(b, d, parentPath, index, b.path);
     for (const auto& m : d.modifiers) {
       if (const auto* x = std::get_if<DisabledMod>(&m.value); x && x->on) ctx.disabled = true;
       if (const auto* x = std::get_if<HiddenMod>(&m.value); x && x->on) ctx.hidden = true;
@@ -567,8 +679,8 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
     }
     if (const auto* bs = d.first<ButtonStyleMod>()) ctx.buttonStyle = &bs->style;
 
-    Element& e = newElement(b, d.kind, node, std::move(path), parent, role, ctx);
-    b.usedPaths.insert(e.path);
+    Element& e = newElement(b, d.kind, node, b.path, parent, role, ctx);
+    b.usedPaths->insert(e.path);
     registerLifecycle(b, e, d, ctx);
 
     switch (d.kind) {
@@ -873,18 +985,18 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
     int k = 0;
     for (const auto& m : d.modifiers) {
       ++k;
-      const std::string tag = std::to_string(k);
+      auto tag = [k] { return std::to_string(k); };  // only the modifiers that make paths need it
       std::visit(
           Overloaded{
               [&](const BackgroundMod& x) {
                 if (!x.content) return;
-                if (Element* deco = expand(b, *x.content, &e, e.path + "~bg" + tag, 0, Role::background, ctx)) {
+                if (Element* deco = expand(b, *x.content, &e, e.path + "~bg" + tag(), 0, Role::background, ctx)) {
                   deco->decorationIndex = static_cast<std::size_t>(k - 1);
                 }
               },
               [&](const OverlayMod& x) {
                 if (!x.content) return;
-                if (Element* deco = expand(b, *x.content, &e, e.path + "~overlay" + tag, 0, Role::overlay, ctx)) {
+                if (Element* deco = expand(b, *x.content, &e, e.path + "~overlay" + tag(), 0, Role::overlay, ctx)) {
                   deco->decorationIndex = static_cast<std::size_t>(k - 1);
                 }
               },
@@ -900,19 +1012,19 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
                 if (auto it = cur.sizes.find(e.path); it != cur.sizes.end()) b.next.sizes[e.path] = it->second;
               },
               [&](const SheetMod& x) {
-                if (Pending* p = queuePresentation(x.isPresented, PresentationKind::sheet, "#sheet" + tag)) {
+                if (Pending* p = queuePresentation(x.isPresented, PresentationKind::sheet, "#sheet" + tag())) {
                   p->content = x.content;
                   p->sheet = x.options;
                 }
               },
               [&](const CoverMod& x) {
-                if (Pending* p = queuePresentation(x.isPresented, PresentationKind::fullScreenCover, "#cover" + tag)) {
+                if (Pending* p = queuePresentation(x.isPresented, PresentationKind::fullScreenCover, "#cover" + tag())) {
                   p->content = x.content;
                   p->cover = x.options;
                 }
               },
               [&](const AlertMod& x) {
-                if (Pending* p = queuePresentation(x.isPresented, PresentationKind::alert, "#alert" + tag)) {
+                if (Pending* p = queuePresentation(x.isPresented, PresentationKind::alert, "#alert" + tag())) {
                   p->title = x.title;
                   p->message = x.message;
                   p->buttons = x.buttons;
@@ -1012,7 +1124,7 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
   // Lays out what the current frame shows, layer by layer, at the screen size.
   void ensureLayout() {
     if (layoutTree) return;
-    layoutTree = std::make_unique<LayoutTree>();
+    layoutTree = spareLayout ? std::move(spareLayout) : std::make_unique<LayoutTree>();
     layoutLayers.clear();
     const Size screen = currentScreenSize();
     const auto env = baseEnvironment();
@@ -1061,7 +1173,7 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
         first = false;
       }
     }
-    retainedLayout.reset();
+    if (retainedLayout) recycleLayout(std::move(retainedLayout));
     retainedRoots.clear();
   }
 

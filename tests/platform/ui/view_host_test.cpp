@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <numeric>
+
 #include "platform/async/notification_center.hpp"
 #include "platform/async/published.hpp"
 #include "platform/ui/node_data.hpp"
@@ -422,6 +425,99 @@ TEST(ViewHost, OnReceiveReactsWhileTheNodeIsInTheTree) {
   host.application().becomeActive();
   EXPECT_EQ(log.size(), 3u);
   EXPECT_EQ(center.observerCount("INTERACTION"), 0u);
+}
+
+// A row's own tally: view state that follows the row's identity.
+class Tally final : public View {
+ public:
+  Node body() override {
+    return Button(std::to_string(count_.get()) + " taps", [this] { count_.set(count_.get() + 1); });
+  }
+
+ private:
+  State<int> count_{this, 0};
+};
+
+// Keyed rows of mixed kinds: 40 in order, 3, or 25 in reverse order, by `shape`.
+class ShapedList final : public View {
+ public:
+  explicit ShapedList(Published<int>& shape) : shape_(shape) { watch(shape_); }
+  Node body() override {
+    const int shape = shape_.get();
+    const int count = shape == 0 ? 40 : shape == 1 ? 3 : 25;
+    std::vector<Node> rows;
+    for (int i = 0; i < count; ++i) {
+      const int n = shape == 2 ? count - 1 - i : i;
+      const std::string title = "Row " + std::to_string(n);
+      Node row = n % 3 == 0   ? Button(title, [this, n] { tapped.push_back(n); })
+                 : n % 3 == 1 ? Text(title).onTapGesture([this, n] { tapped.push_back(n); }).padding(4 * shape).background(Color::white())
+                              : HStack({Text(title), Spacer(), Embed<Tally>()});
+      rows.push_back(std::move(row)
+                         .onAppear([this, n] { appeared.push_back(n); })
+                         .onDisappear([this, n] { disappeared.push_back(n); })
+                         .accessibilityIdentifier("row" + std::to_string(n))
+                         .identity("row" + std::to_string(n)));
+    }
+    return ScrollView(VStack(std::move(rows)));
+  }
+  std::vector<int> tapped, appeared, disappeared;
+
+ private:
+  Published<int>& shape_;
+};
+
+// Each render fills in elements an earlier render made; whatever came before, the host shows
+// what a new host shows, acts on the rows it now shows, follows their identity and lets go of
+// what left.
+TEST(ViewHost, RendersOverEarlierTreesAsIfNew) {
+  Published<int> shape{0};
+  TestHost host;
+  host.setReportsMeasuredSizes(true);
+  auto list = std::make_shared<ShapedList>(shape);
+  host.show(list);
+  ASSERT_TRUE(host.find(byId("row2")).find(byKind(NodeKind::button)).tap());
+  std::weak_ptr<View> leaving = host.find(byId("row38")).find(byKind(NodeKind::view)).view();
+  ASSERT_FALSE(leaving.expired());
+
+  struct Step {
+    int shape;
+    std::vector<int> appeared, disappeared;
+  };
+  std::vector<int> rows3to39(37), rows3to24(22);
+  std::iota(rows3to39.begin(), rows3to39.end(), 3);
+  std::iota(rows3to24.begin(), rows3to24.end(), 3);
+  const Step steps[] = {{1, {}, rows3to39}, {2, rows3to24, {}}, {1, {}, rows3to24}, {0, rows3to39, {}}};
+  for (const auto& step : steps) {
+    SCOPED_TRACE("shape " + std::to_string(step.shape));
+    list->appeared.clear();
+    list->disappeared.clear();
+    shape.set(step.shape);
+    host.settle();
+    std::sort(list->appeared.begin(), list->appeared.end());
+    std::sort(list->disappeared.begin(), list->disappeared.end());
+    EXPECT_EQ(list->appeared, step.appeared);
+    EXPECT_EQ(list->disappeared, step.disappeared);
+    // The removed row's view went with the render that removed it.
+    if (&step == &steps[0]) {
+      EXPECT_TRUE(leaving.expired());
+    }
+
+    Published<int> sameShape{step.shape};
+    TestHost fresh;
+    fresh.setReportsMeasuredSizes(true);
+    fresh.show(std::make_shared<ShapedList>(sameShape));
+    // Row 2's tally was tapped once and kept its count while the row stayed, wherever it moved.
+    EXPECT_EQ(host.dump(), [&] {
+      fresh.find(byId("row2")).find(byKind(NodeKind::button)).tap();
+      return fresh.dump();
+    }());
+    for (const char* id : {"row0", "row1", "row2"}) EXPECT_EQ(host.find(byId(id)).frame(), fresh.find(byId(id)).frame()) << id;
+
+    list->tapped.clear();
+    EXPECT_TRUE(host.tap(byText("Row 1")));
+    EXPECT_TRUE(host.tap(byText("Row 0")));
+    EXPECT_EQ(list->tapped, (std::vector<int>{1, 0}));
+  }
 }
 
 }  // namespace
