@@ -38,6 +38,7 @@ RecipientListView::RecipientListView(std::shared_ptr<TivaroRouter> router,
       router_(std::move(router)),
       interactor_(std::move(interactor)) {
   viewModel_->isHomeScreen = isHomeScreen;
+  regrouped_ = viewModel_->groupedRecipients.willChange().observe([this] { sections_.reset(); });
   watch(viewModel_->isLoading, viewModel_->isWhoAreYouSendingTo, viewModel_->isHomeScreen,
         viewModel_->groupedRecipients, viewModel_->nextStep, viewModel_->error);
 }
@@ -61,20 +62,34 @@ void RecipientListView::loadData() {
 
 // ---- ordering and search
 
+const std::vector<RecipientListView::Section>& RecipientListView::sections() const {
+  if (sections_) return *sections_;
+  std::vector<Section> sections;
+  for (const auto& [key, list] : viewModel_->groupedRecipients.get()) {
+    std::vector<RecipientData> sorted = list;
+    sortByFirstName(sorted);
+    Section& section = sections.emplace_back();
+    section.key = key;
+    section.recipients.reserve(sorted.size());
+    for (auto& recipient : sorted) section.recipients.push_back(std::make_shared<const RecipientData>(std::move(recipient)));
+  }
+  std::sort(sections.begin(), sections.end(),
+            [](const Section& a, const Section& b) { return compareCodePoints(a.key, b.key) < 0; });
+  return sections_.emplace(std::move(sections));
+}
+
 std::vector<std::string> RecipientListView::sectionKeys() const {
   std::vector<std::string> keys;
-  for (const auto& [key, list] : viewModel_->groupedRecipients.get()) keys.push_back(key);
-  std::sort(keys.begin(), keys.end(),
-            [](const std::string& a, const std::string& b) { return compareCodePoints(a, b) < 0; });
+  for (const auto& section : sections()) keys.push_back(section.key);
   return keys;
 }
 
 std::vector<RecipientData> RecipientListView::recipients(const std::string& key) const {
-  const auto& sections = viewModel_->groupedRecipients.get();
-  const auto it = sections.find(key);
-  if (it == sections.end()) return {};
-  std::vector<RecipientData> list = it->second;
-  sortByFirstName(list);
+  std::vector<RecipientData> list;
+  for (const auto& section : sections()) {
+    if (section.key != key) continue;
+    for (const auto& recipient : section.recipients) list.push_back(*recipient);
+  }
   return list;
 }
 
@@ -173,7 +188,6 @@ Node RecipientListView::addRecipientSentence() {
 }
 
 Node RecipientListView::listArea() {
-  std::vector<Node> sections;
   const auto& grouped = viewModel_->groupedRecipients.get();
   Node listBlock;
   if (grouped.empty()) {
@@ -182,8 +196,10 @@ Node RecipientListView::listArea() {
                     .padding(Edge::top, spacing8)
                     .frame({.maxWidth = infinity, .alignment = Alignment::topLeading});
   } else {
-    listBlock = ForEach(sectionKeys(), [](const std::string& key) { return key; },
-                        [this](const std::string& key) { return section(key); });
+    listBlock = ForEach(sections(), [](const Section& s) { return s.key; }, [this](const Section& s) {
+      if (!s.node) s.node = section(s.key, s.recipients);
+      return *s.node;
+    });
   }
   std::vector<Node> content{
       conditionallyHidden(VStack({std::move(listBlock)}), viewModel_->isLoading.get()),
@@ -204,21 +220,23 @@ Node RecipientListView::listArea() {
   });
 }
 
-Node RecipientListView::section(const std::string& key) {
+Node RecipientListView::section(const std::string& key,
+                                const std::vector<std::shared_ptr<const RecipientData>>& recipients) {
   std::vector<Node> children{
       VStack({.alignment = HAlign::leading, .spacing = spacing16},
              {BodySmallText(key).foreground(ColorRole::textSecondary)})
           .frame({.maxWidth = infinity, .alignment = Alignment::topLeading}),
       CustomDivider(),
   };
-  for (const auto& recipient : recipients(key)) children.push_back(row(recipient).identity(recipient.recipientId));
+  for (const auto& recipient : recipients) children.push_back(row(recipient).identity(recipient->recipientId));
   return VStack({.spacing = spacing8}, std::move(children))
       .padding(Edge::horizontal, spacing16)
       .padding(Edge::vertical, spacing8)
       .frame({.maxWidth = infinity, .alignment = Alignment::top});
 }
 
-Node RecipientListView::row(const RecipientData& recipient) {
+Node RecipientListView::row(const std::shared_ptr<const RecipientData>& shared) {
+  const RecipientData& recipient = *shared;
   Node label = HStack({.spacing = spacing8},
                       {
                           BodyText(recipientDisplayName(recipient)).foreground(ColorRole::text).lineLimit(1),
@@ -229,7 +247,7 @@ Node RecipientListView::row(const RecipientData& recipient) {
                    .contentShape(ShapeSpec::rectangle())
                    .padding(Edge::vertical, spacing16)
                    .frame({.maxWidth = infinity, .alignment = Alignment::top});
-  return Button([this, recipient] { rowTapped(recipient); }, std::move(label))
+  return Button([this, shared] { rowTapped(*shared); }, std::move(label))
       .buttonStyle([](Node content, bool) { return content; })
       .accessibilityIdentifier("recipientRow-" + recipient.recipientId);
 }

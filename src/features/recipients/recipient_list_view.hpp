@@ -72,8 +72,8 @@ class RecipientListView final : public platform::View {
   platform::Node header();
   platform::Node addRecipientSentence();
   platform::Node listArea();
-  platform::Node section(const std::string& key);
-  platform::Node row(const RecipientData& recipient);
+  platform::Node section(const std::string& key, const std::vector<std::shared_ptr<const RecipientData>>& recipients);
+  platform::Node row(const std::shared_ptr<const RecipientData>& recipient);
   platform::Node flags(const RecipientData& recipient);
 
   void appeared();
@@ -85,7 +85,21 @@ class RecipientListView final : public platform::View {
   void backTapped();
   void nextStepChanged(const StateStep& step);
 
+  // The sections in the order shown: keys in code-point order, each section's recipients sorted by
+  // first name (shared with the rows' actions, which would otherwise copy a recipient per row),
+  // and the section's node once a render made it. A row shows nothing but its recipient.
+  struct Section {
+    std::string key;
+    std::vector<std::shared_ptr<const RecipientData>> recipients;
+    mutable std::optional<platform::Node> node;
+  };
+  const std::vector<Section>& sections() const;
+
   std::shared_ptr<RecipientListViewModel> viewModel_;
+  // `sections()` worked out once per grouping: a long list copied, sorted and made into rows on
+  // every render cost a good part of it. Dropped whenever the view model publishes its sections.
+  mutable std::optional<std::vector<Section>> sections_;
+  platform::Cancellable regrouped_;
   std::shared_ptr<TivaroRouter> router_;
   std::shared_ptr<RecipientListBusinessLogic> interactor_;
   Inject<Analytics> analytics_;
