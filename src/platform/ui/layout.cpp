@@ -266,6 +266,7 @@ std::uint64_t prepareItem(LayoutItem& item, const TextLook& inheritedLook, const
   item.levels.clear();
   item.placedWith.reset();
   item.previous = nullptr;
+  item.placementTaken = false;
   item.stackAxis = axis;
   std::uint64_t h = mix(seed, static_cast<std::uint64_t>(axis));
   const auto& mods = item.node.data().modifiers;
@@ -382,6 +383,7 @@ void takePlacement(LayoutItem& item, LayoutItem& old) {
   item.levels = std::move(old.levels);
   item.text = old.text;
   item.placedWith = old.placedWith;
+  item.previous = nullptr;
   for (std::size_t i = 0; i < item.children.size(); ++i) takePlacement(*item.children[i], *old.children[i]);
   for (std::size_t i = 0; i < item.decorations.size(); ++i) {
     takePlacement(*item.decorations[i].second, *old.decorations[i].second);
@@ -431,6 +433,7 @@ class Pass {
     if (LayoutItem* old = item.previous; old && old->placedWith == proposal && !old->levels.empty() &&
                                          old->frame() == rect) {
       takePlacement(item, *old);
+      item.placementTaken = true;
       placementsReused.fetch_add(1, std::memory_order_relaxed);
       return;
     }
@@ -441,6 +444,7 @@ class Pass {
 
   // Items a stack or group flattened away get the union of what they hold.
   void fillUnplaced(LayoutItem& item, Rect fallback) {
+    if (item.placementTaken) return;  // the old layout filled it in
     if (!item.levels.empty()) fallback = item.frame();
     for (auto* c : item.children) fillUnplaced(*c, item.levels.empty() ? fallback : item.contentFrame());
     for (auto& [index, deco] : item.decorations) fillUnplaced(*deco, fallback);
@@ -946,6 +950,7 @@ class Pass {
 
 // Old subtrees are only valid during the layout that pairs with them.
 void clearPrevious(LayoutItem& item) {
+  if (item.placementTaken) return;  // cleared while its placement was taken
   if (!item.previous && item.children.empty() && item.decorations.empty() && !item.navigationBar) return;
   item.previous = nullptr;
   for (auto* c : item.children) clearPrevious(*c);
@@ -960,7 +965,7 @@ void LayoutItem::recycle() {
   children.clear();
   decorations.clear();
   navigationBar = nullptr;
-  environment.reset();
+  environment = nullptr;
   owner = nullptr;
   fieldText.reset();
   fieldPlaceholder.clear();
@@ -975,23 +980,29 @@ void LayoutItem::recycle() {
   identity = 0;
   placedWith.reset();
   previous = nullptr;
+  placementTaken = false;
 }
 
-LayoutItem& LayoutTree::make(Node node, std::shared_ptr<const Environment> environment) {
+LayoutItem& LayoutTree::make(Node node, const Environment* environment) {
   LayoutItem& item = items_.next();
   item.node = std::move(node);
-  item.environment = std::move(environment);
+  item.environment = environment;
   return item;
 }
 
 LayoutItem& LayoutTree::build(const Node& node, std::shared_ptr<const Environment> environment) {
   if (!environment) environment = std::make_shared<Environment>();
-  LayoutItem& item = make(node, environment);
+  environments_.push_back(environment);
+  return buildItem(node, environment);
+}
+
+LayoutItem& LayoutTree::buildItem(const Node& node, const std::shared_ptr<const Environment>& environment) {
+  LayoutItem& item = make(node, environment.get());
   const NodeData& d = node.data();
   auto add = [&](const Node& child) {
     bool removed = false;
     child.data().each<RemovedMod>([&](const RemovedMod& r) { removed = removed || r.on; });
-    if (!removed) item.children.push_back(&build(child, environment));
+    if (!removed) item.children.push_back(&buildItem(child, environment));
   };
   switch (d.kind) {
     case NodeKind::view:
@@ -1014,7 +1025,7 @@ LayoutItem& LayoutTree::build(const Node& node, std::shared_ptr<const Environmen
     const std::optional<Node>* content = nullptr;
     if (const auto* b = std::get_if<BackgroundMod>(&m)) content = &b->content;
     if (const auto* o = std::get_if<OverlayMod>(&m)) content = &o->content;
-    if (content && *content) item.decorations.emplace_back(k, &build(**content, environment));
+    if (content && *content) item.decorations.emplace_back(k, &buildItem(**content, environment));
   }
   return item;
 }
@@ -1039,12 +1050,13 @@ void LayoutTree::layout(LayoutItem& root, Rect bounds, Alignment alignment, std:
 void LayoutTree::releaseInputs() {
   items_.forEach([](LayoutItem& item) {
     item.node = Node();
-    item.environment.reset();
+    item.environment = nullptr;
     item.owner = nullptr;
     item.fieldText.reset();
     item.fieldFont.reset();
     item.fieldTextColor.reset();
   });
+  environments_.clear();
 }
 
 Size LayoutTree::measure(LayoutItem& item, ProposedSize proposal) {

@@ -68,7 +68,9 @@ struct LayoutItem {
   // Node contents of `.background(node)` / `.overlay(node)`, by the index of their modifier.
   std::vector<std::pair<std::size_t, LayoutItem*>> decorations;
   LayoutItem* navigationBar = nullptr;  // screens
-  std::shared_ptr<const Environment> environment;  // resolves colours when drawn
+  // Resolves colours when drawn. Whoever made the item keeps it alive as long as the tree (the
+  // host: its frame; `LayoutTree::build`: the tree).
+  const Environment* environment = nullptr;
   void* owner = nullptr;  // the host's record of this node
   // Classic text fields keep their own text: what the field holds now, filled in by the host.
   std::optional<std::string> fieldText;
@@ -101,6 +103,9 @@ struct LayoutItem {
   std::uint64_t identity = 0;     // kind, view type and identity key (or position when it has none)
   std::optional<ProposedSize> placedWith;  // what the last placement offered
   LayoutItem* previous = nullptr;  // during a layout: the unchanged old subtree it pairs with
+  // This layout took the whole subtree's placement from the old one: every item below is placed,
+  // and none has an old counterpart left, so the walks after placing pass it by.
+  bool placementTaken = false;
 
   // Back to a new item's state, keeping the capacity of its vectors (LayoutTree::reset).
   void recycle();
@@ -113,7 +118,7 @@ class LayoutTree {
   LayoutTree(const LayoutTree&) = delete;
   LayoutTree& operator=(const LayoutTree&) = delete;
 
-  LayoutItem& make(Node node, std::shared_ptr<const Environment> environment = nullptr);
+  LayoutItem& make(Node node, const Environment* environment = nullptr);
   // Items for a plain node tree. View nodes are rendered once, without state or host; readers
   // get the screen size of the environment.
   LayoutItem& build(const Node& node, std::shared_ptr<const Environment> environment = nullptr);
@@ -131,13 +136,19 @@ class LayoutTree {
 
   std::size_t size() const { return items_.size(); }
   // Empties the tree for the next layout; its items are made again from what this one held.
-  void reset() { items_.recycle(); }
+  void reset() {
+    items_.recycle();
+    environments_.clear();
+  }
   // Lets go of what the items were made from (nodes, environments, owners), keeping what a later
   // layout can reuse: sizes, placement and fingerprints.
   void releaseInputs();
 
  private:
+  LayoutItem& buildItem(const Node& node, const std::shared_ptr<const Environment>& environment);
+
   detail::RecycledList<LayoutItem> items_;
+  std::vector<std::shared_ptr<const Environment>> environments_;  // of the items `build` made
 };
 
 // The size a plain node tree chooses for a proposal.

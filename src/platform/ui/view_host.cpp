@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -136,7 +137,7 @@ struct Element {
   std::size_t onSizeLevel = 0;      // how many of its modifiers the reported size includes
   std::size_t decorationIndex = 0;  // background/overlay content: the index of its modifier
   std::optional<Size> geometryGiven;  // geometry readers: the size their content was built for
-  std::shared_ptr<const Environment> env;
+  const Environment* env = nullptr;  // one of its frame's environments
   LayoutItem* layout = nullptr;  // in the host's current layout, once made
 
   // Back to a new element's state, keeping the capacity of its path and child list.
@@ -164,7 +165,7 @@ struct Element {
     onSizeLevel = 0;
     decorationIndex = 0;
     geometryGiven.reset();
-    env.reset();
+    env = nullptr;
     layout = nullptr;
   }
 };
@@ -184,12 +185,21 @@ struct RenderedFrame {
   detail::RecycledList<Element> elements;
   std::vector<Layer> layers;
   std::vector<std::shared_ptr<ScreenRec>> screens;  // onscreen screens, in the order found
+  // The environments its elements were built in (a handful: the host's, and one per pushed
+  // screen or presentation). Elements, and the layout items made from them, point into these
+  // instead of each sharing ownership: thousands of reference counts went up and down per render.
+  std::deque<std::shared_ptr<const Environment>> environments;
+
+  const std::shared_ptr<const Environment>* keep(std::shared_ptr<const Environment> environment) {
+    return &environments.emplace_back(std::move(environment));
+  }
 
   // Lets go of everything the frame refers to; its elements wait for the next render.
   void recycle() {
     elements.recycle();
     layers.clear();
     screens.clear();
+    environments.clear();
   }
 };
 
@@ -228,7 +238,7 @@ struct Ctx {
   bool disabled = false;
   bool hidden = false;
   bool hitTesting = true;
-  std::shared_ptr<const Environment> env;
+  const std::shared_ptr<const Environment>* env = nullptr;  // owned by the frame being built
   const ButtonStyle* buttonStyle = nullptr;
   ScreenRec* screen = nullptr;
   NavScope* stack = nullptr;
@@ -261,11 +271,14 @@ class PathSet {
     if (slots_.size() < capacity) slots_.assign(capacity, Slot{});
   }
 
-  bool contains(std::string_view path) const { return find(path, hashOf(path)) != nullptr; }
+  static std::size_t hashOf(std::string_view path) { return std::hash<std::string_view>{}(path); }
 
-  void insert(std::string_view path) {
+  bool contains(std::string_view path) const { return contains(path, hashOf(path)); }
+  bool contains(std::string_view path, std::size_t hash) const { return find(path, hash) != nullptr; }
+
+  // `hash` is `hashOf(path)`: a path is hashed once, when it is worked out (paths run long).
+  void insert(std::string_view path, std::size_t hash) {
     if (2 * (count_ + 1) > slots_.size()) grow();
-    const std::size_t hash = hashOf(path);
     if (find(path, hash)) return;
     place(path, hash);
     ++count_;
@@ -277,8 +290,6 @@ class PathSet {
     std::size_t hash = 0;
     std::uint64_t generation = 0;  // empty unless the current one
   };
-
-  static std::size_t hashOf(std::string_view path) { return std::hash<std::string_view>{}(path); }
 
   const Slot* find(std::string_view path, std::size_t hash) const {
     if (slots_.empty()) return nullptr;
@@ -539,13 +550,13 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
     e.disabled = ctx.disabled;
     e.hidden = ctx.hidden;
     e.hitTesting = ctx.hitTesting;
-    e.env = ctx.env;
+    e.env = ctx.env->get();
     if (parent) parent->children.push_back(&e);
     return e;
   }
 
   void buildLayers(Build& b) {
-    auto env = baseEnvironment();
+    const auto* env = b.frame->keep(baseEnvironment());
     Layer rootLayer;
     rootLayer.isRoot = true;
     b.frame->layers.push_back(std::move(rootLayer));
@@ -563,11 +574,11 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
         const auto& entry = hostStack[i - 1];
         node = &entry.node;
         path = "/host" + std::to_string(entry.generation);
-        auto pushedEnv = std::make_shared<Environment>(*env);
+        auto pushedEnv = std::make_shared<Environment>(**env);
         pushedEnv->dismiss = [weak = weak_from_this(), generation = entry.generation] {
           if (auto self = weak.lock()) self->popHostEntry(generation);
         };
-        ctx.env = pushedEnv;
+        ctx.env = b.frame->keep(std::move(pushedEnv));
       }
       b.frame->layers[0].roots.push_back(expand(b, *node, nullptr, path, 0, Role::content, ctx));
     }
@@ -597,9 +608,9 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
       ctx.screen = nullptr;
       ctx.stack = nullptr;
       ctx.presentation = index;
-      auto presentedEnv = std::make_shared<Environment>(*p.ctx.env);
+      auto presentedEnv = std::make_shared<Environment>(**p.ctx.env);
       presentedEnv->dismiss = [binding = p.binding] { binding.set(false); };
-      ctx.env = presentedEnv;
+      ctx.env = b.frame->keep(std::move(presentedEnv));
 
       Node content = p.kind == PresentationKind::alert ? alertNode(p) : (p.content ? p.content() : EmptyView());
       Element* r = expand(b, content, nullptr, p.key, 0, Role::content, ctx);
@@ -633,64 +644,112 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
   }
 
   // Writes the path into `path` (a buffer kept between nodes: every node of every render gets
-  // one, and lists make many).
-  void pathFor(Build& b, const NodeData& d, const std::string& parentPath, std::size_t index, std::string& path) {
+  // one, and lists make many) and returns its hash.
+  std::size_t pathFor(Build& b, const NodeData& d, bool keyed, const std::string& parentPath, std::size_t index,
+                      std::string& path) {
     const char* kind = kindName(d.kind);
     const char* type = nullptr;
     if (const auto* v = d.propsAs<ViewProps>(); v && v->view) type = typeid(*v->view).name();
     path.clear();
     path += parentPath;
     path += '/';
-    bool keyed = false;
-    d.each<IdentityMod>([&](const IdentityMod&) { keyed = true; });
     if (!keyed) {
       char digits[24];
-      const int n = std::snprintf(digits, sizeof digits, "%zu", index);
-      path.append(digits, static_cast<std::size_t>(n));
+      const auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+      path.append(digits, end);
     }
     path += kind;
     if (type) {
       path += ':';
       path += type;
     }
-    d.each<IdentityMod>([&](const IdentityMod& m) {
-      path += '#';
-      path += m.key;
-    });
-    if (b.usedPaths->contains(path)) {
+    if (keyed) {
+      d.each<IdentityMod>([&](const IdentityMod& m) {
+        path += '#';
+        path += m.key;
+      });
+    }
+    std::size_t hash = PathSet::hashOf(path);
+    if (b.usedPaths->contains(path, hash)) {
       // Two siblings claim one identity: keep them apart by position.
       std::string unique = path + "@" + std::to_string(index);
       for (int n = 1; b.usedPaths->contains(unique); ++n) unique = path + "@" + std::to_string(index) + "." + std::to_string(n);
       path = unique;
+      hash = PathSet::hashOf(path);
     }
+    return hash;
+  }
+
+  // What a node's modifiers ask of the host, found in one walk over them: most nodes of a long
+  // list carry a few look and layout modifiers and nothing else, and the walks that follow
+  // (identity, lifecycle, presentations and handlers) are skipped for them.
+  struct ModifierScan {
+    bool removed = false;
+    bool keyed = false;
+    bool lifecycle = false;  // appear, disappear, change or receive actions
+    bool hostWork = false;   // anything `processModifiers` acts on
+  };
+
+  static ModifierScan scanModifiers(const NodeData& d, Ctx& ctx) {
+    ModifierScan scan;
+    const ButtonStyle* buttonStyle = nullptr;
+    for (const auto& m : d.modifiers) {
+      std::visit(
+          [&](const auto& x) {
+            using M = std::decay_t<decltype(x)>;
+            if constexpr (std::is_same_v<M, RemovedMod>) {
+              if (x.on) scan.removed = true;
+            } else if constexpr (std::is_same_v<M, DisabledMod>) {
+              if (x.on) ctx.disabled = true;
+            } else if constexpr (std::is_same_v<M, HiddenMod>) {
+              if (x.on) ctx.hidden = true;
+            } else if constexpr (std::is_same_v<M, HitTestingMod>) {
+              if (!x.on) ctx.hitTesting = false;
+            } else if constexpr (std::is_same_v<M, ButtonStyleMod>) {
+              if (!buttonStyle) buttonStyle = &x.style;  // the innermost one
+            } else if constexpr (std::is_same_v<M, IdentityMod>) {
+              scan.keyed = true;
+            } else if constexpr (std::is_same_v<M, OnChangeMod> || std::is_same_v<M, OnAppearMod> ||
+                                 std::is_same_v<M, OnDisappearMod> || std::is_same_v<M, OnReceiveMod>) {
+              scan.lifecycle = true;
+            } else if constexpr (std::is_same_v<M, BackgroundMod> || std::is_same_v<M, OverlayMod> ||
+                                 std::is_same_v<M, TapGestureMod> || std::is_same_v<M, LongPressMod> ||
+                                 std::is_same_v<M, OnSizeChangeMod> || std::is_same_v<M, SheetMod> ||
+                                 std::is_same_v<M, CoverMod> || std::is_same_v<M, AlertMod> ||
+                                 std::is_same_v<M, DestinationMod> || std::is_same_v<M, NavTitleMod> ||
+                                 std::is_same_v<M, TitleDisplayModeMod> || std::is_same_v<M, BackButtonHiddenMod> ||
+                                 std::is_same_v<M, NavBarHiddenMod> || std::is_same_v<M, ToolbarItemMod> ||
+                                 std::is_same_v<M, StatusBarMod> || std::is_same_v<M, DetentsMod> ||
+                                 std::is_same_v<M, InteractiveDismissMod> ||
+                                 std::is_same_v<M, PresentationBackgroundMod>) {
+              scan.hostWork = true;
+            }
+          },
+          m.value);
+    }
+    if (buttonStyle) ctx.buttonStyle = buttonStyle;
+    return scan;
   }
 
   Element* expand(Build& b, const Node& node, Element* parent, const std::string& parentPath, std::size_t index,
                   Role role, Ctx ctx) {
     const NodeData& d = node.data();
-    for (const auto& m : d.modifiers) {
-      if (const auto* r = std::get_if<RemovedMod>(&m.value); r && r->on) return nullptr;
-    }
-    pathFor(b, d, parentPath, index, b.path);
-    for (const auto& m : d.modifiers) {
-      if (const auto* x = std::get_if<DisabledMod>(&m.value); x && x->on) ctx.disabled = true;
-      if (const auto* x = std::get_if<HiddenMod>(&m.value); x && x->on) ctx.hidden = true;
-      if (const auto* x = std::get_if<HitTestingMod>(&m.value); x && !x->on) ctx.hitTesting = false;
-    }
-    if (const auto* bs = d.first<ButtonStyleMod>()) ctx.buttonStyle = &bs->style;
+    const ModifierScan scan = scanModifiers(d, ctx);
+    if (scan.removed) return nullptr;
+    const std::size_t pathHash = pathFor(b, d, scan.keyed, parentPath, index, b.path);
 
     Element& e = newElement(b, d.kind, node, b.path, parent, role, ctx);
-    b.usedPaths->insert(e.path);
-    registerLifecycle(b, e, d, ctx);
+    b.usedPaths->insert(e.path, pathHash);
+    if (scan.lifecycle) registerLifecycle(b, e, d, ctx);
 
     switch (d.kind) {
       case NodeKind::view: expandView(b, e, d, ctx); break;
       case NodeKind::environmentReader:
-        expand(b, d.propsAs<ReaderProps>()->environment(*ctx.env), &e, e.path, 0, Role::content, ctx);
+        expand(b, d.propsAs<ReaderProps>()->environment(**ctx.env), &e, e.path, 0, Role::content, ctx);
         break;
       case NodeKind::geometryReader: {
         // The size the last layout gave the reader (the screen's until one has).
-        Size given = ctx.env->screenSize;
+        Size given = (*ctx.env)->screenSize;
         if (auto it = cur.geometry.find(e.path); reportsMeasuredSizes && it != cur.geometry.end()) given = it->second;
         if (reportsMeasuredSizes) b.next.geometry[e.path] = given;
         e.geometryGiven = given;
@@ -741,7 +800,7 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
         }
         break;
     }
-    processModifiers(b, e, d, ctx);
+    if (scan.hostWork) processModifiers(b, e, d, ctx);
     return &e;
   }
 
@@ -793,7 +852,7 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
     }
     b.next.views[e.path] = view;
     ViewAccess::setSignalHandler(*view, invalidator());
-    ViewAccess::setEnvironment(*view, ctx.env);
+    ViewAccess::setEnvironment(*view, *ctx.env);
     e.view = view;
     Node content = ViewAccess::renderBody(*view);
     expand(b, content, &e, e.path, 0, Role::content, ctx);
@@ -907,7 +966,7 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
         const auto& slot = state.screens[depth - 1];
         content = slot.node;
         screenPath = e.path + "/screen" + std::to_string(depth) + "g" + std::to_string(slot.generation);
-        auto env = std::make_shared<Environment>(*ctx.env);
+        auto env = std::make_shared<Environment>(**ctx.env);
         env->dismiss = [binding, depth] {
           NavigationPath p = binding.get();
           if (p.count() >= depth) {
@@ -915,7 +974,7 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
             binding.set(p);
           }
         };
-        cs.env = env;
+        cs.env = b.frame->keep(std::move(env));
       }
       Element& s = newElement(b, NodeKind::screen, makeNode(NodeKind::screen), screenPath, &e, Role::content, cs);
       s.screen = rec;
