@@ -7,6 +7,7 @@
 #include "core/localization.hpp"
 #include "core/tivaro_date_formatter.hpp"
 #include "platform/text/date_format.hpp"
+#include "platform/text/locale.hpp"
 #include "platform/text/number_format.hpp"
 #include "platform/text/text.hpp"
 #include "services/user_action_events.hpp"
@@ -41,15 +42,18 @@ std::string transferMonthKey(const Transfer& transfer) {
   return created ? formatDate(*created, kMonthPattern) : "";
 }
 
-std::vector<std::pair<std::string, std::vector<std::shared_ptr<Transfer>>>> transferMonthSections(
-    const std::vector<std::shared_ptr<Transfer>>& transfers) {
-  std::vector<std::pair<std::string, std::vector<std::shared_ptr<Transfer>>>> groups;
-  for (const auto& transfer : transfers) {
-    if (!transfer) continue;
-    const std::string key = transferMonthKey(*transfer);
+namespace {
+
+// Groups items by month key (each group in list order): months from the newest, then any other
+// key, the empty one last.
+template <class Item, class KeyOf>
+std::vector<std::pair<std::string, std::vector<Item>>> groupByMonth(const std::vector<Item>& items, KeyOf keyOf) {
+  std::vector<std::pair<std::string, std::vector<Item>>> groups;
+  for (const auto& item : items) {
+    const std::string& key = keyOf(item);
     auto group = std::find_if(groups.begin(), groups.end(), [&](const auto& g) { return g.first == key; });
     if (group == groups.end()) group = groups.insert(groups.end(), {key, {}});
-    group->second.push_back(transfer);
+    group->second.push_back(item);
   }
   // Months that read back sort newest first; any other key (the empty one) keeps its place after
   // them, the empty key last.
@@ -62,6 +66,22 @@ std::vector<std::pair<std::string, std::vector<std::shared_ptr<Transfer>>>> tran
     return !a.first.empty() && b.first.empty();
   });
   return groups;
+}
+
+}  // namespace
+
+std::vector<std::pair<std::string, std::vector<std::shared_ptr<Transfer>>>> transferMonthSections(
+    const std::vector<std::shared_ptr<Transfer>>& transfers) {
+  std::vector<std::pair<std::shared_ptr<Transfer>, std::string>> keyed;
+  for (const auto& transfer : transfers) {
+    if (transfer) keyed.emplace_back(transfer, transferMonthKey(*transfer));
+  }
+  std::vector<std::pair<std::string, std::vector<std::shared_ptr<Transfer>>>> sections;
+  for (auto& [key, group] : groupByMonth(keyed, [](const auto& item) -> const std::string& { return item.second; })) {
+    auto& section = sections.emplace_back(std::move(key), std::vector<std::shared_ptr<Transfer>>{});
+    for (auto& item : group) section.second.push_back(std::move(item.first));
+  }
+  return sections;
 }
 
 bool isPendingStatus(const std::optional<std::string>& status) {
@@ -121,17 +141,82 @@ Node TransferListView::header() {
       .frame({.maxWidth = infinity, .alignment = Alignment::topLeading});
 }
 
+TransferListView::RowInputs TransferListView::RowInputs::of(const Transfer& transfer) {
+  RowInputs inputs;
+  inputs.transferId = transfer.transferId;
+  inputs.createdAt = transfer.createdAt;
+  inputs.receiveAmount = transfer.receiveAmount;
+  if (const auto& currency = transfer.destinationCurrency) {
+    inputs.currencySymbol = currency->symbol;
+    inputs.currencyCode = currency->iso3Code;
+    inputs.decimalPlaces = currency->decimalPlaces;
+  }
+  if (const auto& recipient = transfer.recipientDetails) {
+    inputs.firstName = recipient->firstName;
+    inputs.lastName = recipient->lastName;
+  }
+  return inputs;
+}
+
+bool TransferListView::refreshRows(const std::vector<std::shared_ptr<Transfer>>& transfers) {
+  const auto configuration = TivaroConfiguration::shared().snapshot();
+  TextSettings settings{currentLocale(), deviceTimeZone(), configuration->isSpanish, configuration->dateFormat,
+                        localizedString("tvk_to_recipient")};
+  bool changed = false;
+  if (!(settings == rowSettings_)) {
+    rows_.clear();
+    rowSettings_ = std::move(settings);
+  }
+  const bool pending = viewModel_->listType == TransferListType::pending;
+  std::size_t count = 0;
+  for (const auto& transfer : transfers) {
+    if (!transfer) continue;
+    RowInputs inputs = RowInputs::of(*transfer);
+    if (count < rows_.size() && rows_[count].transfer == transfer && rows_[count].inputs == inputs) {
+      ++count;
+      continue;
+    }
+    CachedRow made;
+    made.transfer = transfer;
+    made.inputs = std::move(inputs);
+    if (!pending) made.monthKey = transferMonthKey(*transfer);
+    made.node = pending ? row(transfer).identity(reinterpret_cast<std::uintptr_t>(transfer.get()))
+                        : row(transfer).identity(transfer->transferId);
+    if (count < rows_.size()) {
+      rows_[count] = std::move(made);
+    } else {
+      rows_.push_back(std::move(made));
+    }
+    ++count;
+    changed = true;
+  }
+  if (rows_.size() != count) {
+    rows_.resize(count);
+    changed = true;
+  }
+  return changed;
+}
+
 Node TransferListView::list() {
-  std::vector<Node> rows;
+  const bool changed = refreshRows(viewModel_->transfers.get());
+  Node card;
   if (viewModel_->listType == TransferListType::pending) {
-    for (const auto& transfer : viewModel_->transfers.get()) {
+    std::vector<Node> rows;
+    for (const auto& cached : rows_) {
       // A transfer cancelled or paid out since the list was made (its status screen refreshes
       // the shared record) is no longer pending.
-      if (transfer && transfer->status && !isPendingStatus(transfer->status)) continue;
-      if (transfer) rows.push_back(row(transfer).identity(reinterpret_cast<std::uintptr_t>(transfer.get())));
+      if (cached.transfer->status && !isPendingStatus(cached.transfer->status)) continue;
+      rows.push_back(cached.node);
     }
+    card = CardView(VStack({.alignment = HAlign::center}, std::move(rows)));
+  } else if (historyCard_ && !changed) {
+    card = *historyCard_;
   } else {
-    for (const auto& [key, transfers] : transferMonthSections(viewModel_->transfers.get())) {
+    std::vector<Node> rows;
+    std::vector<const CachedRow*> made;
+    for (const auto& cached : rows_) made.push_back(&cached);
+    for (const auto& [key, group] :
+         groupByMonth(made, [](const CachedRow* cached) -> const std::string& { return cached->monthKey; })) {
       rows.push_back(BodySmallText(key)
                          .foreground(ColorRole::textSecondary)
                          .padding(Edge::top, 16)
@@ -139,11 +224,12 @@ Node TransferListView::list() {
                          .identity("month-" + key)
                          .accessibilityIdentifier("transferMonth-" + key));
       rows.push_back(CustomDivider().identity("divider-" + key));
-      for (const auto& transfer : transfers) rows.push_back(row(transfer).identity(transfer->transferId));
+      for (const CachedRow* cached : group) rows.push_back(cached->node);
     }
+    card = CardView(VStack({.alignment = HAlign::center}, std::move(rows)));
+    historyCard_ = card;
   }
-  return ScrollView(VStack({.spacing = 0}, {CardView(VStack({.alignment = HAlign::center}, std::move(rows))), Spacer()}),
-                    Axis::vertical, true)
+  return ScrollView(VStack({.spacing = 0}, {std::move(card), Spacer()}), Axis::vertical, true)
       .onChange(viewModel_->nextStep.get(), [this](const StateStep& step) { nextStepChanged(step); })
       .accessibilityIdentifier("transferListScroll");
 }

@@ -19,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/tivaro_configuration.hpp"
 #include "features/home/transfer_list_interactor.hpp"
 #include "features/home/transfer_list_view_model.hpp"
 #include "flow/inject.hpp"
@@ -57,8 +58,42 @@ class TransferListView final : public platform::View {
   const std::shared_ptr<TransferListViewModel>& viewModel() const { return viewModel_; }
 
  private:
+  // What a row's texts and the history's month keys follow besides the transfer: the device's
+  // locale and zone, the module's date settings and the wording of the summary line.
+  struct TextSettings {
+    std::string locale;
+    std::string timeZone;
+    bool isSpanish = false;
+    TivaroDateFormats dateFormat = TivaroDateFormats::locale;
+    std::string toRecipient;
+    bool operator==(const TextSettings&) const = default;
+  };
+  // The fields of a transfer a row shows (its status only decides whether a pending row shows).
+  struct RowInputs {
+    std::string transferId;
+    std::optional<std::string> createdAt;
+    std::optional<double> receiveAmount;
+    std::optional<std::string> currencySymbol;
+    std::optional<std::string> currencyCode;
+    std::optional<std::int64_t> decimalPlaces;
+    std::optional<std::string> firstName;
+    std::optional<std::string> lastName;
+    static RowInputs of(const Transfer& transfer);
+    bool operator==(const RowInputs&) const = default;
+  };
+  // A row as made for a transfer, and its month key, with what they were made from.
+  struct CachedRow {
+    std::shared_ptr<Transfer> transfer;
+    RowInputs inputs;
+    std::string monthKey;
+    platform::Node node;  // with its identity
+  };
+
   platform::Node header();
   platform::Node list();
+  // The rows of `transfers`, in order, each made again only when its transfer or the text
+  // settings changed; returns whether any was made again.
+  bool refreshRows(const std::vector<std::shared_ptr<Transfer>>& transfers);
   platform::Node row(const std::shared_ptr<Transfer>& transfer);
   void appeared();
   void backTapped();
@@ -66,6 +101,12 @@ class TransferListView final : public platform::View {
   void nextStepChanged(const StateStep& step);
 
   std::shared_ptr<TransferListViewModel> viewModel_;
+  // Rows kept between renders, in list order: formatting the dates and amounts of a long list and
+  // making its rows again took most of a render. Transfers are shared records that screens opened
+  // from here update in place, so a row is kept only while what it shows is unchanged.
+  std::vector<CachedRow> rows_;
+  TextSettings rowSettings_;
+  std::optional<platform::Node> historyCard_;  // the history's card, while no row changed
   std::shared_ptr<TransferListInteractor> interactor_;
   std::shared_ptr<TivaroRouter> router_;
   Inject<Analytics> analytics_;

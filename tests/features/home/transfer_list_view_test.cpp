@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/tivaro_date_formatter.hpp"
 #include "platform/text/locale.hpp"
 #include "support/container_session.hpp"
 #include "support/snapshots.hpp"
@@ -167,6 +168,63 @@ TEST_F(TransferListViewTest, TheHistoryShowsMonthSectionsAndTheRowsLines) {
                                              "0.00  to  ", "yesterday", "0.00  to  "}));
   EXPECT_EQ(host().find(byId("transferListScroll")).findAll(byKind(NodeKind::divider)).size(), 3u);
   testing::saveSnapshotsIfAsked(host(), "transfer-history");
+}
+
+TEST_F(TransferListViewTest, RowsFollowTheirTransfersChangedInPlaceAndTheLanguageLocaleAndZone) {
+  auto may = sent("may", "2026-05-10T18:20:33.104577+0000", 1234.5, "Mar\u00EDa", "L\u00F3pez");
+  auto apr = sent("apr", "2026-04-30T20:00:00.000000+0000", 800, "Jos\u00E9", "P\u00E9rez");
+  const std::vector<std::shared_ptr<Transfer>> transfers{may, apr};
+  open(StateStep::transferHistory(transfers));
+  // What the list shows: month headers, then each row's date and summary lines.
+  auto shown = [&] {
+    host().setNeedsRender();
+    host().render();
+    std::vector<std::string> texts;
+    for (const auto& text : host().find(byId("transferListScroll")).findAll(byKind(NodeKind::text))) {
+      texts.push_back(text.text());
+    }
+    return texts;
+  };
+  auto expected = [&] {
+    std::vector<std::string> texts;
+    for (const auto& [key, group] : transferMonthSections(transfers)) {
+      texts.push_back(key);
+      for (const auto& t : group) {
+        texts.push_back(TivaroDateFormatter::format(*t->createdAt, std::nullopt, platform::DateStyle::mediumStyle));
+        texts.push_back(transferSummaryLine(*t));
+      }
+    }
+    return texts;
+  };
+  ASSERT_EQ(shown(), expected());
+
+  // The status screen brings a shared record up to date in place: the row shows it as it now is,
+  // in the month it now falls in.
+  may->receiveAmount = 99;
+  may->recipientDetails->lastName = "Luna";
+  may->createdAt = "2026-03-02T08:00:00.000000+0000";
+  EXPECT_EQ(shown(), expected());
+  EXPECT_EQ(shown().front(), "Apr 2026");
+
+  struct Step {
+    const char* name;
+    const char* locale;
+    const char* zone;
+    bool spanish;
+  };
+  const Step steps[] = {
+      {"device in Manila (the last hour of April is May)", "en_US", "Asia/Manila", false},
+      {"device in Mexico", "es_MX", "UTC", false},
+      {"module in Spanish", "en_US", "UTC", true},
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(step.name);
+    platform::ScopedLocale scoped(step.locale, step.zone);
+    TivaroConfiguration::shared().setIsSpanish(step.spanish);
+    EXPECT_EQ(shown(), expected());
+  }
+  TivaroConfiguration::shared().setIsSpanish(false);
+  EXPECT_EQ(shown(), expected());
 }
 
 TEST_F(TransferListViewTest, APendingTransferCancelledOnItsStatusScreenLeavesThePendingList) {
