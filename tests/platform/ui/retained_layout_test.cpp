@@ -141,6 +141,39 @@ TEST(RetainedLayout, MatchesAFreshLayoutAndMeasuresOnlyWhatChanged) {
   }
 }
 
+// A tree that took its whole placement from the old layout, laid out again at another size
+// without it (as a picture of the root at its ideal size is), comes out as a fresh layout: items a
+// stack flattened away (the groups) get the union of what they hold again.
+TEST(RetainedLayout, ATreeLaidOutAgainWithoutItsOldLayoutMatchesAFreshOne) {
+  registerModuleFonts();
+  auto grouped = [] {
+    std::vector<Node> items;
+    for (int i = 0; i < 12; ++i) {
+      items.push_back(HStack({Group({Text("Recipient " + std::to_string(i)), Text("A detail that wraps when narrow")}),
+                              Spacer()})
+                          .identity("r" + std::to_string(i)));
+    }
+    return VStack({.alignment = HAlign::leading}, std::move(items)).padding(16);
+  };
+  LayoutTree oldTree;
+  LayoutItem& oldRoot = oldTree.build(grouped());
+  oldTree.layout(oldRoot, kScreen);
+  oldTree.releaseInputs();
+
+  LayoutTree tree;
+  LayoutItem& root = tree.build(grouped());
+  const std::size_t placed = layoutPlacementsReused();
+  tree.layout(root, kScreen, Alignment::center, std::nullopt, &oldRoot);
+  ASSERT_GT(layoutPlacementsReused(), placed);  // the whole tree took its old placement
+
+  const Rect narrow{0, 0, 200, 844};
+  tree.layout(root, narrow, Alignment::topLeading);
+  LayoutTree fresh;
+  LayoutItem& freshRoot = fresh.build(grouped());
+  fresh.layout(freshRoot, narrow, Alignment::topLeading);
+  expectSameLayout(root, freshRoot, "laid out again");
+}
+
 // A look the whole list inherits reaches every row: nothing of the old layout is taken.
 TEST(RetainedLayout, AnInheritedFontChangeLaysEverythingOutAgain) {
   registerModuleFonts();
