@@ -85,9 +85,9 @@ class FirstLoadTest : public ::testing::Test {
 
   testing::ConfigurationScope config;
   testing::ResolverScope resolverScope;
+  sandbox::FlagStore flagStore;  // the server's flag route reads it until the server stops
   sandbox::Sandbox server;
   std::shared_ptr<sandbox::World> world = sandbox::installPlatform(server);
-  sandbox::FlagStore flagStore;
   ScopedDeploymentSettings settings{settingsFor(server)};
 
   platform::MainQueue queue;
