@@ -261,17 +261,22 @@ struct Pending {
 
 // The paths of the elements a render made so far: open addressing over views of the elements'
 // own paths, kept between renders (a new render starts a new generation instead of clearing).
+// Until `trackAll()`, only the paths of keyed nodes are kept (see `pathFor`).
 class PathSet {
  public:
   void startRender(std::size_t expected) {
     ++generation_;
     count_ = 0;
+    tracksAll_ = false;
     std::size_t capacity = 64;
     while (capacity < 2 * expected) capacity *= 2;
     if (slots_.size() < capacity) slots_.assign(capacity, Slot{});
   }
 
   static std::size_t hashOf(std::string_view path) { return std::hash<std::string_view>{}(path); }
+
+  bool tracksAll() const { return tracksAll_; }
+  void trackAll() { tracksAll_ = true; }
 
   bool contains(std::string_view path) const { return contains(path, hashOf(path)); }
   bool contains(std::string_view path, std::size_t hash) const { return find(path, hash) != nullptr; }
@@ -319,6 +324,7 @@ class PathSet {
   std::vector<Slot> slots_;
   std::uint64_t generation_ = 0;
   std::size_t count_ = 0;
+  bool tracksAll_ = false;
 };
 
 // What survives from one render to the next, keyed by identity path.
@@ -644,9 +650,16 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
   }
 
   // Writes the path into `path` (a buffer kept between nodes: every node of every render gets
-  // one, and lists make many) and returns its hash.
-  std::size_t pathFor(Build& b, const NodeData& d, bool keyed, const std::string& parentPath, std::size_t index,
-                      std::string& path) {
+  // one, and lists make many) and returns its hash, or nothing for a path that need not be kept.
+  //
+  // Only keyed siblings can claim one path: an unkeyed node's path ends in its own position and
+  // kind under its parent's path, and parents' paths (and the host's screen, bar, decoration and
+  // presentation paths made from them) are distinct, as long as no key mimics path syntax. So
+  // only keyed paths are kept and looked up (a long list's thousands of unkeyed paths each cost
+  // a lookup in a large table); a key with path syntax in it, or a node with several keys, makes
+  // the render keep and check every path from then on, those made so far included.
+  std::optional<std::size_t> pathFor(Build& b, const NodeData& d, bool keyed, const std::string& parentPath,
+                                     std::size_t index, std::string& path) {
     const char* kind = kindName(d.kind);
     const char* type = nullptr;
     if (const auto* v = d.propsAs<ViewProps>(); v && v->view) type = typeid(*v->view).name();
@@ -664,10 +677,17 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
       path += type;
     }
     if (keyed) {
+      std::size_t keys = 0;
+      bool pathSyntax = false;
       d.each<IdentityMod>([&](const IdentityMod& m) {
         path += '#';
         path += m.key;
+        ++keys;
+        pathSyntax = pathSyntax || m.key.find_first_of("/~#@") != std::string::npos;
       });
+      if ((pathSyntax || keys > 1) && !b.usedPaths->tracksAll()) trackAllPaths(b);
+    } else if (!b.usedPaths->tracksAll()) {
+      return std::nullopt;
     }
     std::size_t hash = PathSet::hashOf(path);
     if (b.usedPaths->contains(path, hash)) {
@@ -678,6 +698,15 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
       hash = PathSet::hashOf(path);
     }
     return hash;
+  }
+
+  // From now on every path of this render is kept and checked, those of the elements made so far
+  // too (the screens a navigation stack makes are left out, as they always were).
+  static void trackAllPaths(Build& b) {
+    b.usedPaths->trackAll();
+    b.frame->elements.forEach([&](Element& e) {
+      if (e.kind != NodeKind::screen) b.usedPaths->insert(e.path, PathSet::hashOf(e.path));
+    });
   }
 
   // What a node's modifiers ask of the host, found in one walk over them: most nodes of a long
@@ -736,10 +765,10 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
     const NodeData& d = node.data();
     const ModifierScan scan = scanModifiers(d, ctx);
     if (scan.removed) return nullptr;
-    const std::size_t pathHash = pathFor(b, d, scan.keyed, parentPath, index, b.path);
+    const std::optional<std::size_t> pathHash = pathFor(b, d, scan.keyed, parentPath, index, b.path);
 
     Element& e = newElement(b, d.kind, node, b.path, parent, role, ctx);
-    b.usedPaths->insert(e.path, pathHash);
+    if (pathHash) b.usedPaths->insert(e.path, *pathHash);
     if (scan.lifecycle) registerLifecycle(b, e, d, ctx);
 
     switch (d.kind) {

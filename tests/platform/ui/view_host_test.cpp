@@ -520,5 +520,52 @@ TEST(ViewHost, RendersOverEarlierTreesAsIfNew) {
   }
 }
 
+// A view with its own tally, or (depth 1) one holding another such view.
+class Nest final : public View {
+ public:
+  Nest(std::string name, int depth) : name_(std::move(name)), depth_(depth) {}
+  Node body() override {
+    if (depth_ > 0) return Embed<Nest>(name_ + ".inner", 0);
+    return Button(name_ + ": " + std::to_string(count_.get()), [this] { count_.set(count_.get() + 1); });
+  }
+
+ private:
+  std::string name_;
+  int depth_;
+  State<int> count_{this, 0};
+};
+
+// A key that spells out another node's place in the tree does not make the two one: each keeps
+// its own state, whichever of them comes first.
+TEST(ViewHost, AKeyThatSpellsAnotherNodesPlaceKeepsItsOwnState) {
+  const std::string mimic = std::string("outer/0View:") + typeid(Nest).name();
+  for (const bool mimicFirst : {false, true}) {
+    SCOPED_TRACE(mimicFirst ? "mimicking key first" : "mimicking key last");
+    struct Screen final : public View {
+      Screen(Published<int>& r, std::string k, bool first) : renders(r), key(std::move(k)), mimicFirst(first) {
+        watch(renders);
+      }
+      Node body() override {
+        Node outer = Embed<Nest>("outer", 1).identity("outer");
+        Node copy = Embed<Nest>("mimic", 0).identity(key);
+        return mimicFirst ? VStack({std::move(copy), std::move(outer)}) : VStack({std::move(outer), std::move(copy)});
+      }
+      Published<int>& renders;
+      std::string key;
+      bool mimicFirst;
+    };
+    Published<int> renders{0};
+    TestHost host;
+    host.show(std::make_shared<Screen>(renders, mimic, mimicFirst));
+    ASSERT_TRUE(host.tap(byText("outer.inner: 0")));
+    renders.set(1);
+    host.settle();
+    EXPECT_TRUE(host.exists(byText("outer.inner: 1"))) << host.dump();
+    ASSERT_TRUE(host.tap(byText("mimic: 0"))) << host.dump();
+    EXPECT_TRUE(host.exists(byText("mimic: 1")));
+    EXPECT_TRUE(host.exists(byText("outer.inner: 1")));
+  }
+}
+
 }  // namespace
 }  // namespace tivaro::platform
