@@ -117,6 +117,9 @@ void DemoApp::setLook(const DemoLook& look) {
   module.languageSelected(look.language);
   module.dateFormatSelected(look.dateFormat);
   setCurrentInterfaceStyle(look.dark ? InterfaceStyle::dark : InterfaceStyle::light);
+  // As after a change in the phone's settings: the window follows the device again, not the style
+  // an earlier journey's card page fixed on it.
+  if (Window* window = host_->application().keyWindow()) window->setOverrideUserInterfaceStyle(InterfaceStyle::unspecified);
   // A scheme keeps the member each role first resolved to: a new one resolves for this look.
   module.setAppearance(std::make_shared<tivaro::TivaroAppearance>());
   start();

@@ -31,7 +31,7 @@ struct Screen {
   std::vector<std::string> alertButtons;
 };
 
-Screen describe(ViewHost& host, std::ostream& out) {
+Screen describeScreen(ViewHost& host, std::ostream& out) {
   Screen screen;
   out << "\n---------------------------------------------\n";
   const auto alert = host.topPresentation();
@@ -91,7 +91,7 @@ void runInteractive(DemoApp& app, std::istream& in, std::ostream& out, const std
   app.start();
   out << kHelp;
   app.runFor(0.2);
-  auto screen = describe(app.host(), out);
+  auto screen = describeScreen(app.host(), out);
   std::string line;
   while (out << "> " << std::flush, std::getline(in, line)) {
     std::istringstream words(line);
@@ -155,7 +155,7 @@ void runInteractive(DemoApp& app, std::istream& in, std::ostream& out, const std
     // Let the screen settle: the tap's work, and quick answers from the platform.
     if (acted) app.runFor(0.5);
     app.runFor(0.05);
-    screen = describe(app.host(), out);
+    screen = describeScreen(app.host(), out);
   }
 }
 

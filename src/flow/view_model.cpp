@@ -32,6 +32,8 @@ ViewModelEnvironment ViewModelEnvironment::resolved() const {
   return out;
 }
 
+const ConnectionObserver& currentConnection() { return *ViewModelEnvironment{}.resolved().connection; }
+
 ScopedViewModelEnvironment::ScopedViewModelEnvironment(ViewModelEnvironment defaults) : saved_(installedDefaults()) {
   ViewModelEnvironment& installed = installedDefaults();
   if (defaults.ioScheduler) installed.ioScheduler = defaults.ioScheduler;

@@ -38,6 +38,9 @@ struct ViewModelEnvironment {
   ViewModelEnvironment resolved() const;
 };
 
+// The connection observer in force, for screens that show the network banner without a view model.
+const ConnectionObserver& currentConnection();
+
 // Installs default entries for the view models made while it lives (tests: a TestScheduler for
 // both schedulers and a switchable connection observer, so screens that make their own view
 // models run on virtual time). Scopes nest; main thread only.

@@ -51,9 +51,6 @@ Node makeStepView(const StateStep& step, const std::shared_ptr<TivaroRouter>& ro
   return view;
 }
 
-// The connection observer in force (the shared one outside tests).
-const ConnectionObserver& connection() { return *ViewModelEnvironment{}.resolved().connection; }
-
 }  // namespace
 
 ContainerView::ContainerView(Options options)
@@ -232,7 +229,7 @@ Node ContainerView::rootScreen() {
                     .identity(name)
                     .navigationBarTitleDisplayMode(TitleDisplayMode::inlineTitle)
                     .toolbarItem(ToolbarPlacement::leading,
-                                 BackButton(connection(), std::move(back), Binding<bool>::constant(false))
+                                 BackButton(currentConnection(), std::move(back), Binding<bool>::constant(false))
                                      .body()
                                      .accessibilityIdentifier("rootBackButton"))
                     .task([tracker, viewed] { tracker->track(viewed); });
@@ -344,7 +341,7 @@ Node ContainerView::firstLoadBanner() {
   const auto& vm = viewModel();
   return Embed<ErrorBanner>(
              bind(vm->firstLoadFailure), false, [vm] { vm->loadFirstView(); }, true, ViewColor(ColorRole::danger),
-             Edge::top, connection())
+             Edge::top, currentConnection())
       .identity("firstLoadBanner")
       .accessibilityIdentifier("firstLoadErrorBanner");
 }

@@ -2,8 +2,13 @@
 
 #include <string>
 
+#include "platform/ui/interface_style.hpp"
+
 namespace tivaro {
 
-platform::Node ImageAsset::image() const { return platform::Image(std::string(name)); }
+platform::Node ImageAsset::image() const {
+  const bool dark = !darkName.empty() && platform::currentInterfaceStyle() == platform::InterfaceStyle::dark;
+  return platform::Image(std::string(dark ? darkName : name));
+}
 
 }  // namespace tivaro

@@ -1,6 +1,7 @@
 #pragma once
 // The module's named images. An asset is a name among the module's own resources; a view shows
-// it with `images::spinner.image()` (the view layer's Image node, drawn by the renderer).
+// it with `images::spinner.image()` (the view layer's Image node, drawn by the renderer). An image
+// that would not read on the module's dark grounds names a variant for the dark appearance.
 #include <array>
 #include <string_view>
 
@@ -10,8 +11,11 @@ namespace tivaro {
 
 struct ImageAsset {
   std::string_view name;
+  std::string_view darkName = {};  // empty: the same image in both appearances
 
-  // The image as a view.
+  // The image as a view: the dark variant while the module draws in the dark appearance, which
+  // it takes as its colours do (the device's interface style), so the image and the ground those
+  // colours paint under it always belong to the same appearance.
   platform::Node image() const;
 };
 
@@ -27,7 +31,7 @@ inline constexpr ImageAsset pending{"pending"};
 inline constexpr ImageAsset reference{"reference"};
 inline constexpr ImageAsset refund{"refund"};
 inline constexpr ImageAsset spinner{"spinner"};
-inline constexpr ImageAsset visaLogo{"visa_logo"};
+inline constexpr ImageAsset visaLogo{"visa_logo", "visa_logo_dark"};  // dark blue ink: white in dark
 
 // The twelve constants in declaration order.
 inline constexpr std::array<ImageAsset, 12> all{mobileWallet, pushToCard, bankAccount, cancel, danger, maestroLogo,

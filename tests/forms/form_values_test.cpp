@@ -169,7 +169,7 @@ TEST(MoreOptionsTest, RowShowsTheNameInBodyTextAndTheTextColour) {
   host.show(rowView(MoreOptions{"Otra opción"}));
   const auto name = host.find(byText("Otra opción"));
   EXPECT_EQ(name.foreground(), ViewColor(ColorRole::text));
-  EXPECT_EQ(host.find(byKind(NodeKind::hstack)).modifier<detail::PaddingMod>()->insets, (EdgeInsets{2, 0, 2, 0}));
+  EXPECT_EQ(host.find(byKind(NodeKind::hstack)).modifier<platform::detail::PaddingMod>()->insets, (EdgeInsets{2, 0, 2, 0}));
 }
 
 }  // namespace

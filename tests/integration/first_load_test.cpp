@@ -35,7 +35,7 @@ namespace tivaro {
 namespace {
 
 // {"sub":"client-7@clients"}: the module sends it as is; the platform accepts it as one it issued.
-const std::string kToken = "h.eyJzdWIiOiJjbGllbnQtN0BjbGllbnRzIn0.s";
+const std::string kFirstLoadToken = "h.eyJzdWIiOiJjbGllbnQtN0BjbGllbnRzIn0.s";
 
 DeploymentSettings settingsFor(const sandbox::Sandbox& server) {
   DeploymentSettings settings = testing::sandboxSettings(server);
@@ -47,7 +47,7 @@ class FirstLoadTest : public ::testing::Test {
  protected:
   FirstLoadTest() {
     sandbox::addFlagRoutes(server.routes(), flagStore);
-    world->acceptToken(kToken);
+    world->acceptToken(kFirstLoadToken);
   }
 
   // Runs the main queue until the model is idle again (bounded: real requests).
@@ -120,7 +120,7 @@ TEST_F(FirstLoadTest, LoadsTheSenderFromThePlatformAndAcceptsPendingTerms) {
   std::vector<platform::Node> shown;
   tivaro->launch([&](platform::Node view) { shown.push_back(std::move(view)); }, delegate);
   ASSERT_EQ(delegate->tokenRequests.size(), 1u);
-  delegate->tokenRequests[0].success(kToken);
+  delegate->tokenRequests[0].success(kFirstLoadToken);
   queue.runUntilIdle();
   ASSERT_EQ(shown.size(), 1u);
 
@@ -150,7 +150,7 @@ TEST_F(FirstLoadTest, LoadsTheSenderFromThePlatformAndAcceptsPendingTerms) {
     SCOPED_TRACE(target);
     const auto requests = received("GET", target);
     ASSERT_EQ(requests.size(), 1u);
-    EXPECT_EQ(requests[0].header("Authorization"), "Bearer " + kToken);
+    EXPECT_EQ(requests[0].header("Authorization"), "Bearer " + kFirstLoadToken);
   }
 
   // The flag client was started for the sender's customer.
@@ -172,7 +172,7 @@ TEST_F(FirstLoadTest, LoadsTheSenderFromThePlatformAndAcceptsPendingTerms) {
   EXPECT_TRUE(world->access([](const sandbox::SeedData& data) { return data.termsAccepted; }));
 
   // The token reaches no event.
-  for (const auto& event : logger->events()) EXPECT_EQ(event.outcome.details().find(kToken), std::string::npos);
+  for (const auto& event : logger->events()) EXPECT_EQ(event.outcome.details().find(kFirstLoadToken), std::string::npos);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ using testing::FirstLoadAnswers;
 
 constexpr const char* kHomeFlag = "home-screen-v-2-sdk";
 
-APIFailure serverFailure() {
+APIFailure containerServerFailure() {
   return APIFailure::failure(APIError{"Server down (REF1) (1.0)", std::nullopt, std::nullopt, "E500"}, "rq-9");
 }
 
@@ -281,7 +281,7 @@ TEST_F(ContainerViewTest, TermsOverlayAndAcceptance) {
   // A failed acceptance shows the sheet again, unticked (the failure is no first-load failure).
   ASSERT_TRUE(acceptTerms());
   EXPECT_TRUE(isLoading());
-  session.services.requests->fail(HTTPMethod::POST, testing::kTermsPath, serverFailure());
+  session.services.requests->fail(HTTPMethod::POST, testing::kTermsPath, containerServerFailure());
   host().advance(Duration::zero());
   EXPECT_TRUE(termsShown());
   EXPECT_FALSE(host().exists(byText("Server down (REF1) (1.0)")));
@@ -299,7 +299,7 @@ TEST_F(ContainerViewTest, TermsOverlayAndAcceptance) {
 TEST_F(ContainerViewTest, FirstLoadFailureShowsABannerWhoseRetryLoadsAgain) {
   auto root = session.showContainer();
   session.services.requests->answer(HTTPMethod::GET, testing::kTermsPath, FirstLoadAnswers{}.termsJson());
-  session.services.requests->fail(HTTPMethod::GET, testing::kRecipientsPath, serverFailure());
+  session.services.requests->fail(HTTPMethod::GET, testing::kRecipientsPath, containerServerFailure());
   host().advance(Duration::zero());
   // The model's behaviour is kept (main mode, home root, no terms sheet); the failure shows.
   EXPECT_TRUE(shows("home"));
@@ -319,7 +319,7 @@ TEST_F(ContainerViewTest, FirstLoadFailureShowsABannerWhoseRetryLoadsAgain) {
 
 TEST_F(ContainerViewTest, TheBackButtonStaysReachableUnderTheFirstLoadFailure) {
   auto root = session.showContainer();
-  session.services.requests->fail(HTTPMethod::GET, testing::kTermsPath, serverFailure());
+  session.services.requests->fail(HTTPMethod::GET, testing::kTermsPath, containerServerFailure());
   host().advance(Duration::zero());
   ASSERT_TRUE(host().exists(byText("Server down (REF1) (1.0)")));
   // The banner sits below the navigation bar, not over it.
@@ -340,7 +340,7 @@ TEST_F(ContainerViewTest, TheBackButtonStaysReachableUnderTheFirstLoadFailure) {
 
 TEST_F(ContainerViewTest, TheBannerShowsOnlyFirstLoadFailuresAlsoInDetailsMode) {
   auto root = session.showContainer("T-1");
-  session.services.requests->fail(HTTPMethod::GET, testing::kTermsPath, serverFailure());
+  session.services.requests->fail(HTTPMethod::GET, testing::kTermsPath, containerServerFailure());
   host().advance(Duration::zero());
   EXPECT_TRUE(showsDetails());
   EXPECT_TRUE(host().exists(byText("Server down (REF1) (1.0)")));

@@ -29,7 +29,7 @@ namespace {
 using testing::ConfigurationScope;
 using testing::RecordingLogger;
 
-DeploymentSettings testSettings(std::string sandboxBase = "https://sandbox.test") {
+DeploymentSettings insightsTestSettings(std::string sandboxBase = "https://sandbox.test") {
   DeploymentSettings settings;
   settings.sandboxBaseURL = std::move(sandboxBase);
   settings.productionBaseURL = "https://api.test";
@@ -52,7 +52,7 @@ class EventRepositoryRoad : public ::testing::Test {
   }
 
   ConfigurationScope config;
-  ScopedDeploymentSettings settings{testSettings()};
+  ScopedDeploymentSettings settings{insightsTestSettings()};
   std::shared_ptr<RecordingLogger> logger = std::make_shared<RecordingLogger>();
 };
 
@@ -161,7 +161,7 @@ TEST_F(EventRepositoryRoad, UnusableUrlOrMissingRepositoryFailsWithPrecoditionFa
   };
 
   {
-    ScopedDeploymentSettings broken{testSettings("not a url")};
+    ScopedDeploymentSettings broken{insightsTestSettings("not a url")};
     collect(makeUseCase().execute(EventOperation::getQuote, EventOutcome::success()));
   }
   PostAppInsightEventUseCase orphan(nullptr);
@@ -180,7 +180,7 @@ TEST_F(EventRepositoryRoad, UnusableUrlOrMissingRepositoryFailsWithPrecoditionFa
 }
 
 TEST_F(EventRepositoryRoad, NoBearerTokenToAnEventsHostOverPlainHttp) {
-  ScopedDeploymentSettings plain{testSettings("http://events.example")};
+  ScopedDeploymentSettings plain{insightsTestSettings("http://events.example")};
   (void)makeUseCase().execute(EventOperation::getQuote, EventOutcome::success());
   ASSERT_EQ(logger->actions().size(), 1u);
   EXPECT_FALSE(logger->actions()[0].headers.contains("Authorization"));
@@ -194,7 +194,7 @@ TEST(EventRepositoryRoadLoopback, TheEventsEndpointReceivesTheRecordWithTheRoads
   ConfigurationScope config;
   config->setEnvironment(TivaroEnvironment::sandbox);
   config->setToken("tok-123");
-  ScopedDeploymentSettings settings{testSettings(server.baseUrl())};
+  ScopedDeploymentSettings settings{insightsTestSettings(server.baseUrl())};
   platform::PrintCapture printed;
 
   auto logger = std::make_shared<LoggingAPI>(platform::CurlTransport::shared(), platform::backgroundScheduler());

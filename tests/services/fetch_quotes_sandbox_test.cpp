@@ -17,17 +17,17 @@ namespace tivaro {
 namespace {
 
 using QuoteType = Quote::QuoteType;
-using Outcome = platform::Result<std::vector<QuoteByMethod>, APIFailure>;
+using QuotesOutcome = platform::Result<std::vector<QuoteByMethod>, APIFailure>;
 
 class FetchQuotesOnTheFakePlatform : public ::testing::Test {
  protected:
   // Runs the main queue until the call ends (bounded: real requests are on the way).
-  Outcome call(QuoteType quoteBy, std::string amount, std::string country,
+  QuotesOutcome call(QuoteType quoteBy, std::string amount, std::string country,
                std::optional<std::string> accountId = std::nullopt, std::optional<std::string> method = std::nullopt) {
-    std::optional<Outcome> outcome;
+    std::optional<QuotesOutcome> outcome;
     auto subscription = useCase.execute(quoteBy, std::move(amount), std::move(country), std::move(accountId), std::move(method))
                             .receiveOn(main)
-                            .subscribe([&](Outcome o) {
+                            .subscribe([&](QuotesOutcome o) {
                               outcome = std::move(o);
                               queue.stop();
                             });
@@ -48,12 +48,12 @@ class FetchQuotesOnTheFakePlatform : public ::testing::Test {
     return targets;
   }
 
-  static std::vector<std::string> sorted(std::vector<std::string> list) {
+  static std::vector<std::string> sortedTexts(std::vector<std::string> list) {
     std::sort(list.begin(), list.end());
     return list;
   }
 
-  static std::vector<std::string> methods(const std::vector<QuoteByMethod>& entries) {
+  static std::vector<std::string> quotedMethods(const std::vector<QuoteByMethod>& entries) {
     std::vector<std::string> out;
     for (const auto& entry : entries) out.push_back(entry.methodKey());
     return out;
@@ -72,7 +72,7 @@ class FetchQuotesOnTheFakePlatform : public ::testing::Test {
 TEST_F(FetchQuotesOnTheFakePlatform, QuotesEveryCorridorOnceAndKeepsTheCorridorsForTheCountry) {
   auto first = call(QuoteType::sendAmount, "100", "PHL");
   ASSERT_TRUE(first.hasValue()) << first.error().error.message;
-  EXPECT_EQ(sorted(methods(first.value())), (std::vector<std::string>{"BANK_ACCOUNT", "CASH_PICKUP", "MOBILE_WALLET"}));
+  EXPECT_EQ(sortedTexts(quotedMethods(first.value())), (std::vector<std::string>{"BANK_ACCOUNT", "CASH_PICKUP", "MOBILE_WALLET"}));
   for (const auto& entry : first.value()) {
     ASSERT_TRUE(entry.quote);
     EXPECT_FALSE(entry.error);
@@ -84,7 +84,7 @@ TEST_F(FetchQuotesOnTheFakePlatform, QuotesEveryCorridorOnceAndKeepsTheCorridors
   ASSERT_EQ(targets.size(), 4u);
   EXPECT_EQ(targets[0], "/v1/corridors?dstCountryIso3Code=PHL");
   const std::string by = "quoteBy=SEND_AMOUNT&amount=10000&transferMethod=";
-  EXPECT_EQ(sorted({targets.begin() + 1, targets.end()}),
+  EXPECT_EQ(sortedTexts({targets.begin() + 1, targets.end()}),
             (std::vector<std::string>{quoteTarget(by + "BANK_ACCOUNT"), quoteTarget(by + "CASH_PICKUP"),
                                       quoteTarget(by + "MOBILE_WALLET")}));
 
@@ -92,7 +92,7 @@ TEST_F(FetchQuotesOnTheFakePlatform, QuotesEveryCorridorOnceAndKeepsTheCorridors
   auto second = call(QuoteType::receiveAmount, "2500,5", "PHL");
   ASSERT_TRUE(second.hasValue());
   const std::string receive = "quoteBy=RECEIVE_AMOUNT&amount=250050&transferMethod=";
-  EXPECT_EQ(sorted(takeTargets()),
+  EXPECT_EQ(sortedTexts(takeTargets()),
             (std::vector<std::string>{quoteTarget(receive + "BANK_ACCOUNT"), quoteTarget(receive + "CASH_PICKUP"),
                                       quoteTarget(receive + "MOBILE_WALLET")}));
 
@@ -109,7 +109,7 @@ TEST_F(FetchQuotesOnTheFakePlatform, QuotesEveryCorridorOnceAndKeepsTheCorridors
 TEST_F(FetchQuotesOnTheFakePlatform, OneMethodForARecipientAccount) {
   auto result = call(QuoteType::sendAmount, "75", "PHL", "acc-1401", "MOBILE_WALLET");
   ASSERT_TRUE(result.hasValue()) << result.error().error.message;
-  EXPECT_EQ(methods(result.value()), (std::vector<std::string>{"MOBILE_WALLET"}));
+  EXPECT_EQ(quotedMethods(result.value()), (std::vector<std::string>{"MOBILE_WALLET"}));
   EXPECT_EQ(takeTargets(),
             (std::vector<std::string>{"/v1/corridors?dstCountryIso3Code=PHL",
                                       quoteTarget("quoteBy=SEND_AMOUNT&amount=7500&transferMethod=MOBILE_WALLET"

@@ -24,7 +24,7 @@ std::string setIds(const GetRecipientFields& schema) {
 }
 
 // Each row calls one operation against the seeded platform; the rows run in order on one world.
-using Row = testing::EndpointRow<RecipientRepository>;
+using RecipientRow = testing::EndpointRow<RecipientRepository>;
 
 TEST(RecipientRepository, EveryEndpointSendsItsMethodPathQueryHeadersAndBody) {
   testing::SeededPlatform platform;
@@ -47,7 +47,7 @@ TEST(RecipientRepository, EveryEndpointSendsItsMethodPathQueryHeadersAndBody) {
                                  {text("FIRST_NAME", "Camila"), text("LAST_NAME", "Restrepo")}};
   const RecipientAccountRequest wallet{"PHL", "PHP", "BANK_ACCOUNT", {text("BANK_ACCOUNT_NUMBER", "0099887766")}};
 
-  const std::vector<Row> rows = {
+  const std::vector<RecipientRow> rows = {
       {"fetchRecipientList", [](auto& r) { return r.fetchRecipientList().map([](RecipientListDTO list) {
          std::size_t accounts = 0;
          for (const auto& recipient : list.recipients) accounts += recipient.recipientAccounts->size();

@@ -30,7 +30,7 @@ constexpr const char* kSchema = R"({"fieldSets": [
   {"fieldSetId": "EMPTY"}]})";
 
 // "SET: FIELD FIELD", "SET: (no list)"
-std::vector<std::string> describe(const std::vector<FieldSets>& sets) {
+std::vector<std::string> describeRecipients(const std::vector<FieldSets>& sets) {
   std::vector<std::string> out;
   for (const auto& set : sets) {
     std::string line = set.fieldSetId + ":";
@@ -65,11 +65,11 @@ TEST_F(RecipientUseCases, FieldSchemasKeepEverySetInOrderWithItsDisplayedFields)
 
   const auto recipientSets = valueOf(FetchRecipientFieldsUseCase(repository).execute("MEX", "MXN", "CASH_PICKUP"));
   ASSERT_TRUE(recipientSets);
-  EXPECT_EQ(describe(*recipientSets), expected);
+  EXPECT_EQ(describeRecipients(*recipientSets), expected);
 
   const auto accountSets = valueOf(FetchRecipientAccountFieldsUseCase(repository).execute("MEX", "MXN", "CASH_PICKUP"));
   ASSERT_TRUE(accountSets);
-  EXPECT_EQ(describe(*accountSets), expected);
+  EXPECT_EQ(describeRecipients(*accountSets), expected);
   EXPECT_TRUE(service->sent()[1].url.starts_with(apiBaseURL() + "/v1/recipient-account-fields?"));
 }
 

@@ -17,14 +17,14 @@ namespace {
 using Json = nlohmann::json;
 using Submission = platform::Result<std::string, APIFailure>;
 
-using Row = testing::EndpointRow<TransferRepository>;
+using TransferRow = testing::EndpointRow<TransferRepository>;
 
 TEST(TransferRepository, EveryPlatformEndpointSendsItsMethodPathHeadersAndBody) {
   testing::SeededPlatform platform;
   TransferRepository repository(platform.service, [](auto, auto) { FAIL() << "no submission here"; });
   const auto statusOf = [](std::shared_ptr<Transfer> t) { return t->transferId + " " + t->status.value_or("?"); };
 
-  const std::vector<Row> rows = {
+  const std::vector<TransferRow> rows = {
       {"fetchTransferFields", [](auto& r) { return r.fetchTransferFields("MEX", "MXN", "CASH_PICKUP").map([](GetRecipientFields f) {
          std::string ids;
          for (const auto& set : f.fieldSets) ids += (ids.empty() ? "" : ",") + set.fieldSetId;

@@ -8,11 +8,6 @@
 namespace tivaro::sandbox {
 namespace {
 
-std::string text(const Json& body, const char* key) {
-  const auto it = body.find(key);
-  return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 std::optional<std::string> optionalText(const Json& body, const char* key) {
   const auto it = body.find(key);
   if (it == body.end() || it->is_null()) return std::nullopt;
@@ -69,8 +64,8 @@ std::vector<Json> recordedFields(const Json& body, const std::vector<SeedOption>
   if (!it->is_array()) throw BadRequest{"fields must be a list", std::string("fields")};
   for (const auto& field : *it) {
     if (!field.is_object()) throw BadRequest{"fields must be a list of fields", std::string("fields")};
-    const auto id = text(field, "id");
-    auto value = text(field, "value");
+    const auto id = textMember(field, "id");
+    auto value = textMember(field, "value");
     if (id.starts_with("PAYER")) {
       if (auto shown = optionalText(field, "displayText"); shown && !shown->empty()) value = *shown;
     } else if (id == "REMITTANCE_PURPOSE") {
@@ -78,7 +73,7 @@ std::vector<Json> recordedFields(const Json& body, const std::vector<SeedOption>
         if (purpose.id == value) value = purpose.name;
       }
     }
-    out.push_back({{"type", text(field, "type")}, {"id", id}, {"name", text(field, "name")}, {"value", value}});
+    out.push_back({{"type", textMember(field, "type")}, {"id", id}, {"name", textMember(field, "name")}, {"value", value}});
   }
   return out;
 }
@@ -96,18 +91,18 @@ Reply submitTransfer(World& world, const RecordedRequest& request) {
   const auto body = requestBody(request);
   if (!body.is_object()) throw BadRequest{"The transfer request must be a JSON object", std::nullopt};
   TransferDraft draft;
-  draft.countryIso3Code = text(body, "dstCountryIso3Code");
-  draft.currencyIso3Code = text(body, "dstCurrencyIso3Code");
-  draft.method = text(body, "transferMethod");
-  draft.quoteBy = text(body, "quoteBy");
+  draft.countryIso3Code = textMember(body, "dstCountryIso3Code");
+  draft.currencyIso3Code = textMember(body, "dstCurrencyIso3Code");
+  draft.method = textMember(body, "transferMethod");
+  draft.quoteBy = textMember(body, "quoteBy");
   draft.amount = whole(body, "amount");
   draft.fields = recordedFields(body, world.access([](const SeedData& data) { return data.remittancePurposes; }));
   draft.quoteHistoryId = optionalText(body, "quoteHistoryId");
-  draft.recipientId = text(body, "recipientId");
+  draft.recipientId = textMember(body, "recipientId");
   draft.accountId = optionalText(body, "recipientAccountId");
   const auto fee = whole(body, "fee");
-  const auto senderId = text(body, "senderId");
-  const auto source = text(body, "srcCurrencyIso3Code");
+  const auto senderId = textMember(body, "senderId");
+  const auto source = textMember(body, "srcCurrencyIso3Code");
   const auto sourceAccountId = optionalText(body, "sourceAccountId");
   if (draft.quoteBy != "SEND_AMOUNT" && draft.quoteBy != "RECEIVE_AMOUNT") {
     return errorReply(422, "quoteBy must be SEND_AMOUNT or RECEIVE_AMOUNT", "INVALID_QUOTE_BY", "quoteBy");
@@ -168,7 +163,7 @@ void addHostRoutes(RouteTable& routes, std::shared_ptr<World> world) {
                const auto client = authenticatedClient(w, request);
                if (!client) return unknownClient();
                const auto body = requestBody(request);
-               const auto senderId = body.is_object() ? text(body, "senderId") : std::string();
+               const auto senderId = body.is_object() ? textMember(body, "senderId") : std::string();
                const bool known = w.access([&](const SeedData& data) { return data.sender.value("senderId", "") == senderId; });
                if (senderId.empty() || !known) return errorReply(404, "Sender not found", "SENDER_NOT_FOUND", "senderId");
                return jsonReply({{"accessToken", w.issueSenderToken(*client, senderId)}, {"tokenType", "Bearer"}}, 201);

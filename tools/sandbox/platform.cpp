@@ -6,6 +6,11 @@
 
 namespace tivaro::sandbox {
 
+std::string textMember(const Json& body, const char* key) {
+  const auto it = body.find(key);
+  return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 std::shared_ptr<World> installPlatform(Sandbox& server, std::shared_ptr<World> world) {
   world->setBaseUrl(server.baseUrl());
   auto& routes = server.routes();

@@ -16,6 +16,9 @@
 
 namespace tivaro::sandbox {
 
+// The text member `key` of a request body, or the empty text when it is absent or not a text.
+std::string textMember(const Json& body, const char* key);
+
 // Adds every area's routes to `server` and tells `world` the server's base URL. Returns the world.
 std::shared_ptr<World> installPlatform(Sandbox& server, std::shared_ptr<World> world = World::seeded());
 

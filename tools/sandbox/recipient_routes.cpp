@@ -7,11 +7,6 @@
 namespace tivaro::sandbox {
 namespace {
 
-std::string text(const Json& body, const char* key) {
-  const auto it = body.find(key);
-  return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 // The text value of the first field with that id; empty without one.
 std::string fieldText(const Json& fields, std::string_view id) {
   if (!fields.is_array()) return {};
@@ -33,7 +28,7 @@ Json fieldsOf(const Json& body) {
 // Checks a recipient body; the errors of its fields, empty when it can be saved.
 std::vector<Json> recipientErrors(const SeedData& data, const Json& body) {
   std::vector<Json> errors;
-  if (findCountry(data, text(body, "dstCountryIso3Code")) == nullptr) {
+  if (findCountry(data, textMember(body, "dstCountryIso3Code")) == nullptr) {
     errors.push_back(errorRecord("The destination country is not supported", "UNSUPPORTED_COUNTRY", "dstCountryIso3Code"));
   }
   const auto fields = fieldsOf(body);
@@ -49,8 +44,8 @@ std::vector<Json> recipientErrors(const SeedData& data, const Json& body) {
 // The schema's name of every field the sender's form sent without one, as the platform keeps
 // the fields of a saved account under their names.
 void nameAccountFields(const SeedData& data, Json& account, const std::string& baseUrl) {
-  const Json schema = recipientAccountFieldsSchema(data, text(account, "dstCountryIso3Code"),
-                                                   text(account, "transferMethod"), baseUrl);
+  const Json schema = recipientAccountFieldsSchema(data, textMember(account, "dstCountryIso3Code"),
+                                                   textMember(account, "transferMethod"), baseUrl);
   std::map<std::string, std::string> names;
   auto collect = [&](const Json& node, auto& self) -> void {
     if (node.is_object()) {
@@ -64,8 +59,8 @@ void nameAccountFields(const SeedData& data, Json& account, const std::string& b
   };
   collect(schema, collect);
   for (auto& field : account["fields"]) {
-    if (!field.is_object() || !text(field, "name").empty()) continue;
-    if (const auto it = names.find(text(field, "id")); it != names.end()) field["name"] = it->second;
+    if (!field.is_object() || !textMember(field, "name").empty()) continue;
+    if (const auto it = names.find(textMember(field, "id")); it != names.end()) field["name"] = it->second;
   }
 }
 
@@ -75,11 +70,11 @@ Reply recipientNotFound() { return errorReply(404, "Recipient not found", "RECIP
 // the account number of a bank account.
 Json accountFromBody(World& world, const Json& body, std::string accountId) {
   Json fields = fieldsOf(body);
-  const auto method = text(body, "transferMethod");
+  const auto method = textMember(body, "transferMethod");
   Json account = {{"recipientAccountId", std::move(accountId)},
                   {"transferMethod", method},
-                  {"dstCountryIso3Code", text(body, "dstCountryIso3Code")},
-                  {"dstCurrencyIso3Code", text(body, "dstCurrencyIso3Code")}};
+                  {"dstCountryIso3Code", textMember(body, "dstCountryIso3Code")},
+                  {"dstCurrencyIso3Code", textMember(body, "dstCurrencyIso3Code")}};
   if (method == "PUSH_TO_CARD") {
     const auto card = world.savedCard(fieldText(fields, "CARD_ID"));
     const std::string brand = card ? card->first : "Visa";
@@ -98,8 +93,8 @@ Json accountFromBody(World& world, const Json& body, std::string accountId) {
 
 std::vector<Json> accountErrors(const SeedData& data, const Json& body) {
   std::vector<Json> errors;
-  const auto method = text(body, "transferMethod");
-  if (findCorridor(data, text(body, "dstCountryIso3Code"), text(body, "dstCurrencyIso3Code"), method) == nullptr) {
+  const auto method = textMember(body, "transferMethod");
+  if (findCorridor(data, textMember(body, "dstCountryIso3Code"), textMember(body, "dstCurrencyIso3Code"), method) == nullptr) {
     errors.push_back(errorRecord("This delivery method is not available for the selected country",
                                  "CORRIDOR_NOT_AVAILABLE", "transferMethod"));
   }
@@ -200,7 +195,7 @@ void addRecipientRoutes(RouteTable& routes, std::shared_ptr<World> world) {
                  if (recipient == nullptr) return recipientNotFound();
                  if (auto errors = accountErrors(data, body); !errors.empty()) return validationReply(std::move(errors));
                  nameAccountFields(data, account, baseUrl);
-                 if (text(account, "transferMethod") == "PUSH_TO_CARD") {
+                 if (textMember(account, "transferMethod") == "PUSH_TO_CARD") {
                    const auto& names = fieldsOf(*recipient);
                    account["fields"].push_back({{"type", "TEXT"},
                                                 {"id", "CARD_HOLDER_NAME"},

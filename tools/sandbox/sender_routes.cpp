@@ -4,11 +4,6 @@
 namespace tivaro::sandbox {
 namespace {
 
-std::string text(const Json& body, const char* key) {
-  const auto it = body.find(key);
-  return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 std::string cardIdOf(const Json& body) {
   const auto it = body.find("fields");
   if (it == body.end() || !it->is_array()) return {};
@@ -59,18 +54,18 @@ void addSenderRoutes(RouteTable& routes, std::shared_ptr<World> world) {
                const auto card = w.savedCard(cardIdOf(body));
                const auto id = w.nextId("sa");
                return w.access([&](SeedData& data) {
-                 if (text(body, "accountHolderId") != data.sender["senderId"]) return holderNotFound();
+                 if (textMember(body, "accountHolderId") != data.sender["senderId"]) return holderNotFound();
                  if (!card) {
                    return validationReply({errorRecord("The card could not be found; add it again", "CARD_NOT_FOUND", "CARD_ID")});
                  }
                  const auto& [brand, number] = *card;
                  Json account = {
                      {"accountId", id},
-                     {"name", text(body, "name")},
-                     {"accountType", text(body, "accountType")},
-                     {"accountHolderId", text(body, "accountHolderId")},
-                     {"currencyIso3Code", text(body, "currencyIso3Code")},
-                     {"countryIso3Code", text(body, "countryIso3Code")},
+                     {"name", textMember(body, "name")},
+                     {"accountType", textMember(body, "accountType")},
+                     {"accountHolderId", textMember(body, "accountHolderId")},
+                     {"currencyIso3Code", textMember(body, "currencyIso3Code")},
+                     {"countryIso3Code", textMember(body, "countryIso3Code")},
                      {"fields",
                       Json::array({{{"type", "TEXT"}, {"id", "CARD_BRAND"}, {"name", "Card brand"}, {"value", brand}},
                                    {{"type", "TEXT"},
@@ -80,7 +75,7 @@ void addSenderRoutes(RouteTable& routes, std::shared_ptr<World> world) {
                                    {{"type", "TEXT"},
                                     {"id", "CARD_HOLDER_NAME"},
                                     {"name", "Name on card"},
-                                    {"value", text(data.sender, "firstName") + " " + text(data.sender, "lastName")}}})}};
+                                    {"value", textMember(data.sender, "firstName") + " " + textMember(data.sender, "lastName")}}})}};
                  data.senderAccounts.push_back(account);
                  return jsonReply(schemaInLanguage(account, request.header("Accept-Language").value_or("")), 201);
                });

@@ -24,8 +24,6 @@ namespace {
 constexpr const char* kNotEmptyValidator = "NotEmptyValidator";
 
 // The connection state in force (the shared observer outside tests).
-const ConnectionObserver& connection() { return *ViewModelEnvironment{}.resolved().connection; }
-
 Node chevron() { return SystemImage("chevron.right").resizable().frame(20, 20).foreground(ColorRole::primary); }
 
 }  // namespace
@@ -83,13 +81,13 @@ Node HomeView::topCard() {
       BodyText(localizedString("tvk_home_screen_sub_title_description"))
           .foreground(ColorRole::textSecondary)
           .frame({.maxWidth = infinity, .alignment = Alignment::leading}),
-      PrimaryButton(connection(), Binding<bool>::constant(false), std::move(start),
+      PrimaryButton(currentConnection(), Binding<bool>::constant(false), std::move(start),
                     localizedString("tvk_start_a_transfer"))
           .body()
           .accessibilityIdentifier("startATransferButton")
           .padding(Edge::bottom, 16),
       Embed<ErrorBanner>(bind(viewModel_->error), false, [this] { retry(); }, showRetry,
-                         ViewColor(ColorRole::danger), Edge::top, connection())
+                         ViewColor(ColorRole::danger), Edge::top, currentConnection())
           .accessibilityIdentifier("homeErrorBanner"),
   };
   if (viewModel_->showHolidayAlert.get()) items.push_back(holidayNotice());

@@ -24,8 +24,6 @@ namespace {
 
 constexpr std::string_view kMonthPattern = "MMM yyyy";
 
-const ConnectionObserver& connection() { return *ViewModelEnvironment{}.resolved().connection; }
-
 std::string withoutNoBreakSpaces(std::string text) {
   static constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
   for (auto at = text.find(kNoBreakSpace); at != std::string::npos; at = text.find(kNoBreakSpace, at)) {
@@ -116,7 +114,7 @@ Node TransferListView::body() {
       .navigationBarTitleDisplayMode(TitleDisplayMode::inlineTitle)
       .navigationBarBackButtonHidden(true)
       .toolbarItem(ToolbarPlacement::leading,
-                   BackButton(connection(), [this] { backTapped(); }, Binding<bool>::constant(false))
+                   BackButton(currentConnection(), [this] { backTapped(); }, Binding<bool>::constant(false))
                        .body()
                        .accessibilityIdentifier("transferListBackButton"))
       .onAppear([this] { appeared(); })

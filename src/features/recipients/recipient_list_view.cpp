@@ -27,9 +27,6 @@ using namespace platform;
 
 namespace {
 
-// The connection observer in force (the shared one outside tests).
-const ConnectionObserver& connection() { return *ViewModelEnvironment{}.resolved().connection; }
-
 }  // namespace
 
 RecipientListView::RecipientListView(std::shared_ptr<TivaroRouter> router,
@@ -136,7 +133,7 @@ Node RecipientListView::body() {
     screen = std::move(screen)
                  .navigationBarBackButtonHidden(true)
                  .toolbarItem(ToolbarPlacement::leading,
-                              BackButton(connection(), [this] { backTapped(); }, Binding<bool>::constant(false))
+                              BackButton(currentConnection(), [this] { backTapped(); }, Binding<bool>::constant(false))
                                   .body()
                                   .accessibilityIdentifier("recipientListBackButton"));
   }
@@ -150,7 +147,7 @@ Node RecipientListView::header() {
   return VStack({.alignment = HAlign::leading},
                 {
                     Embed<ErrorBanner>(bind(viewModel_->error), false, [this] { errorActionTapped(); }, true,
-                                       ViewColor(ColorRole::danger), Edge::top, connection()),
+                                       ViewColor(ColorRole::danger), Edge::top, currentConnection()),
                     TitleScreenText(title).foreground(ColorRole::text).padding(Edge::top, spacing16),
                     whoAreYouSendingTo ? addRecipientSentence() : HStack(std::vector<Node>{}),
                     Node(SearchInputView([this](const std::string& text) { search(text); }))
@@ -206,7 +203,7 @@ Node RecipientListView::listArea() {
       Spacer(),
   };
   if (showsAddButton()) {
-    content.push_back(SecondaryButton(connection(), [this] { bottomAddTapped(); },
+    content.push_back(SecondaryButton(currentConnection(), [this] { bottomAddTapped(); },
                                       localizedString("tvk_add_a_new_recipient"))
                           .body()
                           .accessibilityIdentifier("recipientListAddRecipientButton")

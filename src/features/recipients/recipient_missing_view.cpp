@@ -21,8 +21,6 @@ using namespace platform;
 namespace {
 
 // The connection state in force (the shared observer outside tests).
-const ConnectionObserver& connection() { return *ViewModelEnvironment{}.resolved().connection; }
-
 }  // namespace
 
 RecipientMissingView::RecipientMissingView(std::shared_ptr<TivaroRouter> router, RecipientDismissAction onDismiss,
@@ -48,7 +46,7 @@ Node RecipientMissingView::body() {
                                  header(),
                                  formCard(),
                                  Spacer(),
-                                 PrimaryButton(connection(), Binding<bool>::constant(false), [this] { continueTapped(); },
+                                 PrimaryButton(currentConnection(), Binding<bool>::constant(false), [this] { continueTapped(); },
                                                localizedString("tvk_continue_button"))
                                      .body()
                                      .accessibilityIdentifier("recipientMissingButtonContinue")
@@ -63,7 +61,7 @@ Node RecipientMissingView::body() {
   return ZStack({.alignment = Alignment::bottom}, {std::move(page)})
       .background(ColorRole::background, {.ignoresSafeAreaEdges = Edge::all})
       .navigationBarBackButtonHidden(true)
-      .toolbarItem(ToolbarPlacement::leading, BackButton(connection(), [this] { backTapped(); },
+      .toolbarItem(ToolbarPlacement::leading, BackButton(currentConnection(), [this] { backTapped(); },
                                                          Binding<bool>::constant(false))
                                                   .body()
                                                   .accessibilityIdentifier("recipientMissingBackButton"))
@@ -77,7 +75,7 @@ Node RecipientMissingView::header() {
   return VStack({.alignment = HAlign::leading},
                 {
                     Embed<ErrorBanner>(bind(viewModel_->error), false, [this] { errorActionTapped(); }, true,
-                                       ViewColor(ColorRole::danger), Edge::top, connection())
+                                       ViewColor(ColorRole::danger), Edge::top, currentConnection())
                         .accessibilityIdentifier("recipientMissingErrorBanner"),
                     PageHeader(localizedString("tvk_additional_information")).foreground(ColorRole::text),
                     BodyText(localizedString("tvk_additional_information_description", {country ? country->name : ""}))
@@ -95,7 +93,7 @@ Node RecipientMissingView::formCard() {
   const auto& vm = viewModel_;
   std::vector<Node> form;
   if (const auto& country = vm->country.get()) {
-    form.push_back(Embed<DynamicFormView>(bind(vm->fields), bind(vm->isLoading), *country, connection()));
+    form.push_back(Embed<DynamicFormView>(bind(vm->fields), bind(vm->isLoading), *country, currentConnection()));
   }
   return CardView(VStack({.alignment = HAlign::leading}, std::move(form)).padding(Edge::bottom, -16));
 }

@@ -30,9 +30,6 @@ using namespace platform;
 
 namespace {
 
-// The connection observer in force (the shared one outside tests).
-const ConnectionObserver& connection() { return *ViewModelEnvironment{}.resolved().connection; }
-
 // A saved card's icon: its brand's logo (or the expired mark).
 Node cardIcon(const std::vector<AdditionalField>& fields, bool isExpired) {
   return CardBrandImageView{fields, isExpired};
@@ -103,7 +100,7 @@ Node RecipientProfileView::body() {
       .navigationBarTitleDisplayMode(TitleDisplayMode::inlineTitle)
       .navigationBarBackButtonHidden(true)
       .toolbarItem(ToolbarPlacement::leading,
-                   BackButton(connection(), [this] { backTapped(); }, Binding<bool>::constant(false))
+                   BackButton(currentConnection(), [this] { backTapped(); }, Binding<bool>::constant(false))
                        .body()
                        .accessibilityIdentifier("recipientProfileButtonBack"))
       .onAppear([this] { appeared(); })
@@ -120,7 +117,7 @@ Node RecipientProfileView::headerCard() {
   const std::string phone = recipient ? recipientPhoneText(*recipient) : std::string();
   std::vector<Node> rows{
       Embed<ErrorBanner>(bind(viewModel_->error), false, nullptr, true, ViewColor(ColorRole::danger), Edge::top,
-                         connection()),
+                         currentConnection()),
       HStack({
                  TitleScreenText(name)
                      .foreground(ColorRole::text)
@@ -177,7 +174,7 @@ Node RecipientProfileView::accountsSection(double availableHeight) {
   }
   if (browsing) {
     children.push_back(Spacer());
-    children.push_back(PrimaryButton(connection(), Binding<bool>::constant(false), [this] { startNewTransfer(); },
+    children.push_back(PrimaryButton(currentConnection(), Binding<bool>::constant(false), [this] { startNewTransfer(); },
                                      localizedString("tvk_add_new_transfer"))
                            .body()
                            .accessibilityIdentifier("recipientProfileButtonNewTransfer")

@@ -21,8 +21,6 @@ using namespace platform;
 namespace {
 
 // The connection state in force (the shared observer outside tests).
-const ConnectionObserver& connection() { return *ViewModelEnvironment{}.resolved().connection; }
-
 }  // namespace
 
 RecipientView::RecipientView(std::shared_ptr<TivaroRouter> router, RecipientDismissAction onDismiss,
@@ -43,7 +41,7 @@ Node RecipientView::body() {
   const auto& vm = viewModel_;
   std::vector<Node> card{
       Embed<ErrorBanner>(bind(vm->error), false, [this] { errorActionTapped(); }, true, ViewColor(ColorRole::danger),
-                         Edge::top, connection())
+                         Edge::top, currentConnection())
           .accessibilityIdentifier("recipientErrorBanner"),
       TitleScreenText(localizedString("tvk_enter_recipient_details"))
           .foreground(ColorRole::text)
@@ -53,7 +51,7 @@ Node RecipientView::body() {
           .frame({.maxWidth = infinity, .alignment = Alignment::leading}),
   };
   if (const auto& country = vm->country.get()) {
-    card.push_back(Embed<DynamicFormView>(bind(vm->fields), bind(vm->isLoading), *country, connection())
+    card.push_back(Embed<DynamicFormView>(bind(vm->fields), bind(vm->isLoading), *country, currentConnection())
                        .padding(Edge::bottom, -24));
   }
 
@@ -62,7 +60,7 @@ Node RecipientView::body() {
                              {
                                  CardView(VStack({.alignment = HAlign::leading, .spacing = 16}, card)),
                                  Spacer(),
-                                 PrimaryButton(connection(), Binding<bool>::constant(false), [this] { continueTapped(); },
+                                 PrimaryButton(currentConnection(), Binding<bool>::constant(false), [this] { continueTapped(); },
                                                localizedString("tvk_continue_button"))
                                      .body()
                                      .accessibilityIdentifier("recipientViewButtonContinue")
@@ -78,7 +76,7 @@ Node RecipientView::body() {
       .navigationTitle("")
       .navigationBarTitleDisplayMode(TitleDisplayMode::inlineTitle)
       .navigationBarBackButtonHidden(true)
-      .toolbarItem(ToolbarPlacement::leading, BackButton(connection(), [this] { backTapped(); },
+      .toolbarItem(ToolbarPlacement::leading, BackButton(currentConnection(), [this] { backTapped(); },
                                                          Binding<bool>::constant(false))
                                                   .body()
                                                   .accessibilityIdentifier("recipientBackButton"))

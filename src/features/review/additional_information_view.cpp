@@ -16,12 +16,6 @@ namespace tivaro {
 
 using namespace platform;
 
-namespace {
-
-const ConnectionObserver& connection() { return *ViewModelEnvironment{}.resolved().connection; }
-
-}  // namespace
-
 AdditionalInformationView::AdditionalInformationView()
     : viewModel_(std::make_shared<AdditionalInformationViewModel>()) {
   const auto& vm = *viewModel_;
@@ -48,14 +42,14 @@ Node AdditionalInformationView::body() {
               .padding(Edge::top, 16)
               .accessibilityIdentifier("additionalInformationMessage"),
           ScrollView(VStack({.spacing = 16}, {Embed<DynamicFormView>(bind(vm->transferFields), bind(vm->isLoading),
-                                                                      country, connection())}),
+                                                                      country, currentConnection())}),
                      Axis::vertical, true),
       }));
   return VStack({.alignment = HAlign::center, .spacing = 0},
                 {
                     std::move(card),
                     Spacer(),
-                    PrimaryButton(connection(), Binding<bool>::constant(false), [this] { continueTapped(); },
+                    PrimaryButton(currentConnection(), Binding<bool>::constant(false), [this] { continueTapped(); },
                                   localizedString("tvk_continue_button"))
                         .body()
                         .accessibilityIdentifier("continueButton")
@@ -67,7 +61,7 @@ Node AdditionalInformationView::body() {
       .navigationTitle("")
       .navigationBarTitleDisplayMode(TitleDisplayMode::inlineTitle)
       .toolbarItem(ToolbarPlacement::leading,
-                   BackButton(connection(), [this] { backTapped(); }, Binding<bool>::constant(false))
+                   BackButton(currentConnection(), [this] { backTapped(); }, Binding<bool>::constant(false))
                        .body()
                        .accessibilityIdentifier("additionalInformationBackButton"))
       .background(ColorRole::background, {.ignoresSafeAreaEdges = Edge::all})

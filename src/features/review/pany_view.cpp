@@ -13,12 +13,6 @@ namespace tivaro {
 
 using namespace platform;
 
-namespace {
-
-const ConnectionObserver& connection() { return *ViewModelEnvironment{}.resolved().connection; }
-
-}  // namespace
-
 void PANYPresenter::presentNextStep(StateStep step) {
   if (viewModel) viewModel->nextStep = std::move(step);
 }
@@ -51,7 +45,7 @@ Node PANYView::body() {
                         {
                             std::move(notice),
                             Spacer(),
-                            PrimaryButton(connection(), Binding<bool>::constant(false), [this] { continueTapped(); },
+                            PrimaryButton(currentConnection(), Binding<bool>::constant(false), [this] { continueTapped(); },
                                           localizedString("tvk_continue_button"))
                                 .body()
                                 .accessibilityIdentifier("panyContinueButton")
@@ -61,7 +55,7 @@ Node PANYView::body() {
       .background(ColorRole::background, {.ignoresSafeAreaEdges = Edge::all})
       .navigationBarBackButtonHidden(true)
       .toolbarItem(ToolbarPlacement::leading,
-                   BackButton(connection(), [this] { backTapped(); }, Binding<bool>::constant(false))
+                   BackButton(currentConnection(), [this] { backTapped(); }, Binding<bool>::constant(false))
                        .body()
                        .accessibilityIdentifier("panyBackButton"))
       .onAppear([analytics = analytics_.wrappedValue()] { analytics->track(viewedEvent); })

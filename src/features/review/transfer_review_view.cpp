@@ -26,8 +26,6 @@ using namespace platform;
 namespace {
 
 // The connection state in force (the shared observer outside tests).
-const ConnectionObserver& connection() { return *ViewModelEnvironment{}.resolved().connection; }
-
 std::shared_ptr<TransferReviewLoading> newProgressView() {
   return std::make_shared<TransferReviewLoading>(std::make_shared<TransferReviewLoadingViewModel>());
 }
@@ -89,7 +87,7 @@ Node TransferReviewView::body() {
       .navigationBarTitleDisplayMode(TitleDisplayMode::inlineTitle)
       .navigationBarHidden(vm->isTransferLoading.get())
       .toolbarItem(ToolbarPlacement::leading,
-                   BackButton(connection(), [this] { back(); }, Binding<bool>::constant(false))
+                   BackButton(currentConnection(), [this] { back(); }, Binding<bool>::constant(false))
                        .body()
                        .disabled(vm->backButtonIsDisabled.get())
                        .accessibilityIdentifier("transferReviewBackButton"))
@@ -111,7 +109,7 @@ Node TransferReviewView::header() {
                                  .frame({.maxWidth = infinity, .alignment = Alignment::leading}),
                              Embed<ErrorBanner>(bind(viewModel_->error), false, [this] { errorActionTapped(); },
                                                 viewModel_->tryAgainError.get(), ViewColor(ColorRole::danger),
-                                                Edge::top, connection())
+                                                Edge::top, currentConnection())
                                  .accessibilityIdentifier("errorView"),
                          }))
       .padding(Edge::bottom, -8);
@@ -151,7 +149,7 @@ Node TransferReviewView::warningSection() {
 
 Node TransferReviewView::sendButton() {
   const bool changed = viewModel_->quoteChanged.get();
-  return PrimaryButton(connection(), Binding<bool>::constant(false), [this] { continueTapped(); },
+  return PrimaryButton(currentConnection(), Binding<bool>::constant(false), [this] { continueTapped(); },
                        localizedString("tvk_send_transfer"))
       .body()
       .accessibilityIdentifier("sendTransferButton")

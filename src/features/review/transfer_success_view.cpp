@@ -28,8 +28,6 @@ using namespace platform;
 namespace {
 
 // The connection state in force (the shared observer outside tests).
-const ConnectionObserver& connection() { return *ViewModelEnvironment{}.resolved().connection; }
-
 // Pills and round icons: a rounded rectangle of radius 100 with continuous corners.
 ShapeSpec capsule() { return ShapeSpec::roundedRectangle(100, true); }
 
@@ -107,7 +105,7 @@ bool isVisaCard(const Transfer& transfer) {
 Node methodText(std::string text) { return BodyText(std::move(text)).padding(Edge::vertical, 4).foreground(ColorRole::text); }
 
 // Caption and value of a details row.
-Node detailRow(const std::string& key, Node value) {
+Node successDetailRow(const std::string& key, Node value) {
   return HorizontalGridView(
              BodyText(localizedString(key)).padding(Edge::vertical, 4).foreground(ColorRole::textSecondary),
              std::move(value))
@@ -191,7 +189,7 @@ Node TransferSuccessView::body() {
                     .accessibilityIdentifier("transferStatusScreen");
   if (vm->isStatusPresentation.get()) {
     screen = std::move(screen).toolbarItem(
-        ToolbarPlacement::leading, BackButton(connection(), [this] { back(); }, Binding<bool>::constant(false))
+        ToolbarPlacement::leading, BackButton(currentConnection(), [this] { back(); }, Binding<bool>::constant(false))
                                        .body()
                                        .accessibilityIdentifier("transferStatusBackButton"));
   }
@@ -241,9 +239,9 @@ Node TransferSuccessView::statusIcon() {
 Node TransferSuccessView::detailsCard() {
   const auto& vm = viewModel_;
   std::vector<Node> items{
-      detailRow("tvk_status", statusBadge()),
-      detailRow("tvk_method", methodValue()),
-      detailRow("tvk_reference_number", referenceValue()),
+      successDetailRow("tvk_status", statusBadge()),
+      successDetailRow("tvk_method", methodValue()),
+      successDetailRow("tvk_reference_number", referenceValue()),
   };
   if (vm->currentStatus.get() == "Failed") {
     items.push_back(AlertView({.type = AlertType::danger,
@@ -258,7 +256,7 @@ Node TransferSuccessView::detailsCard() {
                         .padding(Edge::top, 8));
   }
   items.push_back(Embed<ErrorBanner>(bind(vm->error), false, nullptr, false, ViewColor(ColorRole::danger), Edge::top,
-                                     connection())
+                                     currentConnection())
                       .accessibilityIdentifier("transferStatusErrorBanner"));
   // Inset like the footer buttons, so the rows do not touch the screen's edges.
   return VStack({.alignment = HAlign::center, .spacing = 8}, std::move(items)).padding(Edge::horizontal, 16);
@@ -421,11 +419,11 @@ Node TransferSuccessView::footerButtons() {
     }
   };
   return Group({
-      SecondaryButton(connection(), std::move(details), localizedString("tvk_transfer_details"))
+      SecondaryButton(currentConnection(), std::move(details), localizedString("tvk_transfer_details"))
           .body()
           .padding(Edge::horizontal, 16)
           .accessibilityIdentifier("confirmationTransferDetailsButton"),
-      PrimaryButton(connection(), Binding<bool>::constant(false), std::move(done), localizedString("tvk_done_means_done"))
+      PrimaryButton(currentConnection(), Binding<bool>::constant(false), std::move(done), localizedString("tvk_done_means_done"))
           .body()
           .padding(Edge::horizontal, 16)
           .accessibilityIdentifier("confirmationTransferDoneButton"),

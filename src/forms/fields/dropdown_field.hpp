@@ -59,7 +59,7 @@ class DropdownField final : public platform::View {
     const auto& chosen = field_->value();
     const OptionsSet* chosenOption = nullptr;
     if constexpr (std::is_same_v<T, OptionsSet>) chosenOption = chosen ? &*chosen : nullptr;
-    auto button = detail::dropdownFieldButton(data.id(), data.label(), field_->validation(),
+    auto button = tivaro::detail::dropdownFieldButton(data.id(), data.label(), field_->validation(),
                                               chosen ? std::optional(displayValue_(*chosen)) : std::nullopt,
                                               chosenOption)
                       .disabled(disabled_.get());
@@ -80,7 +80,7 @@ class DropdownField final : public platform::View {
       if (onSelect) onSelect(*field->value());
     };
     return platform::Embed<BottomSheetModalView>(std::move(button), onTap_, std::nullopt, std::move(sheetBody), true,
-                                                 detail::dropdownSheetHeight(options_.size()), std::move(sheetClosed),
+                                                 tivaro::detail::dropdownSheetHeight(options_.size()), std::move(sheetClosed),
                                                  RoundedRadius::big)
         .padding(platform::Edge::bottom, 24);
   }

@@ -109,7 +109,7 @@ class DropdownList final : public platform::View {
     for (const auto& option : model->filteredList.get()) {
       rows.push_back(row(option).identity(optionIdentity(option)));
     }
-    return detail::dropdownListBody(model->originalList.get().size() >= searchThreshold,
+    return tivaro::detail::dropdownListBody(model->originalList.get().size() >= searchThreshold,
                                     platform::bind(model->filterValue), std::move(rows),
                                     isInteractionDisabled_.get(), environment().hideKeyboard)
         .onAppear([model, original = originalList_, filtered = filteredList_] { model->configure(original, filtered); });
@@ -121,9 +121,9 @@ class DropdownList final : public platform::View {
       if (onItemSelected) onItemSelected(option);
     };
     if constexpr (std::is_same_v<T, OptionsSet>) {
-      return detail::optionRow(option, itemsTypeId_, std::move(tap));
+      return tivaro::detail::optionRow(option, itemsTypeId_, std::move(tap));
     } else {
-      return detail::plainOptionRow(rowView(option), std::move(tap));
+      return tivaro::detail::plainOptionRow(rowView(option), std::move(tap));
     }
   }
 

@@ -1,4 +1,5 @@
 #include "platform/text/date_format.hpp"
+#include "platform/text/icu_text.hpp"
 
 #include <unicode/calendar.h>
 #include <unicode/datefmt.h>
@@ -20,18 +21,13 @@
 namespace tivaro::platform {
 namespace {
 
-icu::UnicodeString fromUtf8(std::string_view text) {
-  const auto length = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
-  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), length));
-}
-
 icu::Locale localeOf(const DateOptions& options) {
   return icu::Locale(options.locale.empty() ? currentLocale().c_str() : options.locale.c_str());
 }
 
 std::unique_ptr<icu::TimeZone> zoneOf(const DateOptions& options) {
   const std::string id = options.timeZone.empty() ? deviceTimeZone() : options.timeZone;
-  return std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone(fromUtf8(id)));
+  return std::unique_ptr<icu::TimeZone>(icu::TimeZone::createTimeZone(icu_text::fromUtf8(id)));
 }
 
 std::unique_ptr<icu::Calendar> calendarOf(const DateOptions& options) {
@@ -58,7 +54,7 @@ std::unique_ptr<icu::DateFormat> configured(std::unique_ptr<icu::DateFormat> for
 
 std::unique_ptr<icu::DateFormat> makePatternFormat(std::string_view pattern, const DateOptions& options) {
   UErrorCode status = U_ZERO_ERROR;
-  auto format = std::make_unique<icu::SimpleDateFormat>(fromUtf8(pattern), localeOf(options), status);
+  auto format = std::make_unique<icu::SimpleDateFormat>(icu_text::fromUtf8(pattern), localeOf(options), status);
   if (U_FAILURE(status)) return nullptr;
   return configured(std::move(format), options);
 }
@@ -135,7 +131,7 @@ std::optional<Instant> toInstant(UDate date) {
 
 std::optional<Instant> parseWith(const icu::DateFormat* format, std::string_view text) {
   if (format == nullptr) return std::nullopt;
-  const icu::UnicodeString subject = fromUtf8(text);
+  const icu::UnicodeString subject = icu_text::fromUtf8(text);
   icu::ParsePosition position(0);
   const UDate date = format->parse(subject, position);
   if (position.getErrorIndex() >= 0 || position.getIndex() != subject.length()) return std::nullopt;

@@ -5,17 +5,17 @@
 namespace tivaro::platform {
 namespace {
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Length of the placeholder starting at format[at] (a '%'), or 0 when it is not one we know.
 // `position` receives the 1-based argument number of a positional placeholder, else 0.
 std::size_t placeholderLength(std::string_view format, std::size_t at, std::size_t& position) {
   std::size_t i = at + 1;
   position = 0;
-  if (i < format.size() && isDigit(format[i]) && format[i] != '0') {
+  if (i < format.size() && isAsciiDigit(format[i]) && format[i] != '0') {
     std::size_t j = i;
     std::size_t number = 0;
-    while (j < format.size() && isDigit(format[j])) {
+    while (j < format.size() && isAsciiDigit(format[j])) {
       // Any index past the argument list reads as missing; cap it rather than overflow.
       if (number < 1'000'000) number = number * 10 + static_cast<std::size_t>(format[j] - '0');
       ++j;

@@ -19,13 +19,13 @@ namespace {
 // ICU's limit on fraction digits.
 constexpr int kMaxFractionDigits = 999;
 
-icu::Locale localeOf(const DecimalFormatter& formatter) {
+icu::Locale numberLocaleOf(const DecimalFormatter& formatter) {
   return icu::Locale(formatter.locale.empty() ? currentLocale().c_str() : formatter.locale.c_str());
 }
 
 std::string symbol(const DecimalFormatter& formatter, icu::DecimalFormatSymbols::ENumberFormatSymbol which) {
   UErrorCode status = U_ZERO_ERROR;
-  const icu::DecimalFormatSymbols symbols(localeOf(formatter), status);
+  const icu::DecimalFormatSymbols symbols(numberLocaleOf(formatter), status);
   if (U_FAILURE(status)) return {};
   std::string out;
   symbols.getSymbol(which).toUTF8String(out);
@@ -56,7 +56,7 @@ std::optional<std::string> DecimalFormatter::format(double value) const {
   if (it == formatters.end()) {
     if (formatters.size() >= 64) formatters.clear();
     it = formatters
-             .emplace(std::move(key), icu::number::NumberFormatter::withLocale(localeOf(*this))
+             .emplace(std::move(key), icu::number::NumberFormatter::withLocale(numberLocaleOf(*this))
                                           .precision(icu::number::Precision::minMaxFraction(minimum, maximum))
                                           .roundingMode(UNUM_ROUND_HALFEVEN)
                                           .grouping(usesGroupingSeparator ? UNUM_GROUPING_AUTO : UNUM_GROUPING_OFF))

@@ -1,4 +1,5 @@
 #include "platform/text/regex.hpp"
+#include "platform/text/icu_text.hpp"
 
 #include <unicode/regex.h>
 #include <unicode/unistr.h>
@@ -7,21 +8,6 @@
 #include <algorithm>
 
 namespace tivaro::platform {
-namespace {
-
-icu::UnicodeString fromUtf8(std::string_view text) {
-  const auto length = static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
-  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), length));
-}
-
-std::string toUtf8(const icu::UnicodeString& text) {
-  std::string out;
-  text.toUTF8String(out);
-  return out;
-}
-
-}  // namespace
-
 struct Regex::Impl {
   std::string pattern;
   std::unique_ptr<icu::RegexPattern> compiled;
@@ -42,7 +28,7 @@ std::optional<Regex> Regex::compile(std::string_view pattern, RegexOptions optio
   UErrorCode status = U_ZERO_ERROR;
   const uint32_t flags = options.caseInsensitive ? UREGEX_CASE_INSENSITIVE : 0;
   std::unique_ptr<icu::RegexPattern> compiled(
-      icu::RegexPattern::compile(fromUtf8(pattern), flags, parseError, status));
+      icu::RegexPattern::compile(icu_text::fromUtf8(pattern), flags, parseError, status));
   if (U_FAILURE(status) || !compiled) {
     if (error != nullptr) {
       error->message = u_errorName(status);
@@ -57,7 +43,7 @@ std::optional<Regex> Regex::compile(std::string_view pattern, RegexOptions optio
 }
 
 bool Regex::find(std::string_view text) const {
-  const icu::UnicodeString subject = fromUtf8(text);
+  const icu::UnicodeString subject = icu_text::fromUtf8(text);
   auto m = impl_->matcher(subject);
   if (!m) return false;
   UErrorCode status = U_ZERO_ERROR;
@@ -66,7 +52,7 @@ bool Regex::find(std::string_view text) const {
 }
 
 bool Regex::matchesWhole(std::string_view text) const {
-  const icu::UnicodeString subject = fromUtf8(text);
+  const icu::UnicodeString subject = icu_text::fromUtf8(text);
   auto m = impl_->matcher(subject);
   if (!m) return false;
   UErrorCode status = U_ZERO_ERROR;
@@ -75,7 +61,7 @@ bool Regex::matchesWhole(std::string_view text) const {
 }
 
 std::optional<RegexMatch> Regex::firstMatch(std::string_view text) const {
-  const icu::UnicodeString subject = fromUtf8(text);
+  const icu::UnicodeString subject = icu_text::fromUtf8(text);
   auto m = impl_->matcher(subject);
   if (!m) return std::nullopt;
   UErrorCode status = U_ZERO_ERROR;
@@ -83,13 +69,13 @@ std::optional<RegexMatch> Regex::firstMatch(std::string_view text) const {
   const int32_t start = m->start(status);
   const int32_t end = m->end(status);
   if (U_FAILURE(status)) return std::nullopt;
-  return RegexMatch{toUtf8(subject.tempSubStringBetween(start, end)),
+  return RegexMatch{icu_text::toUtf8(subject.tempSubStringBetween(start, end)),
                     {static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)}};
 }
 
 std::vector<RegexMatch> Regex::allMatches(std::string_view text) const {
   std::vector<RegexMatch> matches;
-  const icu::UnicodeString subject = fromUtf8(text);
+  const icu::UnicodeString subject = icu_text::fromUtf8(text);
   auto m = impl_->matcher(subject);
   if (!m) return matches;
   // find() without a start index continues after the previous match (and past empty matches).
@@ -98,21 +84,21 @@ std::vector<RegexMatch> Regex::allMatches(std::string_view text) const {
     const int32_t start = m->start(status);
     const int32_t end = m->end(status);
     if (U_FAILURE(status)) break;
-    matches.push_back({toUtf8(subject.tempSubStringBetween(start, end)),
+    matches.push_back({icu_text::toUtf8(subject.tempSubStringBetween(start, end)),
                        {static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)}});
   }
   return matches;
 }
 
 std::string Regex::replaceAll(std::string_view text, std::string_view replacement) const {
-  const icu::UnicodeString subject = fromUtf8(text);
+  const icu::UnicodeString subject = icu_text::fromUtf8(text);
   auto m = impl_->matcher(subject);
-  if (!m) return toUtf8(subject);
+  if (!m) return icu_text::toUtf8(subject);
   UErrorCode status = U_ZERO_ERROR;
-  const icu::UnicodeString result = m->replaceAll(fromUtf8(replacement), status);
+  const icu::UnicodeString result = m->replaceAll(icu_text::fromUtf8(replacement), status);
   // A bad template (such as "$9" without that group) leaves the text as it was.
-  if (U_FAILURE(status)) return toUtf8(subject);
-  return toUtf8(result);
+  if (U_FAILURE(status)) return icu_text::toUtf8(subject);
+  return icu_text::toUtf8(result);
 }
 
 const std::string& Regex::pattern() const { return impl_->pattern; }

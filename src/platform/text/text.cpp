@@ -1,4 +1,5 @@
 #include "platform/text/text.hpp"
+#include "platform/text/icu_text.hpp"
 
 #include <unicode/brkiter.h>
 #include <unicode/locid.h>
@@ -15,29 +16,14 @@
 namespace tivaro::platform {
 namespace {
 
-// ICU sizes are 32-bit; longer texts are cut rather than overflowed.
-int32_t icuLength(std::string_view text) {
-  return static_cast<int32_t>(std::min<std::size_t>(text.size(), INT32_MAX));
-}
-
-icu::UnicodeString fromUtf8(std::string_view text) {
-  return icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), icuLength(text)));
-}
-
-std::string toUtf8(const icu::UnicodeString& text) {
-  std::string out;
-  text.toUTF8String(out);
-  return out;
-}
-
 std::string caseMapped(std::string_view text, const icu::Locale& locale, bool upper) {
-  icu::UnicodeString s = fromUtf8(text);
+  icu::UnicodeString s = icu_text::fromUtf8(text);
   if (upper) {
     s.toUpper(locale);
   } else {
     s.toLower(locale);
   }
-  return toUtf8(s);
+  return icu_text::toUtf8(s);
 }
 
 icu::Locale localeFor(std::string_view localeId) { return icu::Locale(std::string(localeId).c_str()); }
@@ -87,7 +73,7 @@ std::vector<int32_t> characterBoundaries(const icu::UnicodeString& s) {
 }
 
 std::string characterRange(std::string_view text, std::size_t start, std::size_t count, bool fromEnd) {
-  const icu::UnicodeString s = fromUtf8(text);
+  const icu::UnicodeString s = icu_text::fromUtf8(text);
   const std::vector<int32_t> bounds = characterBoundaries(s);
   const std::size_t total = bounds.size() - 1;
   std::size_t first = 0;
@@ -99,7 +85,7 @@ std::string characterRange(std::string_view text, std::size_t start, std::size_t
     first = std::min(start, total);
     last = first + std::min(count, total - first);
   }
-  return toUtf8(s.tempSubStringBetween(bounds[first], bounds[last]));
+  return icu_text::toUtf8(s.tempSubStringBetween(bounds[first], bounds[last]));
 }
 
 }  // namespace
@@ -117,20 +103,20 @@ std::string uppercased(std::string_view text, std::string_view localeId) {
 }
 
 std::string foldDiacritics(std::string_view text) {
-  const icu::UnicodeString decomposed = normalized(nfd(), fromUtf8(text));
+  const icu::UnicodeString decomposed = normalized(nfd(), icu_text::fromUtf8(text));
   icu::UnicodeString kept;
   for (int32_t i = 0; i < decomposed.length();) {
     const UChar32 c = decomposed.char32At(i);
     if (u_charType(c) != U_NON_SPACING_MARK) kept.append(c);
     i += U16_LENGTH(c);
   }
-  return toUtf8(normalized(nfc(), kept));
+  return icu_text::toUtf8(normalized(nfc(), kept));
 }
 
-std::string normalizedNFC(std::string_view text) { return toUtf8(normalized(nfc(), fromUtf8(text))); }
+std::string normalizedNFC(std::string_view text) { return icu_text::toUtf8(normalized(nfc(), icu_text::fromUtf8(text))); }
 
 std::size_t characterCount(std::string_view text) {
-  return characterBoundaries(fromUtf8(text)).size() - 1;
+  return characterBoundaries(icu_text::fromUtf8(text)).size() - 1;
 }
 
 std::string firstCharacter(std::string_view text) { return characterRange(text, 0, 1, false); }
@@ -144,7 +130,7 @@ std::string characterSlice(std::string_view text, std::size_t start, std::size_t
 }
 
 std::string trimmedWhitespace(std::string_view text) {
-  const icu::UnicodeString s = fromUtf8(text);
+  const icu::UnicodeString s = icu_text::fromUtf8(text);
   int32_t begin = 0;
   int32_t end = s.length();
   while (begin < end && u_isUWhiteSpace(s.char32At(begin))) begin = s.moveIndex32(begin, 1);
@@ -153,12 +139,12 @@ std::string trimmedWhitespace(std::string_view text) {
     if (!u_isUWhiteSpace(s.char32At(previous))) break;
     end = previous;
   }
-  return toUtf8(s.tempSubStringBetween(begin, end));
+  return icu_text::toUtf8(s.tempSubStringBetween(begin, end));
 }
 
 int compareCodePoints(std::string_view a, std::string_view b) {
-  const icu::UnicodeString left = normalized(nfc(), fromUtf8(a));
-  const icu::UnicodeString right = normalized(nfc(), fromUtf8(b));
+  const icu::UnicodeString left = normalized(nfc(), icu_text::fromUtf8(a));
+  const icu::UnicodeString right = normalized(nfc(), icu_text::fromUtf8(b));
   const int8_t order = left.compareCodePointOrder(right);
   return order < 0 ? -1 : (order > 0 ? 1 : 0);
 }
@@ -167,7 +153,7 @@ std::size_t utf16Length(std::string_view text) { return utf16OffsetFromUtf8(text
 
 std::size_t utf16OffsetFromUtf8(std::string_view text, std::size_t byteOffset) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  const int32_t length = icuLength(text);
+  const int32_t length = icu_text::length(text);
   const std::size_t limit = std::min(byteOffset, text.size());
   std::size_t units = 0;
   int32_t i = 0;
@@ -182,7 +168,7 @@ std::size_t utf16OffsetFromUtf8(std::string_view text, std::size_t byteOffset) {
 
 std::size_t utf8OffsetFromUtf16(std::string_view text, std::size_t utf16Offset) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
-  const int32_t length = icuLength(text);
+  const int32_t length = icu_text::length(text);
   std::size_t units = 0;
   int32_t i = 0;
   while (i < length) {
@@ -198,12 +184,12 @@ std::size_t utf8OffsetFromUtf16(std::string_view text, std::size_t utf16Offset) 
 }
 
 std::string replacingUtf16Range(std::string_view text, Utf16Range range, std::string_view replacement) {
-  icu::UnicodeString s = fromUtf8(text);
+  icu::UnicodeString s = icu_text::fromUtf8(text);
   const auto size = static_cast<std::size_t>(s.length());
   const std::size_t start = std::min(range.location, size);
   const std::size_t length = std::min(range.length, size - start);
-  s.replace(static_cast<int32_t>(start), static_cast<int32_t>(length), fromUtf8(replacement));
-  return toUtf8(s);
+  s.replace(static_cast<int32_t>(start), static_cast<int32_t>(length), icu_text::fromUtf8(replacement));
+  return icu_text::toUtf8(s);
 }
 
 }  // namespace tivaro::platform

@@ -7,7 +7,7 @@
 namespace tivaro::platform {
 namespace {
 
-struct State {
+struct StyleState {
   std::mutex mutex;
   InterfaceStyle style = InterfaceStyle::light;
   std::uint64_t nextId = 1;
@@ -15,8 +15,8 @@ struct State {
 };
 
 // Never destroyed: observations held by other statics may end after this file's statics would.
-State& state() {
-  static State* s = new State;
+StyleState& state() {
+  static StyleState* s = new StyleState;
   return *s;
 }
 

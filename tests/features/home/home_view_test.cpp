@@ -24,10 +24,10 @@ using platform::byText;
 using platform::Duration;
 using platform::NodeKind;
 
-constexpr const char* kCorridorsPath = "/v1/corridors";
-constexpr const char* kTransfersPath = "/v1/transfers";
+constexpr const char* kHomeCorridorsPath = "/v1/corridors";
+constexpr const char* kHomeTransfersPath = "/v1/transfers";
 
-json transfersJson(const std::vector<std::string>& statuses) {
+json homeTransfersJson(const std::vector<std::string>& statuses) {
   json list = json::array();
   int n = 0;
   for (const auto& status : statuses) list.push_back({{"transferId", "T-" + std::to_string(++n)}, {"status", status}});
@@ -35,7 +35,7 @@ json transfersJson(const std::vector<std::string>& statuses) {
               {"pagination", {{"offset", 0}, {"limit", 50}, {"count", list.size()}, {"total", list.size()}}}};
 }
 
-APIFailure failureWith(std::optional<std::string> code) {
+APIFailure homeFailureWith(std::optional<std::string> code) {
   return APIFailure::failure(APIError{"Service unavailable (AB12CD34) (9.0)", std::nullopt, std::nullopt, std::move(code)},
                              "rq-f");
 }
@@ -63,8 +63,8 @@ class HomeViewTest : public ::testing::Test {
   }
   // Answers the home screen's two loads (transfers: absent leaves that request unanswered).
   void answerHome(std::optional<json> transfers, json corridors = json::array()) {
-    requests().answer(HTTPMethod::GET, kCorridorsPath, corridors.dump());
-    if (transfers) requests().answer(HTTPMethod::GET, kTransfersPath, transfers->dump());
+    requests().answer(HTTPMethod::GET, kHomeCorridorsPath, corridors.dump());
+    if (transfers) requests().answer(HTTPMethod::GET, kHomeTransfersPath, transfers->dump());
     host().advance(Duration::zero());
   }
 
@@ -79,7 +79,7 @@ class HomeViewTest : public ::testing::Test {
   std::vector<std::string> homeRequests() const {
     std::vector<std::string> out;
     for (const auto& r : session.services.requests->sent()) {
-      if (r.target == kCorridorsPath || r.target == kTransfersPath) out.push_back(r.target);
+      if (r.target == kHomeCorridorsPath || r.target == kHomeTransfersPath) out.push_back(r.target);
     }
     return out;
   }
@@ -98,10 +98,10 @@ TEST_F(HomeViewTest, MenuRowsFollowTheLoadedListsAndAccountFunding) {
   };
   const std::vector<Case> cases = {
       {"both lists absent", std::nullopt, true, {}, 0},
-      {"pending empty", transfersJson({"Complete"}), false, {"transferHistoryButton 1"}, 0},
-      {"history empty", transfersJson({"Pending", "Initiated"}), false,
+      {"pending empty", homeTransfersJson({"Complete"}), false, {"transferHistoryButton 1"}, 0},
+      {"history empty", homeTransfersJson({"Pending", "Initiated"}), false,
        {"pendingTransfersButton 2", "transferHistoryButton 0"}, 1},
-      {"account funding", transfersJson({"Pending", "Failed"}), true,
+      {"account funding", homeTransfersJson({"Pending", "Failed"}), true,
        {"pendingTransfersButton 1", "transferHistoryButton 1", "paymentMethodsButton"}, 2},
   };
   for (const auto& c : cases) {
@@ -110,8 +110,8 @@ TEST_F(HomeViewTest, MenuRowsFollowTheLoadedListsAndAccountFunding) {
     auto container = fresh.showContainer();
     fresh.answerFirstLoad();
     fresh.config->setAccountFunding(c.accountFunding);
-    fresh.services.requests->answer(HTTPMethod::GET, kCorridorsPath, "[]");
-    if (c.transfers) fresh.services.requests->answer(HTTPMethod::GET, kTransfersPath, c.transfers->dump());
+    fresh.services.requests->answer(HTTPMethod::GET, kHomeCorridorsPath, "[]");
+    if (c.transfers) fresh.services.requests->answer(HTTPMethod::GET, kHomeTransfersPath, c.transfers->dump());
     fresh.host.advance(Duration::zero());
     EXPECT_EQ(visibleRows(fresh.host), c.rows);
     EXPECT_EQ(fresh.host.find(byId("homeMenu")).hidden(), !c.transfers.has_value());
@@ -126,7 +126,7 @@ TEST_F(HomeViewTest, MenuRowsFollowTheLoadedListsAndAccountFunding) {
 TEST_F(HomeViewTest, EachControlReportsAndPushesItsStep) {
   launch();
   session.config->setAccountFunding(true);
-  answerHome(transfersJson({"Pending", "Complete", "Refunded"}));
+  answerHome(homeTransfersJson({"Pending", "Complete", "Refunded"}));
 
   struct Case {
     const char* id;
@@ -192,7 +192,7 @@ TEST_F(HomeViewTest, EachControlReportsAndPushesItsStep) {
   root->router()->pop();
   host().advance(Duration::zero());
   EXPECT_EQ(home(), before);
-  EXPECT_EQ(homeRequests(), (std::vector<std::string>{kCorridorsPath, kTransfersPath}));
+  EXPECT_EQ(homeRequests(), (std::vector<std::string>{kHomeCorridorsPath, kHomeTransfersPath}));
   EXPECT_EQ(tracked().back(), "Home - Viewed");
 }
 
@@ -215,7 +215,7 @@ TEST_F(HomeViewTest, AppearingSetsATransparentBarOnTheForegroundOfTheCurrentStyl
 
 TEST_F(HomeViewTest, AnUnknownSenderSilencesTheScreenUntilTheSenderIdIsSet) {
   launch({.senderId = ""});
-  answerHome(transfersJson({"Pending", "Complete"}));
+  answerHome(homeTransfersJson({"Pending", "Complete"}));
   session.services.analyticsClient->calls.clear();
   for (const char* id : {"startATransferButton", "recipientsButton", "pendingTransfersButton", "transferHistoryButton"}) {
     EXPECT_FALSE(host().tap(byId(id))) << id;
@@ -237,8 +237,8 @@ TEST_F(HomeViewTest, AnUnknownSenderSilencesTheScreenUntilTheSenderIdIsSet) {
 
 TEST_F(HomeViewTest, TheBannersRetryReportsAndLoadsAgainOnlyOnline) {
   launch();
-  requests().fail(HTTPMethod::GET, kCorridorsPath, failureWith("E503"));
-  requests().fail(HTTPMethod::GET, kTransfersPath, failureWith("E503"));
+  requests().fail(HTTPMethod::GET, kHomeCorridorsPath, homeFailureWith("E503"));
+  requests().fail(HTTPMethod::GET, kHomeTransfersPath, homeFailureWith("E503"));
   host().advance(Duration::zero());
   EXPECT_TRUE(host().exists(byText("Service unavailable (AB12CD34) (9.0)")));
   ASSERT_TRUE(host().exists(byText("Try again")));
@@ -255,7 +255,7 @@ TEST_F(HomeViewTest, TheBannersRetryReportsAndLoadsAgainOnlyOnline) {
   // Online again with a failure: the event 0.2 s after the tap, then corridors and transfers.
   session.connection.goOnline();
   host().advance(Duration::zero());
-  home()->viewModel()->error = failureWith("E503");
+  home()->viewModel()->error = homeFailureWith("E503");
   host().advance(Duration::zero());
   ASSERT_TRUE(host().tap(byText("Try again")));
   host().advance(Duration(0.19));
@@ -265,14 +265,14 @@ TEST_F(HomeViewTest, TheBannersRetryReportsAndLoadsAgainOnlyOnline) {
   EXPECT_EQ(session.services.analyticsClient->tracked()[0].text, "Home - Error Tapped");
   EXPECT_EQ(session.services.analyticsClient->tracked()[0].properties,
             (AnalyticsProperties{{"error", "Service unavailable (AB12CD34) (9.0)"}}));
-  EXPECT_EQ(homeRequests(), (std::vector<std::string>{kCorridorsPath, kTransfersPath, kCorridorsPath, kTransfersPath}));
-  answerHome(transfersJson({"Pending"}));
+  EXPECT_EQ(homeRequests(), (std::vector<std::string>{kHomeCorridorsPath, kHomeTransfersPath, kHomeCorridorsPath, kHomeTransfersPath}));
+  answerHome(homeTransfersJson({"Pending"}));
 }
 
 TEST_F(HomeViewTest, AnEmptyListValidationFailureShowsWithoutRetry) {
   launch();
-  requests().answer(HTTPMethod::GET, kCorridorsPath, "[]");
-  requests().fail(HTTPMethod::GET, kTransfersPath, failureWith("NotEmptyValidator"));
+  requests().answer(HTTPMethod::GET, kHomeCorridorsPath, "[]");
+  requests().fail(HTTPMethod::GET, kHomeTransfersPath, homeFailureWith("NotEmptyValidator"));
   host().advance(Duration::zero());
   EXPECT_TRUE(host().exists(byText("Service unavailable (AB12CD34) (9.0)")));
   EXPECT_FALSE(host().exists(byText("Try again")));
@@ -280,7 +280,7 @@ TEST_F(HomeViewTest, AnEmptyListValidationFailureShowsWithoutRetry) {
 
 TEST_F(HomeViewTest, TheHolidayNoticeShowsItsLinesAndIsDismissed) {
   launch();
-  answerHome(transfersJson({"Pending"}));
+  answerHome(homeTransfersJson({"Pending"}));
   auto& vm = *home()->viewModel();
   vm.holidayStrings = std::vector<std::string>{"Christmas Day, Dec 25, 2024: Mexico"};
   vm.showHolidayAlert = true;

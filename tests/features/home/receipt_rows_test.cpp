@@ -14,11 +14,11 @@
 namespace tivaro {
 namespace {
 
-using Rows = std::vector<TransferDetails>;
+using ReceiptRows = std::vector<TransferDetails>;
 
-std::string L(const char* key) { return localizedString(key); }
+std::string rowL(const char* key) { return localizedString(key); }
 
-Currency currency(std::string code, std::string symbol) {
+Currency rowCurrency(std::string code, std::string symbol) {
   Currency c;
   c.iso3Code = std::move(code);
   c.symbol = std::move(symbol);
@@ -34,7 +34,7 @@ AdditionalField field(std::string id, DynamicFieldValue value, std::string type 
   return f;
 }
 
-AdditionalField text(std::string id, std::string value) { return field(std::move(id), DynamicFieldValue::string(std::move(value))); }
+AdditionalField rowText(std::string id, std::string value) { return field(std::move(id), DynamicFieldValue::string(std::move(value))); }
 
 AdditionalField phone(std::int64_t code, std::string number) {
   return field("PHONE_NUMBER", DynamicFieldValue::phoneNumber({"GBR", code, std::move(number)}), "PHONE");
@@ -48,21 +48,21 @@ std::shared_ptr<Transfer> transferTo(std::string country, std::string method) {
   Quote quote;
   quote.destinationCountryISO3Code = std::move(country);
   quote.transferMethod = std::move(method);
-  quote.sendAmount = {10000, currency("USD", "$")};
-  quote.receiveAmount = {175000, currency("MXN", "$")};
+  quote.sendAmount = {10000, rowCurrency("USD", "$")};
+  quote.receiveAmount = {175000, rowCurrency("MXN", "$")};
   quote.rate = 17.5;
-  quote.totalCost = {10000, currency("USD", "$")};
+  quote.totalCost = {10000, rowCurrency("USD", "$")};
   transfer->quote = quote;
   return transfer;
 }
 
-std::vector<std::string> keys(const Rows& rows) {
+std::vector<std::string> keys(const ReceiptRows& rows) {
   std::vector<std::string> out;
   for (const auto& row : rows) out.push_back(row.key);
   return out;
 }
 
-std::string valueOf(const Rows& rows, const std::string& key) { return receiptRowValue(rows, key); }
+std::string valueOf(const ReceiptRows& rows, const std::string& key) { return receiptRowValue(rows, key); }
 
 class ReceiptRowsTest : public ::testing::Test {
  protected:
@@ -72,16 +72,16 @@ class ReceiptRowsTest : public ::testing::Test {
 
 TEST_F(ReceiptRowsTest, TransferRowsTakeTheReceiptsLabelsMethodTextsAndDomesticRule) {
   const std::vector<std::string> tableOrder = {
-      L("tvk_destination_country"), L("tvk_send_amount"),      L("tvk_recipient_get"),
-      L("tvk_exchange_rate"),       L("tvk_fee"),              L("tvk_you_pay"),
-      L("tvk_reference_number"),    L("tvk_date_submitted"),   L("tvk_date_available_title") + "\u00B9",
-      L("tvk_method")};
+      rowL("tvk_destination_country"), rowL("tvk_send_amount"),      rowL("tvk_recipient_get"),
+      rowL("tvk_exchange_rate"),       rowL("tvk_fee"),              rowL("tvk_you_pay"),
+      rowL("tvk_reference_number"),    rowL("tvk_date_submitted"),   rowL("tvk_date_available_title") + "\u00B9",
+      rowL("tvk_method")};
   std::vector<std::string> domesticOrder = tableOrder;
   domesticOrder.erase(domesticOrder.begin() + 3);  // no exchange rate
 
   auto walletWithAccount = transferTo("PHL", "MOBILE_WALLET");
   walletWithAccount->recipientAccountDetails = RecipientAccount{};
-  walletWithAccount->recipientAccountDetails->fields = {text("MOBILE_WALLET_PROVIDER", "GCASH")};
+  walletWithAccount->recipientAccountDetails->fields = {rowText("MOBILE_WALLET_PROVIDER", "GCASH")};
 
   struct Case {
     const char* name;
@@ -92,26 +92,26 @@ TEST_F(ReceiptRowsTest, TransferRowsTakeTheReceiptsLabelsMethodTextsAndDomesticR
   };
   const std::vector<Case> cases = {
       {"no transfer", nullptr, tableOrder, "", ""},
-      {"bank account", transferTo("MEX", "BANK_ACCOUNT"), tableOrder, "Mexico", L("tvk_bank_account_label")},
+      {"bank account", transferTo("MEX", "BANK_ACCOUNT"), tableOrder, "Mexico", rowL("tvk_bank_account_label")},
       {"wallet with account", walletWithAccount, tableOrder, "Philippines", "GCash mobile wallet"},
       {"wallet without account", transferTo("PHL", "MOBILE_WALLET"), tableOrder, "Philippines", ""},
-      {"domestic", transferTo("USA", "BANK_ACCOUNT"), domesticOrder, "United States", L("tvk_bank_account_label")},
+      {"domestic", transferTo("USA", "BANK_ACCOUNT"), domesticOrder, "United States", rowL("tvk_bank_account_label")},
       {"cash pickup elsewhere", transferTo("GTM", "CASH_PICKUP"), tableOrder, "Guatemala",
-       L("tvk_cash_pickup_label")},
+       rowL("tvk_cash_pickup_label")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Rows source;
+    ReceiptRows source;
     if (c.transfer) source = c.transfer->quote->receiptRows(c.transfer->summaryRows());
-    const Rows rows = receiptTransferDetails(source, c.transfer.get());
+    const ReceiptRows rows = receiptTransferDetails(source, c.transfer.get());
     EXPECT_EQ(keys(rows), c.keys);
     EXPECT_EQ(rows.front().value, c.destination);
-    EXPECT_EQ(valueOf(rows, L("tvk_method")), c.method);
+    EXPECT_EQ(valueOf(rows, rowL("tvk_method")), c.method);
     if (!c.transfer) {
       for (const auto& row : rows) EXPECT_EQ(row.value, "") << row.key;
     } else {
-      EXPECT_EQ(valueOf(rows, L("tvk_reference_number")), "TVR-1");
-      EXPECT_EQ(valueOf(rows, L("tvk_send_amount")), "$100.00 USD");
+      EXPECT_EQ(valueOf(rows, rowL("tvk_reference_number")), "TVR-1");
+      EXPECT_EQ(valueOf(rows, rowL("tvk_send_amount")), "$100.00 USD");
       // Row 9's lookup uses the label without its mark.
       EXPECT_EQ(rows.at(c.keys.size() - 2).value, c.transfer->dateAvailableText());
     }
@@ -119,47 +119,47 @@ TEST_F(ReceiptRowsTest, TransferRowsTakeTheReceiptsLabelsMethodTextsAndDomesticR
 }
 
 TEST_F(ReceiptRowsTest, DomesticRuleIsAnExactMatchOnTheFirstDestinationRow) {
-  const std::string destination = L("tvk_recipient_new_destination_country");
+  const std::string destination = rowL("tvk_recipient_new_destination_country");
   const auto relabel = [&](std::vector<std::string> destinations) {
-    Rows source;
+    ReceiptRows source;
     for (auto& name : destinations) source.push_back({destination, std::move(name)});
-    source.push_back({L("tvk_exchange_rate"), "1.00"});
+    source.push_back({rowL("tvk_exchange_rate"), "1.00"});
     return receiptTransferDetails(source, nullptr);
   };
   EXPECT_EQ(relabel({"united states of america"}).size(), 10u);
   EXPECT_EQ(relabel({"Mexico", "United States of America"}).size(), 10u);
-  const Rows domestic = relabel({"United States of America", "Mexico"});
+  const ReceiptRows domestic = relabel({"United States of America", "Mexico"});
   ASSERT_EQ(domestic.size(), 9u);
-  EXPECT_EQ(domestic.front(), (TransferDetails{L("tvk_destination_country"), "United States"}));
-  EXPECT_EQ(valueOf(domestic, L("tvk_exchange_rate")), "");
+  EXPECT_EQ(domestic.front(), (TransferDetails{rowL("tvk_destination_country"), "United States"}));
+  EXPECT_EQ(valueOf(domestic, rowL("tvk_exchange_rate")), "");
 }
 
 TEST_F(ReceiptRowsTest, OnlyTheMethodRowOfACashPickupIsHidden) {
   const auto cash = transferTo("GTM", "CASH_PICKUP");
   const auto bank = transferTo("GTM", "BANK_ACCOUNT");
-  const TransferDetails method{L("tvk_method"), "x"};
-  const TransferDetails fee{L("tvk_fee"), "x"};
+  const TransferDetails method{rowL("tvk_method"), "x"};
+  const TransferDetails fee{rowL("tvk_fee"), "x"};
   EXPECT_FALSE(showsTransferRow(method, cash.get()));
   EXPECT_TRUE(showsTransferRow(fee, cash.get()));
   EXPECT_TRUE(showsTransferRow(method, bank.get()));
   EXPECT_TRUE(showsTransferRow(method, nullptr));
   const auto shown = receiptTransferRows(cash.get());
   EXPECT_EQ(shown.size(), 9u);
-  EXPECT_EQ(valueOf(shown, L("tvk_method")), "");
+  EXPECT_EQ(valueOf(shown, rowL("tvk_method")), "");
   EXPECT_EQ(receiptTransferRows(nullptr).size(), 10u);
 }
 
 TEST_F(ReceiptRowsTest, RecipientFieldsCondenseToNameCountryAndPhone) {
   const auto legalName = [](std::string value) {
-    AdditionalField f = text("LEGAL_NAME", std::move(value));
-    f.name = L("tvk_legal_name");
+    AdditionalField f = rowText("LEGAL_NAME", std::move(value));
+    f.name = rowL("tvk_legal_name");
     return f;
   };
-  AdditionalField country = text("ADDRESS_COUNTRY", "MEX");
+  AdditionalField country = rowText("ADDRESS_COUNTRY", "MEX");
   country.name = "Country";
-  AdditionalField formattedPhone = text("PHONE", "+(44) 7700");
+  AdditionalField formattedPhone = rowText("PHONE", "+(44) 7700");
   formattedPhone.type = "PHONE";
-  formattedPhone.name = L("tvk_phone_number");
+  formattedPhone.name = rowL("tvk_phone_number");
 
   struct Case {
     const char* name;
@@ -168,13 +168,13 @@ TEST_F(ReceiptRowsTest, RecipientFieldsCondenseToNameCountryAndPhone) {
   };
   const std::vector<Case> cases = {
       {"full",
-       {phone(44, "7700"), text("SECOND_LAST_NAME", "Garcia"), country, text("LAST_NAME", "Lopez"),
-        text("FIRST_NAME", "Maria"), text("ADDRESS_COUNTRY", "GTM")},
+       {phone(44, "7700"), rowText("SECOND_LAST_NAME", "Garcia"), country, rowText("LAST_NAME", "Lopez"),
+        rowText("FIRST_NAME", "Maria"), rowText("ADDRESS_COUNTRY", "GTM")},
        {legalName("Maria Lopez Garcia"), country, formattedPhone}},
       {"no name fields", {}, {legalName("  ")}},
-      {"untrimmed parts", {text("FIRST_NAME", " Ana"), text("LAST_NAME", "Ruiz")}, {legalName(" Ana Ruiz ")}},
+      {"untrimmed parts", {rowText("FIRST_NAME", " Ana"), rowText("LAST_NAME", "Ruiz")}, {legalName(" Ana Ruiz ")}},
       {"integer name", {field("FIRST_NAME", DynamicFieldValue::integer(42))}, {legalName("42  ")}},
-      {"first phone holds text", {text("PHONE_NUMBER", "7700"), phone(44, "7700")}, {legalName("  ")}},
+      {"first phone holds text", {rowText("PHONE_NUMBER", "7700"), phone(44, "7700")}, {legalName("  ")}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -28,11 +28,11 @@ using platform::byTextContaining;
 using platform::Duration;
 using Texts = std::vector<std::string>;
 
-std::string L(const char* key, std::vector<std::string> arguments = {}) {
+std::string sectionL(const char* key, std::vector<std::string> arguments = {}) {
   return localizedString(key, std::move(arguments));
 }
 
-AdditionalField text(std::string id, std::string value, std::optional<std::string> name = std::nullopt) {
+AdditionalField sectionText(std::string id, std::string value, std::optional<std::string> name = std::nullopt) {
   AdditionalField field;
   field.type = "TEXT";
   field.id = std::move(id);
@@ -107,14 +107,14 @@ TEST_F(ReceiptSectionsTest, SenderRowsFollowTheSendersDetails) {
     SenderDetails details;
     details.firstName = first;
     if (first) details.lastName = "Ruiz";
-    if (addressLine) details.fields.push_back(text("ADDRESS_LINE_1", "1 Main St"));
-    details.fields.push_back(text("ADDRESS_CITY", "Austin"));
-    details.fields.push_back(text("ADDRESS_STATE", "TX"));
-    details.fields.push_back(text("ADDRESS_ZIP", "78701"));
-    if (phone) details.fields.push_back(text("PHONE_NUMBER", "+1 5125550100"));
+    if (addressLine) details.fields.push_back(sectionText("ADDRESS_LINE_1", "1 Main St"));
+    details.fields.push_back(sectionText("ADDRESS_CITY", "Austin"));
+    details.fields.push_back(sectionText("ADDRESS_STATE", "TX"));
+    details.fields.push_back(sectionText("ADDRESS_ZIP", "78701"));
+    if (phone) details.fields.push_back(sectionText("PHONE_NUMBER", "+1 5125550100"));
     return details;
   };
-  const std::string title = L("tvk_sender_details_title");
+  const std::string title = sectionL("tvk_sender_details_title");
   const std::string address = "1 Main St\nAustin, TX\n78701";
   struct Case {
     const char* name;
@@ -124,11 +124,11 @@ TEST_F(ReceiptSectionsTest, SenderRowsFollowTheSendersDetails) {
   const std::vector<Case> cases = {
       {"all rows",
        sender("Ana", true, true),
-       {title, L("tvk_legal_name"), "Ana Ruiz", L("tvk_address"), address, L("tvk_phone_number"), "+1 5125550100"}},
+       {title, sectionL("tvk_legal_name"), "Ana Ruiz", sectionL("tvk_address"), address, sectionL("tvk_phone_number"), "+1 5125550100"}},
       {"no address line", sender("Ana", false, true),
-       {title, L("tvk_legal_name"), "Ana Ruiz", L("tvk_phone_number"), "+1 5125550100"}},
-      {"no phone", sender("Ana", true, false), {title, L("tvk_legal_name"), "Ana Ruiz", L("tvk_address"), address}},
-      {"no names", sender(std::nullopt, false, false), {title, L("tvk_legal_name"), " "}},
+       {title, sectionL("tvk_legal_name"), "Ana Ruiz", sectionL("tvk_phone_number"), "+1 5125550100"}},
+      {"no phone", sender("Ana", true, false), {title, sectionL("tvk_legal_name"), "Ana Ruiz", sectionL("tvk_address"), address}},
+      {"no names", sender(std::nullopt, false, false), {title, sectionL("tvk_legal_name"), " "}},
       {"no sender details", std::nullopt, {title}},
   };
   for (const auto& c : cases) {
@@ -142,36 +142,36 @@ TEST_F(ReceiptSectionsTest, SenderRowsFollowTheSendersDetails) {
 
 TEST_F(ReceiptSectionsTest, RecipientAndDeliveryRows) {
   show(nullptr);
-  EXPECT_EQ(textsIn("receiptRecipientSection"), (Texts{L("tvk_recipient_details_header"), L("tvk_legal_name"), "  "}));
+  EXPECT_EQ(textsIn("receiptRecipientSection"), (Texts{sectionL("tvk_recipient_details_header"), sectionL("tvk_legal_name"), "  "}));
 
   auto transfer = std::make_shared<TransferWithDeliveryRows>();
   transfer->transferId = "T-2";
   transfer->quote = Quote{};
   transfer->quote->transferMethod = "CASH_PICKUP";
   transfer->recipientDetails = RecipientDetails{};
-  transfer->recipientDetails->fields = {text("FIRST_NAME", "Ana"), text("LAST_NAME", "Ruiz")};
-  transfer->deliveryRows = {text("METHOD", "Cash pickup", "Method"), text("PAYER", "Banco Industrial")};
+  transfer->recipientDetails->fields = {sectionText("FIRST_NAME", "Ana"), sectionText("LAST_NAME", "Ruiz")};
+  transfer->deliveryRows = {sectionText("METHOD", "Cash pickup", "Method"), sectionText("PAYER", "Banco Industrial")};
   show(transfer);
   EXPECT_EQ(textsIn("receiptRecipientSection"),
-            (Texts{L("tvk_recipient_details_header"), L("tvk_legal_name"), "Ana Ruiz "}));
+            (Texts{sectionL("tvk_recipient_details_header"), sectionL("tvk_legal_name"), "Ana Ruiz "}));
   // Labelled by the field's own name, empty without one.
   EXPECT_EQ(textsIn("receiptDeliverySection"),
-            (Texts{L("tvk_delivery_details"), "Method", "Cash pickup", "", "Banco Industrial"}));
+            (Texts{sectionL("tvk_delivery_details"), "Method", "Cash pickup", "", "Banco Industrial"}));
 }
 
 TEST_F(ReceiptSectionsTest, DisclosuresHoldSevenElementsWithTheRefundTextByMethodAndDeliveryTime) {
   const std::string email = deploymentSettings()->supportEmailAddress;
   const auto refund = [&](const std::string& phone) {
-    return L("tvk_dodd_frank_refund_disclaimer") + " " + phone + " " + L("tvk_or_emailing") + " " + email + " " +
-           L("tvk_issue_keeps_happening_support");
+    return sectionL("tvk_dodd_frank_refund_disclaimer") + " " + phone + " " + sectionL("tvk_or_emailing") + " " + email + " " +
+           sectionL("tvk_issue_keeps_happening_support");
   };
 
   // Without a transfer every part of a text is empty, and every element is there.
   show(nullptr);
   EXPECT_EQ(textsIn("receiptDisclosures"),
-            (Texts{"\u00B9", L("tvk_date_available_long_description", {""}), L("tvk_disclosures_line_one_ios"),
-                   L("tvk_disclosures_line_two_iOS", {"", ""}), refund(""), L("tvk_disclosures_line_four"),
-                   L("tvk_disclosures_line_five_iOS"), L("tvk_disclosures_line_six_ios")}));
+            (Texts{"\u00B9", sectionL("tvk_date_available_long_description", {""}), sectionL("tvk_disclosures_line_one_ios"),
+                   sectionL("tvk_disclosures_line_two_iOS", {"", ""}), refund(""), sectionL("tvk_disclosures_line_four"),
+                   sectionL("tvk_disclosures_line_five_iOS"), sectionL("tvk_disclosures_line_six_ios")}));
 
   struct Case {
     const char* method;
@@ -193,7 +193,7 @@ TEST_F(ReceiptSectionsTest, DisclosuresHoldSevenElementsWithTheRefundTextByMetho
     const auto texts = textsIn("receiptDisclosures");
     EXPECT_EQ(texts.size(), c.refundShown ? 8u : 7u);
     EXPECT_EQ(host().exists(byText(refund("1-800-555-0100"))), c.refundShown);
-    EXPECT_EQ(texts.at(1), L("tvk_date_available_long_description", {transfer->quote->deliveryTimeText()}));
+    EXPECT_EQ(texts.at(1), sectionL("tvk_date_available_long_description", {transfer->quote->deliveryTimeText()}));
   }
 }
 
@@ -205,7 +205,7 @@ TEST_F(ReceiptSectionsTest, TheCustomersPhoneNumberAndWebsiteAreTappable) {
   show(transfer);
   testing::saveSnapshotsIfAsked(host(), "receipt-disclosures");
 
-  auto lineTwo = host().find(byText(L("tvk_disclosures_line_two_iOS", {"+1 800 555 0100", "https://help.remit.example"})));
+  auto lineTwo = host().find(byText(sectionL("tvk_disclosures_line_two_iOS", {"+1 800 555 0100", "https://help.remit.example"})));
   ASSERT_TRUE(lineTwo.exists()) << host().dump();
   ASSERT_TRUE(lineTwo.tapLink(0));
   ASSERT_TRUE(lineTwo.tapLink(1));
@@ -243,7 +243,7 @@ TEST_F(ReceiptSectionsTest, DownloadSavesTheWholePageWithoutButtonsAndConfirmsIt
   EXPECT_EQ(image->width, 375);
   EXPECT_EQ(image->height, static_cast<int>(std::ceil(page.height)));
   EXPECT_GT(image->height, 812);  // the whole page, not the screen
-  EXPECT_TRUE(host().exists(byText(L("tvk_saved_to_photos"))));
+  EXPECT_TRUE(host().exists(byText(sectionL("tvk_saved_to_photos"))));
 
   host().advance(Duration(0.05));
   EXPECT_FALSE(host().exists(byId("receiptDoneButton")));
@@ -251,7 +251,7 @@ TEST_F(ReceiptSectionsTest, DownloadSavesTheWholePageWithoutButtonsAndConfirmsIt
   EXPECT_TRUE(host().exists(byId("receiptDownloadButton")));
   EXPECT_TRUE(host().exists(byId("receiptDoneButton")));
   host().advance(Duration(1.6));
-  EXPECT_FALSE(host().exists(byText(L("tvk_saved_to_photos"))));
+  EXPECT_FALSE(host().exists(byText(sectionL("tvk_saved_to_photos"))));
   EXPECT_FALSE(receipt()->viewModel()->successSaved.get().has_value());
 }
 
@@ -278,7 +278,7 @@ TEST_F(ReceiptSectionsTest, ASaveThatFailsOrHasNoPresenterShowsNoConfirmation) {
   EXPECT_EQ(trackedSince(before),
             (Texts{"Receipt - Download Receipt Tapped", "Receipt - Receipt Downloaded Succeeded"}));
   EXPECT_FALSE(view->viewModel()->successSaved.get().has_value());
-  EXPECT_FALSE(host().exists(byText(L("tvk_saved_to_photos"))));
+  EXPECT_FALSE(host().exists(byText(sectionL("tvk_saved_to_photos"))));
 
   // A save the album refuses is not reported as a success.
   host().advance(Duration(0.1));
@@ -289,7 +289,7 @@ TEST_F(ReceiptSectionsTest, ASaveThatFailsOrHasNoPresenterShowsNoConfirmation) {
   ASSERT_TRUE(host().tap(byId("receiptDownloadButton")));
   host().advance(Duration::zero());
   EXPECT_EQ(trackedSince(failedFrom), (Texts{"Receipt - Download Receipt Tapped"}));
-  EXPECT_FALSE(host().exists(byText(L("tvk_saved_to_photos"))));
+  EXPECT_FALSE(host().exists(byText(sectionL("tvk_saved_to_photos"))));
   host().advance(Duration(0.1));
   EXPECT_TRUE(host().exists(byId("receiptDoneButton")));
 }

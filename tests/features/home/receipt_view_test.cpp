@@ -25,7 +25,7 @@ using platform::Duration;
 
 constexpr const char* kDownloadButton = "receiptDownloadButton";
 constexpr const char* kDoneButton = "receiptDoneButton";
-constexpr const char* kBackButton = "receiptBackButton";
+constexpr const char* kReceiptBackButton = "receiptBackButton";
 
 Currency dollars() {
   Currency c;
@@ -35,7 +35,7 @@ Currency dollars() {
   return c;
 }
 
-std::shared_ptr<Transfer> transferBy(std::optional<std::string> method) {
+std::shared_ptr<Transfer> receiptTransferBy(std::optional<std::string> method) {
   auto transfer = std::make_shared<Transfer>();
   transfer->transferId = "T-1";
   transfer->confirmationNumber = "TVR-77";
@@ -102,7 +102,7 @@ class ReceiptViewTest : public ::testing::Test {
 TEST_F(ReceiptViewTest, TheFactoryBuildsTheScreenWithItsTransferAndViewedEventBeforeTheFirstDrawing) {
   session.showContainer();
   session.answerFirstLoad();
-  const auto transfer = transferBy("BANK_ACCOUNT");
+  const auto transfer = receiptTransferBy("BANK_ACCOUNT");
   for (int assembly = 1; assembly <= 2; ++assembly) {
     auto view = testing::viewIn<ReceiptView>(
         TivaroViewFactory().makeView(StateStep::receipt(transfer), Inject<TivaroRouter>().wrappedValue()));
@@ -120,10 +120,10 @@ TEST_F(ReceiptViewTest, ShowsTheTransferRowsAndTheDeliverySectionOnlyForCashPick
     bool delivery;
   };
   const std::vector<Case> cases = {
-      {"cash pickup", transferBy("CASH_PICKUP"), true},
-      {"bank account", transferBy("BANK_ACCOUNT"), false},
-      {"lower-case method", transferBy("cash_pickup"), false},
-      {"no quote", transferBy(std::nullopt), false},
+      {"cash pickup", receiptTransferBy("CASH_PICKUP"), true},
+      {"bank account", receiptTransferBy("BANK_ACCOUNT"), false},
+      {"lower-case method", receiptTransferBy("cash_pickup"), false},
+      {"no quote", receiptTransferBy(std::nullopt), false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -157,7 +157,7 @@ TEST_F(ReceiptViewTest, WithoutATransferTheHeaderEmptyRowsAndDoneButtonShow) {
 }
 
 TEST_F(ReceiptViewTest, WhileCapturingNeitherButtonShowsAndThePartsKeepTheirOrder) {
-  showReceipt(transferBy("CASH_PICKUP"));
+  showReceipt(receiptTransferBy("CASH_PICKUP"));
   receipt()->isCapturingScreenshot.set(true);
   host().advance(Duration::zero());
   EXPECT_FALSE(host().exists(byId(kDownloadButton)));
@@ -173,11 +173,11 @@ TEST_F(ReceiptViewTest, WhileCapturingNeitherButtonShowsAndThePartsKeepTheirOrde
 }
 
 TEST_F(ReceiptViewTest, BackAndDoneEachSendTheirOwnEventAndReturnToTheDetails) {
-  const auto transfer = transferBy("BANK_ACCOUNT");
+  const auto transfer = receiptTransferBy("BANK_ACCOUNT");
   showReceipt(transfer);
   testing::saveSnapshotsIfAsked(host(), "receipt");
   const auto before = tracked().size();
-  ASSERT_TRUE(host().tap(byId(kBackButton)));
+  ASSERT_TRUE(host().tap(byId(kReceiptBackButton)));
   host().advance(Duration::zero());
   EXPECT_EQ(trackedSince(before),
             std::vector<std::string>{"Receipt - Back Tapped"});

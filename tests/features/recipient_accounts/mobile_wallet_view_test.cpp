@@ -18,12 +18,12 @@ namespace {
 
 using namespace platform;
 
-constexpr const char* kSchemaPath =
+constexpr const char* kWalletSchemaPath =
     "/v1/recipient-account-fields?dstCountryIso3Code=PHL&dstCurrencyIso3Code=PHP&transferMethod=MOBILE_WALLET"
     "&recipientType=PERSON";
-constexpr const char* kAccountsPath = "/v1/recipients/R-1/accounts";
+constexpr const char* kWalletAccountsPath = "/v1/recipients/R-1/accounts";
 
-std::string schema(bool withNote = true) {
+std::string walletViewSchema(bool withNote = true) {
   nlohmann::json fields = nlohmann::json::array();
   fields.push_back({{"fieldId", "PHONE_NUMBER"}, {"name", "Phone number"}, {"fieldType", "PHONE_NUMBER"},
                     {"isRequired", true}, {"minLength", 7}, {"maxLength", 15}});
@@ -68,7 +68,7 @@ class MobileWalletViewTest : public ::testing::Test {
     return *view;
   }
   void answerSchema(bool withNote = true) {
-    requests().answer(HTTPMethod::GET, kSchemaPath, schema(withNote));
+    requests().answer(HTTPMethod::GET, kWalletSchemaPath, walletViewSchema(withNote));
     host().advance(Duration::zero());
   }
   TestHost& host() { return session.host; }
@@ -148,12 +148,12 @@ TEST_F(MobileWalletViewTest, TheNumberQuestionOpensStaysOpenWhileInvalidAndCance
 
 TEST_F(MobileWalletViewTest, TheBannerReloadsAFormThatFailedToLoadElseContinues) {
   auto& view = open();
-  requests().fail(HTTPMethod::GET, kSchemaPath, APIFailure::failure(APIError{"Schema down", {}, {}, "E1"}, "rq-1"));
+  requests().fail(HTTPMethod::GET, kWalletSchemaPath, APIFailure::failure(APIError{"Schema down", {}, {}, "E1"}, "rq-1"));
   host().advance(Duration::zero());
   ASSERT_TRUE(host().exists(byText("Schema down")));
   ASSERT_TRUE(host().tap(byText("Try again")));
   host().advance(Duration(0.2));
-  EXPECT_TRUE(requests().isPending(HTTPMethod::GET, kSchemaPath));
+  EXPECT_TRUE(requests().isPending(HTTPMethod::GET, kWalletSchemaPath));
   EXPECT_EQ(count("MobileWallet - Continue Tapped"), 0);
   answerSchema(false);
   EXPECT_FALSE(host().exists(byText("Schema down")));
@@ -169,7 +169,7 @@ TEST_F(MobileWalletViewTest, TheBannerReloadsAFormThatFailedToLoadElseContinues)
   ASSERT_TRUE(host().tap(byText("Try again")));
   host().advance(Duration(0.2));
   EXPECT_EQ(count("MobileWallet - Continue Tapped"), 1);
-  EXPECT_TRUE(requests().isPending(HTTPMethod::POST, kAccountsPath));
+  EXPECT_TRUE(requests().isPending(HTTPMethod::POST, kWalletAccountsPath));
 }
 
 TEST_F(MobileWalletViewTest, BackStaysEnabledWhileLoadingAndSavedAccountsMoveOn) {
@@ -192,7 +192,7 @@ TEST_F(MobileWalletViewTest, BackStaysEnabledWhileLoadingAndSavedAccountsMoveOn)
   testing::saveSnapshotsIfAsked(host(), "mobile-wallet-form");
   ASSERT_TRUE(host().tap(byId("continueButton")));
   host().advance(Duration::zero());
-  requests().answer(HTTPMethod::POST, kAccountsPath,
+  requests().answer(HTTPMethod::POST, kWalletAccountsPath,
                     R"({"recipientAccountId":"ACC-3","transferMethod":"MOBILE_WALLET","fields":[]})");
   host().advance(Duration::zero());
   ASSERT_FALSE(root->router()->stepsStack().empty());

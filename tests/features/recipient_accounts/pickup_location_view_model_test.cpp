@@ -32,7 +32,7 @@ RecipientFields dropdown(const std::string& id, std::optional<std::string> sourc
   return field;
 }
 
-OptionsSet option(const std::string& id) { return OptionsSet{std::nullopt, id, id + " name"}; }
+OptionsSet pickupOption(const std::string& id) { return OptionsSet{std::nullopt, id, id + " name"}; }
 
 std::string list(std::vector<std::string> ids) {
   auto out = nlohmann::json::array();
@@ -70,7 +70,7 @@ class PickupLocationViewModelTest : public ::testing::Test {
   // The sender picks `valueId` in the row of `fieldId`, as the page reports it.
   void choose(const std::string& fieldId, const std::string& valueId) {
     for (const auto& row : state().fields.get()) {
-      if (row->id() == fieldId) row->picker.get()->setValue(option(valueId));
+      if (row->id() == fieldId) row->picker.get()->setValue(pickupOption(valueId));
     }
     vm->selectOption(fieldId, valueId);
     settle();
@@ -102,7 +102,7 @@ class PickupLocationViewModelTest : public ::testing::Test {
 };
 
 TEST_F(PickupLocationViewModelTest, AChoiceFetchesItsFirstDependentAndANewChoiceDropsEveryDependent) {
-  useFields({dropdown("PAYER", std::nullopt, std::vector{option("P1"), option("P2")}),
+  useFields({dropdown("PAYER", std::nullopt, std::vector{pickupOption("P1"), pickupOption("P2")}),
              dropdown("LOC", "/loc?payer={PAYER}"), dropdown("DESK", "/desk?payer={PAYER}&loc={LOC}")});
   EXPECT_EQ(rows(), std::vector<std::string>{"PAYER"});
   EXPECT_FALSE(state().isButtonEnabled.get());
@@ -158,7 +158,7 @@ TEST_F(PickupLocationViewModelTest, AnEmptyListIsAnErrorOnlyForThePayerAndItsLoc
                         Case{"PAYER_CITY", nullptr}}) {
     SCOPED_TRACE(c.fieldId);
     const auto before = events().size();
-    useFields({dropdown("REGION", std::nullopt, std::vector{option("R1")}),
+    useFields({dropdown("REGION", std::nullopt, std::vector{pickupOption("R1")}),
                dropdown(c.fieldId, "/list?region={REGION}")});
     choose("REGION", "R1");
     requests().answer(HTTPMethod::GET, "/list?region=R1", "[]");
@@ -180,7 +180,7 @@ TEST_F(PickupLocationViewModelTest, AnEmptyListIsAnErrorOnlyForThePayerAndItsLoc
 }
 
 TEST_F(PickupLocationViewModelTest, AFailedFetchShowsItsErrorAndDisablesContinue) {
-  useFields({dropdown("REGION", std::nullopt, std::vector{option("R1"), option("R2")}),
+  useFields({dropdown("REGION", std::nullopt, std::vector{pickupOption("R1"), pickupOption("R2")}),
              dropdown("CITY", "/cities?region={REGION}")});
   choose("REGION", "R1");
   requests().fail(HTTPMethod::GET, "/cities?region=R1",
@@ -199,7 +199,7 @@ TEST_F(PickupLocationViewModelTest, AFailedFetchShowsItsErrorAndDisablesContinue
 }
 
 TEST_F(PickupLocationViewModelTest, ANewerChoiceDropsTheFetchStillRunning) {
-  useFields({dropdown("REGION", std::nullopt, std::vector{option("R1"), option("R2")}),
+  useFields({dropdown("REGION", std::nullopt, std::vector{pickupOption("R1"), pickupOption("R2")}),
              dropdown("CITY", "/cities?region={REGION}")});
   choose("REGION", "R1");
   choose("REGION", "R2");
@@ -207,12 +207,12 @@ TEST_F(PickupLocationViewModelTest, ANewerChoiceDropsTheFetchStillRunning) {
   requests().answer(HTTPMethod::GET, "/cities?region=R1", list({"C1"}));  // too late: dropped
   settle();
   EXPECT_EQ(rows(), (std::vector<std::string>{"REGION", "CITY"}));
-  EXPECT_EQ(state().fields.get().back()->picker.get()->fieldReadonlyData().options(), std::vector{option("C2")});
+  EXPECT_EQ(state().fields.get().back()->picker.get()->fieldReadonlyData().options(), std::vector{pickupOption("C2")});
   EXPECT_EQ(events().size(), 1u);
 }
 
 TEST_F(PickupLocationViewModelTest, ChosenIdsArePercentEncodedIntoTheURL) {
-  useFields({dropdown("REGION", std::nullopt, std::vector{option("R&x=1 2"), option("JAL")}),
+  useFields({dropdown("REGION", std::nullopt, std::vector{pickupOption("R&x=1 2"), pickupOption("JAL")}),
              dropdown("CITY", "/cities?region={REGION}&keep={OTHER}")});
   choose("REGION", "R&x=1 2");
   const std::string url = "/cities?region=R%26x%3D1%202&keep={OTHER}";
@@ -226,7 +226,7 @@ TEST_F(PickupLocationViewModelTest, ChosenIdsArePercentEncodedIntoTheURL) {
 }
 
 TEST_F(PickupLocationViewModelTest, RowsAreBuiltOnceAndNeverWithoutAFieldSet) {
-  useFields({dropdown("REGION", std::nullopt, std::vector{option("R1")}), dropdown("CITY", "/c?r={REGION}"),
+  useFields({dropdown("REGION", std::nullopt, std::vector{pickupOption("R1")}), dropdown("CITY", "/c?r={REGION}"),
              dropdown("EMPTY", std::nullopt, std::vector<OptionsSet>{})});
   EXPECT_EQ(rows(), std::vector<std::string>{"REGION"});
   choose("REGION", "R1");

@@ -30,7 +30,7 @@ constexpr const char* kAccountsPath = "/v1/recipients/R-1/accounts";
 
 // ---- schema builders ----
 
-nlohmann::json dropdown(const char* id, bool required, std::optional<std::string> source,
+nlohmann::json bankDropdown(const char* id, bool required, std::optional<std::string> source,
                         std::optional<nlohmann::json> options = std::nullopt) {
   nlohmann::json field{{"fieldId", id}, {"name", id}, {"fieldType", "DROPDOWN"}, {"isRequired", required}};
   if (!required) field["visibility"] = "SHOW_AND_OPTIONAL";
@@ -187,23 +187,23 @@ TEST_F(RecipientBankTest, WhichRequiredDropdownsAreFetchedOrPresented) {
   };
   const Row rows[] = {
       {"required with a source fetches",
-       {dropdown("BANK", true, kBanksURL)},
+       {bankDropdown("BANK", true, kBanksURL)},
        {kBanksPath},
        {"options:", "loading", "fields", "account:none", "hideLoading"}},
       {"required inline is presented",
-       {dropdown("TYPE", true, std::nullopt, inlineList)},
+       {bankDropdown("TYPE", true, std::nullopt, inlineList)},
        {},
        {"options:TYPE(2)", "fields", "account:none", "hideLoading"}},
       {"both: fetched, the inline list not presented",
-       {dropdown("BANK", true, kBanksURL, inlineList)},
+       {bankDropdown("BANK", true, kBanksURL, inlineList)},
        {kBanksPath},
        {"options:", "loading", "fields", "account:none", "hideLoading"}},
       {"not required never fetches",
-       {dropdown("BANK", false, kBanksURL)},
+       {bankDropdown("BANK", false, kBanksURL)},
        {},
        {"options:", "fields", "account:none", "hideLoading"}},
       {"an empty source without inline options does nothing",
-       {dropdown("BANK", true, std::string())},
+       {bankDropdown("BANK", true, std::string())},
        {},
        {"options:", "fields", "account:none", "hideLoading"}},
   };
@@ -228,7 +228,7 @@ TEST_F(RecipientBankTest, WhichRequiredDropdownsAreFetchedOrPresented) {
 TEST_F(RecipientBankTest, TwoSourcesRaiseAndLowerLoadingTwice) {
   auto recording = std::make_shared<RecordingPresenter>();
   interactor->presenter = recording;
-  load(schema({dropdown("BANK", true, kBanksURL), dropdown("BRANCH", true, std::string("https://options.example/b"))}));
+  load(schema({bankDropdown("BANK", true, kBanksURL), bankDropdown("BRANCH", true, std::string("https://options.example/b"))}));
   requests().answer(HTTPMethod::GET, "/b", nlohmann::json::array({option("B1", "Centro")}).dump());
   requests().fail(HTTPMethod::GET, kBanksPath, APIFailure::failure(APIError{"Unavailable", "", std::nullopt, std::nullopt}));
   settle();
@@ -239,10 +239,10 @@ TEST_F(RecipientBankTest, TwoSourcesRaiseAndLowerLoadingTwice) {
 }
 
 TEST_F(RecipientBankTest, ASchemaLoadFetchesTheSourcedDropdownOnceAndShowsEachOptionOnce) {
-  load(schema({dropdown("BANK", true, kBanksURL), text("BANK_ACCOUNT_NUMBER"),
-               dropdown("BANK_ACCOUNT_TYPE", true, std::nullopt,
+  load(schema({bankDropdown("BANK", true, kBanksURL), text("BANK_ACCOUNT_NUMBER"),
+               bankDropdown("BANK_ACCOUNT_TYPE", true, std::nullopt,
                         nlohmann::json::array({option("C", "Checking"), option("P", "Savings")})),
-               dropdown("BRANCH", false, std::string("https://options.example/branches"))}));
+               bankDropdown("BRANCH", false, std::string("https://options.example/branches"))}));
   EXPECT_EQ(sent(), (std::vector<std::string>{std::string("GET ") + kSchemaPath, std::string("GET ") + kBanksPath}));
   EXPECT_EQ(viewModel->country.get(), (Country{std::nullopt, "Guatemala", "GTM"}));
   EXPECT_EQ(optionIds("BANK_ACCOUNT_TYPE"), (std::vector<std::string>{"C", "P"}));
@@ -262,7 +262,7 @@ TEST_F(RecipientBankTest, ASchemaLoadFetchesTheSourcedDropdownOnceAndShowsEachOp
 }
 
 TEST_F(RecipientBankTest, SourcesAreAskedOnlyOverHttpsAndFailuresAreShownAndLogged) {
-  load(schema({dropdown("BANK", true, std::string("http://options.example/banks"))}));
+  load(schema({bankDropdown("BANK", true, std::string("http://options.example/banks"))}));
   EXPECT_EQ(sent().size(), 1u);  // the schema only: nothing goes to a plain-http source
   EXPECT_EQ(viewModel->error.get()->error.message, "Invalid URL");
   ASSERT_EQ(events().size(), 2u);
@@ -472,7 +472,7 @@ TEST_F(RecipientBankTest, ValidateKeepsLoadingOnlyForAValidForm) {
 
 TEST_F(RecipientBankTest, AnInteractorWithoutPresenterAndAPresenterWithoutViewStateDoNothing) {
   interactor->presenter = nullptr;
-  load(schema({dropdown("BANK", true, kBanksURL)}));
+  load(schema({bankDropdown("BANK", true, kBanksURL)}));
   interactor->saveAccount({});
   EXPECT_TRUE(interactor->back());
   presenter->viewModel = nullptr;

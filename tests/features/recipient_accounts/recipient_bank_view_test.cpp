@@ -22,12 +22,12 @@ namespace {
 
 using namespace platform;
 
-constexpr const char* kSchemaPath =
+constexpr const char* kBankSchemaPath =
     "/v1/recipient-account-fields?dstCountryIso3Code=MEX&dstCurrencyIso3Code=MXN&transferMethod=BANK_ACCOUNT"
     "&recipientType=PERSON";
-constexpr const char* kAccountsPath = "/v1/recipients/R-1/accounts";
+constexpr const char* kBankAccountsPath = "/v1/recipients/R-1/accounts";
 
-std::string schema() {
+std::string bankViewSchema() {
   return nlohmann::json{
       {"fieldSets",
        {{{"fieldSetId", "BANK_ACCOUNT_DETAILS"},
@@ -48,7 +48,7 @@ std::string schema() {
       .dump();
 }
 
-std::string accountJson(const std::string& id) {
+std::string bankViewAccountJson(const std::string& id) {
   return nlohmann::json{{"recipientAccountId", id},
                         {"transferMethod", "BANK_ACCOUNT"},
                         {"dstCountryIso3Code", "MEX"},
@@ -57,7 +57,7 @@ std::string accountJson(const std::string& id) {
       .dump();
 }
 
-RecipientAccount storedAccount() {
+RecipientAccount storedBankAccount() {
   RecipientAccount account;
   account.recipientAccountId = "ACC-9";
   account.transferMethod = "BANK_ACCOUNT";
@@ -109,7 +109,7 @@ class RecipientBankViewTest : public ::testing::Test {
     root->router()->push(StateStep::bank());
     host().advance(Duration::zero());
     if (answer) {
-      requests().answer(HTTPMethod::GET, kSchemaPath, schema());
+      requests().answer(HTTPMethod::GET, kBankSchemaPath, bankViewSchema());
       host().advance(Duration::zero());
     }
     auto* view = host().topScreen().viewAs<RecipientBankView>();
@@ -120,7 +120,7 @@ class RecipientBankViewTest : public ::testing::Test {
   testing::ScriptedRequestable& requests() { return *session.services.requests; }
   std::size_t posts() {
     std::size_t n = 0;
-    for (const auto& r : requests().sent()) n += r.method == HTTPMethod::POST && r.target == kAccountsPath;
+    for (const auto& r : requests().sent()) n += r.method == HTTPMethod::POST && r.target == kBankAccountsPath;
     return n;
   }
   std::vector<std::string> tracked() const {
@@ -166,7 +166,7 @@ TEST_F(RecipientBankViewTest, TheFormSubmitsOnceAndAnInvalidFormNotAtAll) {
   continueTap();  // still saving: ignored
   EXPECT_EQ(posts(), 1u);
   EXPECT_EQ(count("RecipientBank - Continue Tapped"), 2);
-  requests().answer(HTTPMethod::POST, kAccountsPath, accountJson("ACC-1"));
+  requests().answer(HTTPMethod::POST, kBankAccountsPath, bankViewAccountJson("ACC-1"));
   host().advance(Duration::zero());
   EXPECT_EQ(root->router()->stepsStack().back(), StateStep::review());
   EXPECT_EQ(flow->recipientAccount->recipientAccountId, "ACC-1");
@@ -177,7 +177,7 @@ TEST_F(RecipientBankViewTest, AFailedSaveShowsTheBannerWhoseButtonSavesAgain) {
   auto& view = open();
   fill(view);
   continueTap();
-  requests().fail(HTTPMethod::POST, kAccountsPath,
+  requests().fail(HTTPMethod::POST, kBankAccountsPath,
                   APIFailure::failure(APIError{"Account rejected", std::nullopt, std::nullopt, "E4"}, "rq-3"));
   host().advance(Duration::zero());
   EXPECT_TRUE(host().exists(byText("Account rejected")));
@@ -191,7 +191,7 @@ TEST_F(RecipientBankViewTest, AFailedSaveShowsTheBannerWhoseButtonSavesAgain) {
   EXPECT_EQ(posts(), 2u);
 
   // With the error gone by the time the button acts, the property is empty.
-  requests().fail(HTTPMethod::POST, kAccountsPath,
+  requests().fail(HTTPMethod::POST, kBankAccountsPath,
                   APIFailure::failure(APIError{"Again", std::nullopt, std::nullopt, "E4"}));
   host().advance(Duration::zero());
   ASSERT_TRUE(host().tap(byText("Try again")));
@@ -200,14 +200,14 @@ TEST_F(RecipientBankViewTest, AFailedSaveShowsTheBannerWhoseButtonSavesAgain) {
   EXPECT_EQ(session.services.analyticsClient->tracked().back().properties, (AnalyticsProperties{{"error", ""}}));
 
   // Continue works again after a failure.
-  requests().fail(HTTPMethod::POST, kAccountsPath, APIFailure::failure(APIError{"x", {}, {}, "E4"}));
+  requests().fail(HTTPMethod::POST, kBankAccountsPath, APIFailure::failure(APIError{"x", {}, {}, "E4"}));
   host().advance(Duration::zero());
   continueTap();
   EXPECT_EQ(posts(), 4u);
 }
 
 TEST_F(RecipientBankViewTest, TheSummaryContinuesWithoutARequestAndChangeEditsIt) {
-  flow->recipientAccount = storedAccount();
+  flow->recipientAccount = storedBankAccount();
   auto& view = open();
   EXPECT_TRUE(host().exists(byText("* 0021")));
   EXPECT_FALSE(host().exists(byId("errorBanner")));
@@ -221,7 +221,7 @@ TEST_F(RecipientBankViewTest, TheSummaryContinuesWithoutARequestAndChangeEditsIt
 
   // Change shows the form; back while editing shows the summary again and stays, untracked.
   ASSERT_TRUE(host().tap(byText("Change")));
-  requests().answer(HTTPMethod::GET, kSchemaPath, schema());
+  requests().answer(HTTPMethod::GET, kBankSchemaPath, bankViewSchema());
   host().advance(Duration::zero());
   EXPECT_TRUE(host().exists(byText("CLABE")));
   EXPECT_FALSE(host().exists(byText("* 0021")));
@@ -241,7 +241,7 @@ TEST_F(RecipientBankViewTest, LeavingBackwardsHandsTheValuesToTheFactoryThatBuil
   ASSERT_NE(first, nullptr);
   host().show(Node(first));
   host().advance(Duration::zero());
-  requests().answer(HTTPMethod::GET, kSchemaPath, schema());
+  requests().answer(HTTPMethod::GET, kBankSchemaPath, bankViewSchema());
   host().advance(Duration::zero());
   const auto values = first->viewModel()->fields.get();
   ASSERT_EQ(values.size(), 2u);
@@ -255,7 +255,7 @@ TEST_F(RecipientBankViewTest, LeavingBackwardsHandsTheValuesToTheFactoryThatBuil
   const auto second = testing::viewIn<RecipientBankView>(factory->makeView(StateStep::bank(), root->router()));
   ASSERT_NE(second, nullptr);
   host().advance(Duration::zero());
-  requests().answer(HTTPMethod::GET, kSchemaPath, schema());
+  requests().answer(HTTPMethod::GET, kBankSchemaPath, bankViewSchema());
   host().advance(Duration::zero());
   EXPECT_EQ(second->viewModel()->fields.get(), values);  // the same objects
 }
@@ -268,7 +268,7 @@ TEST_F(RecipientBankViewTest, WhileLoadingNothingTakesATapAndTheFormWaitsForTheC
   auto bar = host().find(byKind(NodeKind::navigationBar));
   EXPECT_FALSE(bar.find(byKind(NodeKind::button)).tap());
   EXPECT_EQ(root->router()->stepsStack().back(), StateStep::bank());
-  requests().answer(HTTPMethod::GET, kSchemaPath, schema());
+  requests().answer(HTTPMethod::GET, kBankSchemaPath, bankViewSchema());
   host().advance(Duration::zero());
   EXPECT_TRUE(host().exists(byText("CLABE")));
   testing::saveSnapshotsIfAsked(host(), "recipient-bank-form");

@@ -21,7 +21,7 @@ using namespace platform;
 using nlohmann::json;
 
 constexpr const char* kSessionsPath = "/v1/card-onboarding-sessions";
-constexpr const char* kAccountsPath = "/v1/recipients/R1/accounts";
+constexpr const char* kCardAccountsPath = "/v1/recipients/R1/accounts";
 
 std::string statusPath(const std::string& session) { return std::string(kSessionsPath) + "/" + session; }
 
@@ -115,7 +115,7 @@ TEST(RecipientCard, MainRoadSavesTheCardForTheRecipient) {
     t.answerStatus("cs_9", {{"status", "PENDING"}});
     t.session.host.advance(PollCardSessionUseCase::pollInterval);
     t.captureAndContinue("cs_9", "C9");
-    ASSERT_TRUE(t.requests().isPending(HTTPMethod::POST, kAccountsPath));
+    ASSERT_TRUE(t.requests().isPending(HTTPMethod::POST, kCardAccountsPath));
     EXPECT_EQ(json::parse(*t.requests().sent().back().body),
               (json{{"dstCountryIso3Code", "MEX"},
                     {"dstCurrencyIso3Code", "MXN"},
@@ -125,7 +125,7 @@ TEST(RecipientCard, MainRoadSavesTheCardForTheRecipient) {
     // The step is pushed before the saved card is set.
     std::vector<bool> cardSetAtPush;
     auto probe = t.router->navPath.publisher().sink([&](const auto&) { cardSetAtPush.push_back(t.model->state->card.get().has_value()); });
-    t.requests().answer(HTTPMethod::POST, kAccountsPath, cardAccount("acc-7").dump());
+    t.requests().answer(HTTPMethod::POST, kCardAccountsPath, cardAccount("acc-7").dump());
     t.run();
     ASSERT_FALSE(cardSetAtPush.empty());
     EXPECT_FALSE(cardSetAtPush.front());
@@ -152,7 +152,7 @@ TEST_F(RecipientCardTest, EditMakesASecondAccountAndBackPutsTheFirstBack) {
   open();
   answerSession("cs_1");
   captureAndContinue("cs_1", "C1");
-  requests().answer(HTTPMethod::POST, kAccountsPath, cardAccount("acc-1").dump());
+  requests().answer(HTTPMethod::POST, kCardAccountsPath, cardAccount("acc-1").dump());
   run();
   router->pop();
   run();
@@ -162,9 +162,9 @@ TEST_F(RecipientCardTest, EditMakesASecondAccountAndBackPutsTheFirstBack) {
   EXPECT_EQ(tracked().back(), "RecipientCardCreation - Edit Tapped");
   answerSession("cs_2");
   captureAndContinue("cs_2", "C2");
-  requests().answer(HTTPMethod::POST, kAccountsPath, cardAccount("acc-2").dump());
+  requests().answer(HTTPMethod::POST, kCardAccountsPath, cardAccount("acc-2").dump());
   run();
-  EXPECT_EQ(sentCount(HTTPMethod::POST, kAccountsPath), 2u);
+  EXPECT_EQ(sentCount(HTTPMethod::POST, kCardAccountsPath), 2u);
   EXPECT_EQ(flow->recipientAccount->recipientAccountId, "acc-2");
   EXPECT_EQ(model->cardBackup()->recipientAccountId, "acc-1");
   router->pop();
@@ -226,7 +226,7 @@ TEST(RecipientCard, FailuresShowInTheBannerAndAreLogged) {
          t.open();
          t.answerSession("cs_1");
          t.captureAndContinue("cs_1", "C1");
-         t.requests().fail(HTTPMethod::POST, kAccountsPath, platformFailure("Card refused", "rq-9"));
+         t.requests().fail(HTTPMethod::POST, kCardAccountsPath, platformFailure("Card refused", "rq-9"));
          t.run();
        },
        "Card refused", {"POST /recipients/account", "Card refused", "rq-9"}},
@@ -247,13 +247,13 @@ TEST_F(RecipientCardTest, AfterAFailedAccountContinueRepeatsItAndRefreshStartsOv
   open();
   answerSession("cs_1");
   captureAndContinue("cs_1", "C1");
-  requests().fail(HTTPMethod::POST, kAccountsPath, APIFailure::networkError());
+  requests().fail(HTTPMethod::POST, kCardAccountsPath, APIFailure::networkError());
   run();
   EXPECT_TRUE(model->state->isButtonEnabled.get());
   session.host.advance(Duration(1.5));
   ASSERT_TRUE(session.host.tap(byId("continueButton")));
-  EXPECT_EQ(sentCount(HTTPMethod::POST, kAccountsPath), 2u);
-  requests().fail(HTTPMethod::POST, kAccountsPath, APIFailure::networkError());
+  EXPECT_EQ(sentCount(HTTPMethod::POST, kCardAccountsPath), 2u);
+  requests().fail(HTTPMethod::POST, kCardAccountsPath, APIFailure::networkError());
   run();
 
   ASSERT_TRUE(session.host.tap(byText("Try again")));
@@ -280,7 +280,7 @@ TEST(RecipientCard, WithoutRecipientOrQuoteNothingIsSent) {
     const auto events = t.posted().size();
     t.model->createAccount();
     t.run();
-    EXPECT_EQ(t.sentCount(HTTPMethod::POST, kAccountsPath), 0u);
+    EXPECT_EQ(t.sentCount(HTTPMethod::POST, kCardAccountsPath), 0u);
     EXPECT_EQ(t.posted().size(), events);
     EXPECT_FALSE(t.model->state->isLoading.get());
   }

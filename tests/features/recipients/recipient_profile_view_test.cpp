@@ -42,7 +42,7 @@ json phoneField(const std::string& country, int code, const std::string& number)
           {"value", {{"countryIso3Code", country}, {"countryPhoneCode", code}, {"number", number}}}};
 }
 
-json account(const std::string& id, std::optional<std::string> method, std::optional<std::string> country = "MEX",
+json profileAccount(const std::string& id, std::optional<std::string> method, std::optional<std::string> country = "MEX",
              std::vector<json> fields = {}, std::optional<std::string> number = std::nullopt) {
   json out{{"recipientAccountId", id}, {"fields", fields}, {"dstCurrencyIso3Code", "MXN"}};
   if (method) out["transferMethod"] = *method;
@@ -139,8 +139,8 @@ class RecipientProfileViewTest : public ::testing::Test {
 };
 
 TEST_F(RecipientProfileViewTest, BrowseModeShowsTheHeaderEveryAccountAndTheNewTransferButton) {
-  open(recipientFrom(json::array({account("A1", "BANK_ACCOUNT", "MEX", {}, "0123456789"),
-                                  account("A2", "CASH_PICKUP", "GTM")}),
+  open(recipientFrom(json::array({profileAccount("A1", "BANK_ACCOUNT", "MEX", {}, "0123456789"),
+                                  profileAccount("A2", "CASH_PICKUP", "GTM")}),
                      {phoneField("MEX", 52, "3312345678"), textField("SECOND_LAST_NAME", "Garc\u00EDa")}));
   EXPECT_TRUE(host().exists(byText("Mar\u00EDa L\u00F3pez Garc\u00EDa")));
   EXPECT_TRUE(host().exists(byText("L\u00F3pez Garc\u00EDa")));
@@ -186,20 +186,20 @@ TEST_F(RecipientProfileViewTest, ChooseModeListsFittingAccountsThenTheAddRowThen
       {"fitting first",
        "BANK_ACCOUNT",
        mexico,
-       json::array({account("C1", "PUSH_TO_CARD"), account("B1", "BANK_ACCOUNT"), account("B2", "BANK_ACCOUNT", "GTM"),
-                    account("B3", "BANK_ACCOUNT"), account("N", std::nullopt)}),
+       json::array({profileAccount("C1", "PUSH_TO_CARD"), profileAccount("B1", "BANK_ACCOUNT"), profileAccount("B2", "BANK_ACCOUNT", "GTM"),
+                    profileAccount("B3", "BANK_ACCOUNT"), profileAccount("N", std::nullopt)}),
        {"B1", "B3", "add", "C1", "B2", "N", "notice"},
        ""},
       {"none fits a bank transfer",
        "BANK_ACCOUNT",
        mexico,
-       json::array({account("C1", "PUSH_TO_CARD")}),
+       json::array({profileAccount("C1", "PUSH_TO_CARD")}),
        {"message", "add", "C1", "notice"},
        localizedString("tvk_recipient_no_saved_bank_accounts_ios", {"Peso"})},
       {"none fits another method",
        "MOBILE_WALLET",
        mexico,
-       json::array({account("B1", "BANK_ACCOUNT")}),
+       json::array({profileAccount("B1", "BANK_ACCOUNT")}),
        {"message", "add", "B1", "notice"},
        localizedString("tvk_recipient_no_saved_debit_cards_ios", {"Peso"})},
       {"an empty list", "PUSH_TO_CARD", mexico, json::array(), {"message", "add"},
@@ -207,13 +207,13 @@ TEST_F(RecipientProfileViewTest, ChooseModeListsFittingAccountsThenTheAddRowThen
       {"no corridor: no currency, only a country-less account fits",
        "BANK_ACCOUNT",
        std::nullopt,
-       json::array({account("B1", "BANK_ACCOUNT"), account("B0", "BANK_ACCOUNT", std::nullopt)}),
+       json::array({profileAccount("B1", "BANK_ACCOUNT"), profileAccount("B0", "BANK_ACCOUNT", std::nullopt)}),
        {"B0", "add", "B1", "notice"},
        ""},
       {"a corridor: a country-less account does not fit",
        "BANK_ACCOUNT",
        mexico,
-       json::array({account("B0", "BANK_ACCOUNT", std::nullopt)}),
+       json::array({profileAccount("B0", "BANK_ACCOUNT", std::nullopt)}),
        {"message", "add", "B0", "notice"},
        localizedString("tvk_recipient_no_saved_bank_accounts_ios", {"Peso"})},
   };
@@ -248,7 +248,7 @@ TEST_F(RecipientProfileViewTest, ChooseModeListsFittingAccountsThenTheAddRowThen
   }
   TivaroConfiguration::shared().languageSelected("en_US");
   // A faded row takes no tap.
-  open(recipientFrom(json::array({account("C1", "PUSH_TO_CARD")})), "BANK_ACCOUNT", mexico);
+  open(recipientFrom(json::array({profileAccount("C1", "PUSH_TO_CARD")})), "BANK_ACCOUNT", mexico);
   host().tap(byId("recipientProfileAccount-C1"));
   EXPECT_FALSE(profile().showsDeliveryMethodModal());
   // The add row names the method and starts a transfer with no account.
@@ -272,25 +272,25 @@ TEST_F(RecipientProfileViewTest, EachMethodHasItsRowTextsIconAndSheetRows) {
   };
   const std::string account_ = localizedString("tvk_account");
   const std::vector<Case> cases = {
-      {"bank", account("A", "BANK_ACCOUNT", "MEX", {}, "012180015012345678"),
+      {"bank", profileAccount("A", "BANK_ACCOUNT", "MEX", {}, "012180015012345678"),
        {localizedString("tvk_bank_account_label"), account_, "*5678"}, "bank-account", {}},
-      {"bank, short number", account("A", "BANK_ACCOUNT", "MEX", {}, "123"),
+      {"bank, short number", profileAccount("A", "BANK_ACCOUNT", "MEX", {}, "123"),
        {localizedString("tvk_bank_account_label"), account_, "*123"}, "bank-account", {}},
-      {"card", account("A", "PUSH_TO_CARD", "MEX",
+      {"card", profileAccount("A", "PUSH_TO_CARD", "MEX",
                        {textField("CARD_BRAND", "Visa"), textField("PAYMENT_ACCOUNT_NUMBER", "************1881"),
                         textField("CARD_HOLDER_NAME", "Mar\u00EDa L\u00F3pez")}),
        {localizedString("tvk_debit_card"), "Visa", "*1881"}, "visa_logo",
        {localizedString("tvk_card_holder_name"), localizedString("tvk_card_number"), localizedString("tvk_country")}},
-      {"card, four digits", account("A", "PUSH_TO_CARD", "MEX", {textField("PAYMENT_ACCOUNT_NUMBER", "1881")}),
+      {"card, four digits", profileAccount("A", "PUSH_TO_CARD", "MEX", {textField("PAYMENT_ACCOUNT_NUMBER", "1881")}),
        {localizedString("tvk_debit_card"), "", "*1881"}, "PUSH_TO_CARD", {}},
       {"wallet with its logo",
-       account("A", "MOBILE_WALLET", "PHL", {textField("MOBILE_WALLET_PROVIDER", "PH010198"), phoneField("PHL", 63, "917")}),
+       profileAccount("A", "MOBILE_WALLET", "PHL", {textField("MOBILE_WALLET_PROVIDER", "PH010198"), phoneField("PHL", 63, "917")}),
        {transferMethodDisplayText("PH010198"), "", ""}, "PH010198",
        {localizedString("tvk_phone_number"), localizedString("tvk_mobile_wallet_provider"), localizedString("tvk_country")}},
-      {"wallet without a logo", account("A", "MOBILE_WALLET", "PHL", {textField("MOBILE_WALLET_PROVIDER", "../etc/x")}),
+      {"wallet without a logo", profileAccount("A", "MOBILE_WALLET", "PHL", {textField("MOBILE_WALLET_PROVIDER", "../etc/x")}),
        {"../etc/x", "", ""}, "MOBILE_WALLET", {}},
-      {"cash pickup", account("A", "CASH_PICKUP", "MEX", {}, "98765"), {"", account_, "*8765"}, "bank-account", {}},
-      {"no method, no number", account("A", std::nullopt), {"", account_, "*"}, "bank-account", {}},
+      {"cash pickup", profileAccount("A", "CASH_PICKUP", "MEX", {}, "98765"), {"", account_, "*8765"}, "bank-account", {}},
+      {"no method, no number", profileAccount("A", std::nullopt), {"", account_, "*"}, "bank-account", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -331,7 +331,7 @@ TEST_F(RecipientProfileViewTest, EachMethodHasItsRowTextsIconAndSheetRows) {
     host().advance(Duration::zero());
   }
   // The card's sheet rows in full.
-  const RecipientData card = recipientFrom(json::array({account(
+  const RecipientData card = recipientFrom(json::array({profileAccount(
       "A", "PUSH_TO_CARD", "MEX",
       {textField("CARD_BRAND", "Visa"), textField("PAYMENT_ACCOUNT_NUMBER", "4111"), textField("CARD_HOLDER_NAME", "Ana")})}));
   EXPECT_EQ(accountSheetRows(card.recipientAccounts->front()),
@@ -343,8 +343,8 @@ TEST_F(RecipientProfileViewTest, EachMethodHasItsRowTextsIconAndSheetRows) {
 class DeliveryMethodSheetTest : public RecipientProfileViewTest {
  protected:
   void openTwoBanks() {
-    open(recipientFrom(json::array({account("A1", "BANK_ACCOUNT", "MEX", {}, "11112222"),
-                                    account("A2", "BANK_ACCOUNT", "MEX", {}, "33334444")})),
+    open(recipientFrom(json::array({profileAccount("A1", "BANK_ACCOUNT", "MEX", {}, "11112222"),
+                                    profileAccount("A2", "BANK_ACCOUNT", "MEX", {}, "33334444")})),
          "BANK_ACCOUNT", corridorTo("MEX", "Peso"));
     shown = &profile();
     ASSERT_TRUE(host().tap(byId("recipientProfileAccount-A2")));
@@ -417,7 +417,7 @@ TEST_F(DeliveryMethodSheetTest, TheDetentFollowsTheMeasuredContent) {
   root->router()->pop();
   host().advance(Duration::zero());
 
-  open(recipientFrom(json::array({account("P", "CASH_PICKUP")})));
+  open(recipientFrom(json::array({profileAccount("P", "CASH_PICKUP")})));
   ASSERT_TRUE(host().tap(byId("recipientProfileAccount-P")));
   const double withoutRows = sheetHeight();
   EXPECT_GT(withoutRows, 0);
@@ -425,7 +425,7 @@ TEST_F(DeliveryMethodSheetTest, TheDetentFollowsTheMeasuredContent) {
 }
 
 TEST_F(RecipientProfileViewTest, DeletingTheRecipientGoesBackAndClearsTheChoice) {
-  open(recipientFrom(json::array({account("A1", "BANK_ACCOUNT")})));
+  open(recipientFrom(json::array({profileAccount("A1", "BANK_ACCOUNT")})));
   flow().recipientAccount = RecipientAccount{};
   ASSERT_TRUE(host().tap(byId("recipientProfileDeleteRecipient")));
   EXPECT_TRUE(host().exists(byText(localizedString("tvk_permanently_delete_card_ios", {"Mar\u00EDa", "L\u00F3pez"}))));
@@ -449,7 +449,7 @@ TEST_F(RecipientProfileViewTest, DeletingTheRecipientGoesBackAndClearsTheChoice)
 }
 
 TEST_F(RecipientProfileViewTest, AFailedDeletionShowsItsErrorOnTheScreen) {
-  open(recipientFrom(json::array({account("A1", "BANK_ACCOUNT")})));
+  open(recipientFrom(json::array({profileAccount("A1", "BANK_ACCOUNT")})));
   ASSERT_TRUE(host().tap(byId("recipientProfileDeleteRecipient")));
   ASSERT_TRUE(host().tap(byId("confirmationYesButton")));
   host().advance(Duration::zero());

@@ -27,7 +27,7 @@ constexpr const char* kViewed = "AdditionalTransferInformation - Viewed";
 constexpr const char* kContinueTapped = "AdditionalTransferInformation - Continue Tapped";
 constexpr const char* kBackTapped = "AdditionalTransferInformation - Back Tapped";
 
-RecipientFields schemaField(std::string id, std::string type, bool required = true) {
+RecipientFields infoSchemaField(std::string id, std::string type, bool required = true) {
   RecipientFields field;
   field.fieldId = std::move(id);
   field.name = field.fieldId + " label";
@@ -37,14 +37,14 @@ RecipientFields schemaField(std::string id, std::string type, bool required = tr
   return field;
 }
 
-FieldSets fieldSet(std::vector<RecipientFields> fields, std::string name = "About this transfer") {
+FieldSets infoFieldSet(std::vector<RecipientFields> fields, std::string name = "About this transfer") {
   return FieldSets{"TRANSFER_FIELDS", std::move(name), std::move(fields)};
 }
 
 // A required note, a dropdown, a field of a kind the form does not offer, and a phone number.
 FieldSets mixedSet() {
-  return fieldSet({schemaField("NOTE", "TEXT"), schemaField("PURPOSE", "DROPDOWN"), schemaField("BIRTH", "DATE"),
-                   schemaField("PHONE", "PHONE_NUMBER", false)});
+  return infoFieldSet({infoSchemaField("NOTE", "TEXT"), infoSchemaField("PURPOSE", "DROPDOWN"), infoSchemaField("BIRTH", "DATE"),
+                   infoSchemaField("PHONE", "PHONE_NUMBER", false)});
 }
 
 RecipientData ana() {
@@ -55,7 +55,7 @@ RecipientData ana() {
   return recipient;
 }
 
-RecipientAccount account(std::optional<std::string> method, std::optional<std::string> country,
+RecipientAccount infoAccount(std::optional<std::string> method, std::optional<std::string> country,
                          std::vector<AdditionalField> fields = {}) {
   RecipientAccount out;
   out.recipientAccountId = "A1";
@@ -156,9 +156,9 @@ TEST_F(AdditionalInformationViewTest, FormComesFromTheFieldSetUnlessValuesWereFi
   closeAll();
 
   // Values filled for another set (an earlier transfer's, kept across a reset) are not shown.
-  for (auto other : {fieldSet({schemaField("NOTE", "TEXT")}), fieldSet({schemaField("PURPOSE", "DROPDOWN"),
-                                                                          schemaField("NOTE", "TEXT"),
-                                                                          schemaField("PHONE", "PHONE_NUMBER")})}) {
+  for (auto other : {infoFieldSet({infoSchemaField("NOTE", "TEXT")}), infoFieldSet({infoSchemaField("PURPOSE", "DROPDOWN"),
+                                                                          infoSchemaField("NOTE", "TEXT"),
+                                                                          infoSchemaField("PHONE", "PHONE_NUMBER")})}) {
     flow().transferFields = other;
     ASSERT_NE(open(), nullptr);
     const FormValues shown = shownForm();
@@ -168,7 +168,7 @@ TEST_F(AdditionalInformationViewTest, FormComesFromTheFieldSetUnlessValuesWereFi
   }
 
   // An empty filled list belongs to a set without fields; it is reused, and gives an empty form.
-  flow().transferFields = fieldSet({});
+  flow().transferFields = infoFieldSet({});
   flow().filledTransferFields = FormValues{};
   ASSERT_NE(open(), nullptr);
   EXPECT_TRUE(shownForm().empty());
@@ -189,17 +189,17 @@ TEST_F(AdditionalInformationViewTest, ExplanatoryTextFollowsTheDeliveryMethod) {
        "So Ana Diaz can pick up the cash in Guatemala, we need a little more information."},
       {"no account, a bank quote", ana(), std::nullopt, quoteTo("GTM", "BANK_ACCOUNT"), ""},
       {"no account, no quote", ana(), std::nullopt, std::nullopt, ""},
-      {"an account of cash pickup", ana(), account("CASH_PICKUP", "GTM"), quoteTo("GTM", "CASH_PICKUP"), ""},
-      {"an account without a method", ana(), account(std::nullopt, "MEX"), std::nullopt, ""},
-      {"bank", ana(), account("BANK_ACCOUNT", "mex"), std::nullopt,
+      {"an account of cash pickup", ana(), infoAccount("CASH_PICKUP", "GTM"), quoteTo("GTM", "CASH_PICKUP"), ""},
+      {"an account without a method", ana(), infoAccount(std::nullopt, "MEX"), std::nullopt, ""},
+      {"bank", ana(), infoAccount("BANK_ACCOUNT", "mex"), std::nullopt,
        "To deposit the money into Ana Diaz's bank account in Mexico, we need a little more information."},
-      {"card", ana(), account("PUSH_TO_CARD", "COL"), std::nullopt,
+      {"card", ana(), infoAccount("PUSH_TO_CARD", "COL"), std::nullopt,
        "To send the money to Ana Diaz's debit card in Colombia, we need a little more information."},
-      {"wallet", ana(), account("MOBILE_WALLET", "PHL", {provider}), std::nullopt,
+      {"wallet", ana(), infoAccount("MOBILE_WALLET", "PHL", {provider}), std::nullopt,
        "To send the money to Ana Diaz's GCash in Philippines, we need a little more information."},
-      {"wallet without a provider field", ana(), account("MOBILE_WALLET", "PHL"), std::nullopt,
+      {"wallet without a provider field", ana(), infoAccount("MOBILE_WALLET", "PHL"), std::nullopt,
        "To send the money to Ana Diaz's  in Philippines, we need a little more information."},
-      {"a code outside the table", ana(), account("BANK_ACCOUNT", "ZZZ"), std::nullopt,
+      {"a code outside the table", ana(), infoAccount("BANK_ACCOUNT", "ZZZ"), std::nullopt,
        "To deposit the money into Ana Diaz's bank account in , we need a little more information."},
       // Without a recipient nothing is presented: the quote still names the country.
       {"no recipient", std::nullopt, std::nullopt, quoteTo("GTM", "CASH_PICKUP"),
@@ -210,7 +210,7 @@ TEST_F(AdditionalInformationViewTest, ExplanatoryTextFollowsTheDeliveryMethod) {
     flow().recipient = c.recipient;
     flow().recipientAccount = c.account;
     flow().quote = c.quote;
-    flow().transferFields = fieldSet({schemaField("NOTE", "TEXT")});
+    flow().transferFields = infoFieldSet({infoSchemaField("NOTE", "TEXT")});
     auto* view = open();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->viewModel()->informationMessage(), c.expected);
@@ -242,7 +242,7 @@ TEST_F(AdditionalInformationViewTest, RegionNamesInTheSelectedLanguage) {
 
 TEST_F(AdditionalInformationViewTest, ContinueValidatesStoresAndOpensTheReview) {
   flow().recipient = ana();
-  flow().transferFields = fieldSet({schemaField("NOTE", "TEXT"), schemaField("COMMENT", "TEXT", false)});
+  flow().transferFields = infoFieldSet({infoSchemaField("NOTE", "TEXT"), infoSchemaField("COMMENT", "TEXT", false)});
   auto* view = open();
   ASSERT_NE(view, nullptr);
   const auto& vm = *view->viewModel();
@@ -285,7 +285,7 @@ TEST_F(AdditionalInformationViewTest, ContinueValidatesStoresAndOpensTheReview) 
 TEST_F(AdditionalInformationViewTest, AnEmptySetOrNoInteractorStillOpensTheReview) {
   // A set without fields: an empty list is stored.
   flow().recipient = ana();
-  flow().transferFields = fieldSet({});
+  flow().transferFields = infoFieldSet({});
   ASSERT_NE(open(), nullptr);
   ASSERT_TRUE(host().tap(byId("continueButton")));
   host().advance(Duration::zero());
@@ -306,7 +306,7 @@ TEST_F(AdditionalInformationViewTest, AnEmptySetOrNoInteractorStillOpensTheRevie
 
 TEST_F(AdditionalInformationViewTest, BackForgetsTheValuesAndViewedIsSentOnEveryAppearance) {
   flow().recipient = ana();
-  flow().transferFields = fieldSet({schemaField("NOTE", "TEXT")});
+  flow().transferFields = infoFieldSet({infoSchemaField("NOTE", "TEXT")});
   router().push(StateStep::startTransfer());
   ASSERT_NE(open(), nullptr);
   EXPECT_EQ(count(kViewed), 1);
@@ -337,8 +337,8 @@ TEST_F(AdditionalInformationViewTest, BackForgetsTheValuesAndViewedIsSentOnEvery
 
 TEST_F(AdditionalInformationViewTest, LayoutAndLoadingOverlay) {
   flow().recipient = ana();
-  flow().recipientAccount = account("BANK_ACCOUNT", "MEX");
-  flow().transferFields = fieldSet({schemaField("SOURCE_OF_FUNDS", "DROPDOWN"), schemaField("NOTE", "TEXT")});
+  flow().recipientAccount = infoAccount("BANK_ACCOUNT", "MEX");
+  flow().transferFields = infoFieldSet({infoSchemaField("SOURCE_OF_FUNDS", "DROPDOWN"), infoSchemaField("NOTE", "TEXT")});
   auto* view = open();
   ASSERT_NE(view, nullptr);
   const auto screen = host().topScreen();

@@ -17,26 +17,26 @@
 namespace tivaro {
 namespace {
 
-Field field(std::string id, std::string label, std::optional<std::string> textType) {
+Field conversionField(std::string id, std::string label, std::optional<std::string> textType) {
   return Field(std::move(id), std::move(label), true, "", std::nullopt, std::nullopt, std::move(textType),
                std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt);
 }
 
-std::shared_ptr<AnyValue> text(std::string id, std::optional<std::string> textType, std::string value) {
-  return std::make_shared<StringValue>(field(id, id + " label", std::move(textType)), false, std::move(value),
+std::shared_ptr<AnyValue> conversionText(std::string id, std::optional<std::string> textType, std::string value) {
+  return std::make_shared<StringValue>(conversionField(id, id + " label", std::move(textType)), false, std::move(value),
                                        ValidationResult::none(), StringValue::StringValueType::dynamic, 0, 0, "");
 }
 
 std::shared_ptr<AnyValue> phone(std::string id, std::optional<std::string> textType,
                                 std::optional<CountryCallingCode> code, std::string number) {
   return std::make_shared<FieldValue<CountryCallingCodeValue>>(
-      field(id, id + " label", std::move(textType)), false,
+      conversionField(id, id + " label", std::move(textType)), false,
       std::make_shared<CountryCallingCodeValue>(std::move(code), 10, 6, std::move(number)));
 }
 
 std::shared_ptr<AnyValue> dropdown(std::string id, std::string label, std::optional<std::string> textType,
                                    std::optional<OptionsSet> choice) {
-  return std::make_shared<PickerFieldValue<OptionsSet>>(field(id, std::move(label), std::move(textType)), false,
+  return std::make_shared<PickerFieldValue<OptionsSet>>(conversionField(id, std::move(label), std::move(textType)), false,
                                                         std::move(choice));
 }
 
@@ -57,17 +57,17 @@ std::string describe(const AdditionalField& f) {
 TEST(FormValueConversion, OneFormToAdditionalAndRequestFieldsInOrderWithEmptyValuesLeftOut) {
   testing::ConfigurationScope configuration;
   const std::vector<std::shared_ptr<AnyValue>> form = {
-      text("STREET", "ADDRESS", "  "),
-      text("CITY", std::nullopt, ""),
+      conversionText("STREET", "ADDRESS", "  "),
+      conversionText("CITY", std::nullopt, ""),
       phone("PHONE_NUMBER", std::nullopt, std::nullopt, "5551234"),
       phone("ALT_PHONE", "PHONE", CountryCallingCode{"Mexico", "MEX", "+52"}, "5512345678"),
       phone("WORK_PHONE", std::nullopt, CountryCallingCode{"Mexico", "MEX", "52"}, ""),
       dropdown("ID_TYPE", "Identification", std::nullopt, OptionsSet{std::nullopt, "PASSPORT", "Passport"}),
       dropdown("RELATIONSHIP", "Relationship", std::nullopt, std::nullopt),
       dropdown("PURPOSE", "Purpose", "SELECT", OptionsSet{std::nullopt, "GIFT", "Gift"}),
-      text("NOTE", std::nullopt, "Rent"),
+      conversionText("NOTE", std::nullopt, "Rent"),
       std::make_shared<FieldValue<CurrencyAmountValue>>(
-          field("AMOUNT", "Amount", std::nullopt), false,
+          conversionField("AMOUNT", "Amount", std::nullopt), false,
           std::make_shared<CurrencyAmountValue>(std::nullopt, "10", "")),  // not a kind that is sent
   };
 
@@ -93,7 +93,7 @@ TEST(FormValueConversion, OneFormToAdditionalAndRequestFieldsInOrderWithEmptyVal
             }));
 
   // Nothing filled: empty lists, never nothing.
-  const std::vector<std::shared_ptr<AnyValue>> unfilled = {text("CITY", "TEXT", ""), form[4], form[6]};
+  const std::vector<std::shared_ptr<AnyValue>> unfilled = {conversionText("CITY", "TEXT", ""), form[4], form[6]};
   EXPECT_TRUE(additionalFieldsFromFormValues(unfilled).empty());
   EXPECT_TRUE(requestFieldsFromFormValues(unfilled).empty());
   EXPECT_TRUE(requestFieldsFromFormValues({}).empty());

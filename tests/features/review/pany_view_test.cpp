@@ -20,9 +20,9 @@ using platform::byText;
 using platform::Duration;
 using platform::NodeKind;
 
-constexpr const char* kViewed = "PayAnywhereNotice - Viewed";
-constexpr const char* kContinueTapped = "PayAnywhereNotice - Continue Tapped";
-constexpr const char* kBackTapped = "PayAnywhereNotice - Back Tapped";
+constexpr const char* kPanyViewed = "PayAnywhereNotice - Viewed";
+constexpr const char* kPanyContinueTapped = "PayAnywhereNotice - Continue Tapped";
+constexpr const char* kPanyBackTapped = "PayAnywhereNotice - Back Tapped";
 
 FieldSets transferSet(bool required) {
   RecipientFields field;
@@ -86,7 +86,7 @@ TEST_F(PANYViewTest, ContinuePushesTheStepTheFlowStateChooses) {
     EXPECT_EQ(router().stepsStack(), (std::vector<StateStep>{StateStep::pany(), c.expected}));
     EXPECT_EQ(router().stepsStack().back().payloadFlag(), c.expected.payloadFlag());
     EXPECT_EQ(tracked().size(), before + 1);
-    EXPECT_EQ(tracked().back(), kContinueTapped);
+    EXPECT_EQ(tracked().back(), kPanyContinueTapped);
     // The request rests again once pushed.
     EXPECT_EQ(view->viewModel()->nextStep.get(), StateStep::undefined());
     while (!router().stepsStack().empty()) router().pop();
@@ -100,7 +100,7 @@ TEST_F(PANYViewTest, BackSendsItsEventBeforeThePopAndViewedComesWithEveryAppeara
   ASSERT_TRUE(host().tap(byId("panyBackButton")));
   host().advance(Duration::zero());
   // The notice beneath appears again after the event.
-  EXPECT_EQ(tracked(), (std::vector<std::string>{kViewed, kViewed, kBackTapped, kViewed}));
+  EXPECT_EQ(tracked(), (std::vector<std::string>{kPanyViewed, kPanyViewed, kPanyBackTapped, kPanyViewed}));
   EXPECT_EQ(router().stepsStack(), std::vector<StateStep>{StateStep::pany()});
   EXPECT_EQ(flow().lastStep, StateStep::pany());
 }

@@ -51,7 +51,7 @@ RecipientKeyValues entry(std::string id, std::optional<std::string> value, std::
 }
 
 // The review state as the presenter fills it, without a view model's services.
-class ReviewState final : public TransferReviewViewState {
+class SectionsReviewState final : public TransferReviewViewState {
  public:
   Published<std::optional<APIFailure>>& failure() override { return error; }
   Published<std::optional<APIFailure>> error;
@@ -115,7 +115,7 @@ class ReviewSectionsTest : public ::testing::Test {
   ScopedLocale locale{"en_US"};
   testing::ModuleTestHost host;
   std::shared_ptr<testing::RecordingAnalyticsClient> client = std::make_shared<testing::RecordingAnalyticsClient>();
-  std::shared_ptr<ReviewState> state = std::make_shared<ReviewState>();
+  std::shared_ptr<SectionsReviewState> state = std::make_shared<SectionsReviewState>();
   std::shared_ptr<TivaroFlowState> flow = std::make_shared<TivaroFlowState>();
   std::shared_ptr<FixedConversion> conversion = std::make_shared<FixedConversion>();
   TransferReviewSections sections{state, flow, std::make_shared<TrackerManager>(client)};

@@ -24,19 +24,19 @@ namespace {
 using nlohmann::json;
 using namespace platform;
 
-Currency usd() { return {"US dollar", "USD", "$", 2}; }
-Currency mxn() { return {"Mexican peso", "MXN", "$", 2}; }
+Currency reviewUsd() { return {"US dollar", "USD", "$", 2}; }
+Currency reviewMxn() { return {"Mexican peso", "MXN", "$", 2}; }
 
-Quote quote(std::string method, double receive = 170000) {
+Quote reviewQuote(std::string method, double receive = 170000) {
   Quote q;
   q.sourceCurrencyIso3Code = "USD";
   q.destinationCountryISO3Code = "MEX";
   q.destinationCurrencyISO3Code = "MXN";
-  q.sendAmount = {10000, usd()};
-  q.receiveAmount = {receive, mxn()};
-  q.totalCost = {10299, usd()};
+  q.sendAmount = {10000, reviewUsd()};
+  q.receiveAmount = {receive, reviewMxn()};
+  q.totalCost = {10299, reviewUsd()};
   q.rate = 17;
-  q.adjustments = {Adjustment{"Fee", {299, usd()}}};
+  q.adjustments = {Adjustment{"Fee", {299, reviewUsd()}}};
   q.transferMethod = std::move(method);
   return q;
 }
@@ -44,11 +44,11 @@ Quote quote(std::string method, double receive = 170000) {
 json quoteJson(const Quote& q) { return json::parse(*platform::encodeJsonText(q)); }
 
 Corridor corridor(std::string method = "BANK_ACCOUNT") {
-  return Corridor{std::nullopt, Country{std::nullopt, "Mexico", "MEX"}, {usd()}, {mxn()}, std::move(method)};
+  return Corridor{std::nullopt, Country{std::nullopt, "Mexico", "MEX"}, {reviewUsd()}, {reviewMxn()}, std::move(method)};
 }
 
 // One required text field in a transfer field set, and a value filled from it.
-FieldSets fieldSet(std::string fieldId) {
+FieldSets reviewFieldSet(std::string fieldId) {
   RecipientFields field;
   field.fieldId = std::move(fieldId);
   field.fieldType = "TEXT";
@@ -93,7 +93,7 @@ class ReviewScreenTest : public ::testing::Test {
     account.recipientAccountId = "A-1";
     account.transferMethod = "BANK_ACCOUNT";
     flow().recipientAccount = account;
-    flow().quote = quote("BANK_ACCOUNT");
+    flow().quote = reviewQuote("BANK_ACCOUNT");
     flow().usedCorridor = corridor();
     SenderAccount card;
     card.accountId = "CARD-1";
@@ -119,7 +119,7 @@ class ReviewScreenTest : public ::testing::Test {
     host().advance(Duration::zero());
   }
   void answerTransfer(const std::string& id, const std::string& method = "BANK_ACCOUNT") {
-    json transfer{{"transferId", id}, {"quote", quoteJson(quote(method))}};
+    json transfer{{"transferId", id}, {"quote", quoteJson(reviewQuote(method))}};
     requests().answer(HTTPMethod::GET, "/v1/transfers/" + id, transfer.dump(), "rq-get");
     settle();
   }

@@ -34,7 +34,7 @@ std::shared_ptr<Transfer> decodeTransfer(const std::string& json) {
   return std::make_shared<Transfer>(std::move(decoded).value());
 }
 
-APIFailure failure(const std::string& message, std::optional<std::string> request = "rq-f") {
+APIFailure interactorFailure(const std::string& message, std::optional<std::string> request = "rq-f") {
   return APIFailure::failure(APIError{message, std::nullopt, std::nullopt, "E1"}, std::move(request));
 }
 
@@ -155,12 +155,12 @@ TEST_F(TransferSuccessSceneTest, AFailingRefreshIsLoggedAndShownOnEveryTickAndTi
     advance(tick == 0 ? 0 : 5);
     state->failure() = std::nullopt;
     state->isLoading = true;
-    requests().fail(HTTPMethod::GET, kTransferPath, failure("Down " + std::to_string(tick)));
+    requests().fail(HTTPMethod::GET, kTransferPath, interactorFailure("Down " + std::to_string(tick)));
     advance(0);
-    EXPECT_EQ(state->error.get(), failure("Down " + std::to_string(tick)));
+    EXPECT_EQ(state->error.get(), interactorFailure("Down " + std::to_string(tick)));
     EXPECT_FALSE(state->isLoading.get());
   }
-  const testing::PostedEvent expected{"GET /transfers/status", failure("").localizedDescription(), "rq-f"};
+  const testing::PostedEvent expected{"GET /transfers/status", interactorFailure("").localizedDescription(), "rq-f"};
   EXPECT_EQ(events(), std::vector<testing::PostedEvent>(3, expected));
   EXPECT_EQ(successFlags(), std::vector<std::string>(3, "false"));
   EXPECT_EQ(state->transfer.get(), shown);
@@ -179,11 +179,11 @@ TEST_F(TransferSuccessSceneTest, AFailedCancellationIsLoggedShownAndNotRetried) 
 
   interactor->cancelTransfer("T-1");
   advance(0);
-  requests().fail(HTTPMethod::POST, kCancelPath, failure("Too late", std::nullopt));
+  requests().fail(HTTPMethod::POST, kCancelPath, interactorFailure("Too late", std::nullopt));
   advance(0);
   EXPECT_EQ(events(), (std::vector<testing::PostedEvent>{
-                          {"DELETE /transfers", failure("").localizedDescription(), "Unavailable"}}));
-  EXPECT_EQ(state->error.get(), failure("Too late", std::nullopt));
+                          {"DELETE /transfers", interactorFailure("").localizedDescription(), "Unavailable"}}));
+  EXPECT_EQ(state->error.get(), interactorFailure("Too late", std::nullopt));
   EXPECT_FALSE(state->isLoading.get());
   EXPECT_EQ(state->transfer.get(), shown);
   EXPECT_EQ(interactor->transfer(), shown);
@@ -195,11 +195,11 @@ TEST_F(TransferSuccessSceneTest, WithoutAPresenterRequestsAndFailureEventsStillH
   makeScene(decodeTransfer(transferJson("Pending", true)), /*withPresenter=*/false);
   interactor->presentTransferAndStartRefresh();
   advance(0);
-  requests().fail(HTTPMethod::GET, kTransferPath, failure("Down"));
+  requests().fail(HTTPMethod::GET, kTransferPath, interactorFailure("Down"));
   interactor->cancelTransfer("T-1");
   interactor->showDetails();
   advance(0);
-  requests().fail(HTTPMethod::POST, kCancelPath, failure("No"));
+  requests().fail(HTTPMethod::POST, kCancelPath, interactorFailure("No"));
   advance(5);
   EXPECT_EQ(sentCount(HTTPMethod::GET, kTransferPath), 2u);
   requests().answer(HTTPMethod::GET, kTransferPath, transferJson("Complete", false));
@@ -249,7 +249,7 @@ TEST_F(TransferSuccessSceneTest, PresentedStatusCancelOfferAndCashPickupFields) 
 
   // A failure leaves the transfer and the status alone.
   const auto shown = state->transfer.get();
-  presenter->presentError(failure("Oops"));
+  presenter->presentError(interactorFailure("Oops"));
   EXPECT_EQ(state->transfer.get(), shown);
   EXPECT_EQ(state->currentStatus.get(), "Initiated");
 

@@ -26,9 +26,9 @@ using platform::Duration;
 using platform::NodeKind;
 using platform::ViewColor;
 
-constexpr const char* kTransferPath = "/v1/transfers/T-1";
+constexpr const char* kSuccessTransferPath = "/v1/transfers/T-1";
 
-json transferJson(const std::string& status) {
+json successTransferJson(const std::string& status) {
   return json{{"transferId", "T-1"}, {"status", status}, {"confirmationNumber", "TVR-1"}, {"canCancel", false}};
 }
 
@@ -57,7 +57,7 @@ json quoteFor(const std::string& method) {
               {"transferMethod", method}};
 }
 
-json textField(const std::string& id, const json& value) {
+json successTextField(const std::string& id, const json& value) {
   return json{{"type", "TEXT"}, {"id", id}, {"value", value}};
 }
 
@@ -78,8 +78,8 @@ class TransferSuccessViewTest : public ::testing::Test {
     refresh(answer.value_or(shown));
   }
   void refresh(const json& answer) {
-    ASSERT_TRUE(requests().isPending(HTTPMethod::GET, kTransferPath));
-    requests().answer(HTTPMethod::GET, kTransferPath, answer.dump());
+    ASSERT_TRUE(requests().isPending(HTTPMethod::GET, kSuccessTransferPath));
+    requests().answer(HTTPMethod::GET, kSuccessTransferPath, answer.dump());
     host().advance(Duration::zero());
   }
   void close() {
@@ -92,7 +92,7 @@ class TransferSuccessViewTest : public ::testing::Test {
   testing::ScriptedRequestable& requests() { return *session.services.requests; }
   std::size_t transferGets() {
     std::size_t n = 0;
-    for (const auto& r : requests().sent()) n += (r.method == HTTPMethod::GET && r.target == kTransferPath) ? 1 : 0;
+    for (const auto& r : requests().sent()) n += (r.method == HTTPMethod::GET && r.target == kSuccessTransferPath) ? 1 : 0;
     return n;
   }
   std::vector<std::string> tracked() const {
@@ -152,7 +152,7 @@ TEST_F(TransferSuccessViewTest, StatusIconAndBadgeFollowTheExactStatusText) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE("status \"" + c.status + "\"");
-    open(transferJson(c.status));
+    open(successTransferJson(c.status));
     auto badge = host().find(byId("transferStatusBadge"));
     EXPECT_EQ(badge.background(), ViewColor(c.badgeBackground));
     EXPECT_EQ(badge.find(byKind(NodeKind::text)).text(), c.badge);
@@ -183,14 +183,14 @@ TEST_F(TransferSuccessViewTest, HeaderAndMethodValueFromTheTransfer) {
   EXPECT_EQ(methodText(), "");
   close();
 
-  json full = transferJson("Pending");
+  json full = successTransferJson("Pending");
   full["quote"] = quoteFor("BANK_ACCOUNT");
   full["recipientDetails"] = {{"senderId", "S-1"},
                               {"recipientId", "R-1"},
                               {"recipientType", "PERSON"},
                               {"firstName", "Ana"},
                               {"lastName", "Ruiz"},
-                              {"fields", json::array({textField("SECOND_LAST_NAME", 7)})}};
+                              {"fields", json::array({successTextField("SECOND_LAST_NAME", 7)})}};
   open(full);
   EXPECT_EQ(host().find(byId("transferStatusAmount")).text(), "$1720.50 MXN");
   EXPECT_EQ(host().find(byId("transferStatusRecipient")).text(), "Transfer to Ana Ruiz ");  // a number is ignored
@@ -205,16 +205,16 @@ TEST_F(TransferSuccessViewTest, HeaderAndMethodValueFromTheTransfer) {
     bool visaLogo;
   };
   const std::vector<Case> cases = {
-      {"visa", "PUSH_TO_CARD", json::array({textField("CARD_BRAND", "visa")}), "Debit card deposit", true},
-      {"VISA", "PUSH_TO_CARD", json::array({textField("CARD_BRAND", "VISA")}), "Debit card deposit", true},
-      {"blank around", "PUSH_TO_CARD", json::array({textField("CARD_BRAND", " visa")}), "Debit card deposit", false},
-      {"number", "PUSH_TO_CARD", json::array({textField("CARD_BRAND", 4)}), "Debit card deposit", false},
+      {"visa", "PUSH_TO_CARD", json::array({successTextField("CARD_BRAND", "visa")}), "Debit card deposit", true},
+      {"VISA", "PUSH_TO_CARD", json::array({successTextField("CARD_BRAND", "VISA")}), "Debit card deposit", true},
+      {"blank around", "PUSH_TO_CARD", json::array({successTextField("CARD_BRAND", " visa")}), "Debit card deposit", false},
+      {"number", "PUSH_TO_CARD", json::array({successTextField("CARD_BRAND", 4)}), "Debit card deposit", false},
       {"second brand", "PUSH_TO_CARD",
-       json::array({textField("CARD_BRAND", "MASTERCARD"), textField("CARD_BRAND", "visa")}), "Debit card deposit",
+       json::array({successTextField("CARD_BRAND", "MASTERCARD"), successTextField("CARD_BRAND", "visa")}), "Debit card deposit",
        false},
       {"no brand", "PUSH_TO_CARD", json::array(), "Debit card deposit", false},
       {"no account", "PUSH_TO_CARD", std::nullopt, "Debit card deposit", false},
-      {"wallet", "MOBILE_WALLET", json::array({textField("MOBILE_WALLET_PROVIDER", "GCASH")}), "GCash mobile wallet",
+      {"wallet", "MOBILE_WALLET", json::array({successTextField("MOBILE_WALLET_PROVIDER", "GCASH")}), "GCash mobile wallet",
        false},
       {"wallet without account", "MOBILE_WALLET", std::nullopt, "", false},
       {"cash", "CASH_PICKUP", std::nullopt, "Cash pickup", false},
@@ -222,7 +222,7 @@ TEST_F(TransferSuccessViewTest, HeaderAndMethodValueFromTheTransfer) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    json transfer = transferJson("Pending");
+    json transfer = successTransferJson("Pending");
     transfer["quote"] = quoteFor(c.method);
     if (c.accountFields) transfer["recipientAccountDetails"] = {{"fields", *c.accountFields}};
     open(transfer);
@@ -233,13 +233,13 @@ TEST_F(TransferSuccessViewTest, HeaderAndMethodValueFromTheTransfer) {
 }
 
 TEST_F(TransferSuccessViewTest, TheReferenceOpensTheSharingSheetUnlessTheTransferIsCanceled) {
-  open(transferJson("Canceled"));
+  open(successTransferJson("Canceled"));
   EXPECT_EQ(host().find(byId("referenceNumberText")).text(), "TVR-1");
   EXPECT_FALSE(host().exists(byId("referenceNumberButton")));
   close();
 
   // The form follows the transfer's own status, not the presented one.
-  json shown = transferJson("Pending");
+  json shown = successTransferJson("Pending");
   open(shown);
   EXPECT_FALSE(host().exists(byId("referenceNumberText")));
   session.services.analyticsClient->calls.clear();
@@ -256,7 +256,7 @@ TEST_F(TransferSuccessViewTest, TheReferenceOpensTheSharingSheetUnlessTheTransfe
 
 TEST_F(TransferSuccessViewTest, FailureNoticeTryAgainAndCallSupport) {
   // From a list: please and call support, no try again.
-  json failed = transferJson("Failed");
+  json failed = successTransferJson("Failed");
   failed["customer"] = {{"phoneNumber", "+1 (800) 555-0100"}};
   open(failed, /*fromList=*/true);
   EXPECT_TRUE(host().exists(byText("Please ")));
@@ -269,7 +269,7 @@ TEST_F(TransferSuccessViewTest, FailureNoticeTryAgainAndCallSupport) {
 
   // After a submission: try again pops once and reports nothing.
   root->router()->push(StateStep::review());
-  open(transferJson("Failed"));
+  open(successTransferJson("Failed"));
   EXPECT_TRUE(host().exists(byText(" !or! ")));
   session.services.analyticsClient->calls.clear();
   ASSERT_TRUE(host().tap(byId("tryAgainButton")));
@@ -279,7 +279,7 @@ TEST_F(TransferSuccessViewTest, FailureNoticeTryAgainAndCallSupport) {
   close();
 
   // The failure notice shows only for the exact status.
-  open(transferJson("failed"));
+  open(successTransferJson("failed"));
   EXPECT_FALSE(host().exists(byId("callSupportButton")));
   close();
 }
@@ -300,7 +300,7 @@ TEST(SupportTelephoneUrl, KeepsDigitsAndOneLeadingPlusAndRefusesAnythingElse) {
 TEST_F(TransferSuccessViewTest, CallSupportOpensOnlyAUsableNumber) {
   for (const char* number : {"", "555@0100", "555?call=1"}) {
     SCOPED_TRACE(number);
-    json failed = transferJson("Failed");
+    json failed = successTransferJson("Failed");
     failed["customer"] = {{"phoneNumber", number}};
     open(failed);
     ASSERT_TRUE(host().tap(byId("callSupportButton")));
@@ -311,7 +311,7 @@ TEST_F(TransferSuccessViewTest, CallSupportOpensOnlyAUsableNumber) {
 }
 
 TEST_F(TransferSuccessViewTest, CancelIsConfirmedThenSentAndThePolicyGoesWithTheRefresh) {
-  json cancellable = transferJson("Pending");
+  json cancellable = successTransferJson("Pending");
   cancellable["canCancel"] = true;
   open(cancellable);
   ASSERT_TRUE(host().exists(byText(
@@ -329,9 +329,9 @@ TEST_F(TransferSuccessViewTest, CancelIsConfirmedThenSentAndThePolicyGoesWithThe
   host().advance(Duration(0.5));
   ASSERT_TRUE(requests().isPending(HTTPMethod::POST, "/v1/transfers/T-1/cancel"));
   EXPECT_TRUE(view()->viewModel()->isLoading.get());
-  requests().answer(HTTPMethod::POST, "/v1/transfers/T-1/cancel", transferJson("Canceled").dump());
+  requests().answer(HTTPMethod::POST, "/v1/transfers/T-1/cancel", successTransferJson("Canceled").dump());
   host().advance(Duration::zero());
-  refresh(transferJson("Canceled"));
+  refresh(successTransferJson("Canceled"));
   EXPECT_FALSE(host().exists(byId("cancelTransferButton")));
   EXPECT_EQ(host().find(byId("transferStatusBadge")).find(byKind(NodeKind::text)).text(), "Canceled");
 }
@@ -343,16 +343,16 @@ TEST_F(TransferSuccessViewTest, LoadingOverlayUntilTheFirstRefreshAnswers) {
     }
     return false;
   };
-  root->router()->push(StateStep::transfer(decode(transferJson("Pending"))));
+  root->router()->push(StateStep::transfer(decode(successTransferJson("Pending"))));
   host().advance(Duration::zero());
   EXPECT_TRUE(spinnerShown());
-  refresh(transferJson("Pending"));
+  refresh(successTransferJson("Pending"));
   EXPECT_FALSE(spinnerShown());
 }
 
 TEST_F(TransferSuccessViewTest, DetailsDoneAndBackNavigate) {
   // Details: the event, then the details step with the transfer, pushed once.
-  open(transferJson("Complete"));
+  open(successTransferJson("Complete"));
   session.services.analyticsClient->calls.clear();
   ASSERT_TRUE(host().tap(byId("confirmationTransferDetailsButton")));
   host().advance(Duration::zero());
@@ -378,14 +378,14 @@ TEST_F(TransferSuccessViewTest, DetailsDoneAndBackNavigate) {
 
   // From a list, Done pops once and the stack below stays.
   root->router()->push(StateStep::pendintTransferList({}));
-  open(transferJson("Complete"), /*fromList=*/true);
+  open(successTransferJson("Complete"), /*fromList=*/true);
   ASSERT_TRUE(host().tap(byId("confirmationTransferDoneButton")));
   host().advance(Duration::zero());
   EXPECT_EQ(root->router()->stepsStack(), std::vector<StateStep>{StateStep::pendintTransferList({})});
   EXPECT_TRUE(root->flowState()->isOpenFromTransferList);
 
   // Back (from a list only): the event, the flag cleared, one pop.
-  open(transferJson("Complete"), /*fromList=*/true);
+  open(successTransferJson("Complete"), /*fromList=*/true);
   session.services.analyticsClient->calls.clear();
   ASSERT_TRUE(host().tap(byId("transferStatusBackButton")));
   host().advance(Duration::zero());
@@ -396,13 +396,13 @@ TEST_F(TransferSuccessViewTest, DetailsDoneAndBackNavigate) {
 }
 
 TEST_F(TransferSuccessViewTest, LeavingTheScreenStopsTheRefreshForGood) {
-  open(transferJson("Pending"));
+  open(successTransferJson("Pending"));
   EXPECT_TRUE(trackedOnce("TransferStatus - Viewed"));
   host().advance(Duration(5));
-  refresh(transferJson("Pending"));
+  refresh(successTransferJson("Pending"));
   EXPECT_EQ(transferGets(), 2u);
 
-  root->router()->push(StateStep::transferDetails(decode(transferJson("Pending")), std::nullopt));
+  root->router()->push(StateStep::transferDetails(decode(successTransferJson("Pending")), std::nullopt));
   host().advance(Duration(20));
   EXPECT_EQ(transferGets(), 2u);
   root->router()->pop();
@@ -422,10 +422,10 @@ namespace {
 // A full transfer in the statuses that change the layout most, as pictures on request.
 TEST_F(TransferSuccessViewTest, Pictures) {
   for (const char* status : {"Pending", "Failed", "Canceled"}) {
-    json transfer = transferJson(status);
+    json transfer = successTransferJson(status);
     transfer["canCancel"] = std::string(status) == "Pending";
     transfer["quote"] = quoteFor("PUSH_TO_CARD");
-    transfer["recipientAccountDetails"] = {{"fields", json::array({textField("CARD_BRAND", "VISA")})}};
+    transfer["recipientAccountDetails"] = {{"fields", json::array({successTextField("CARD_BRAND", "VISA")})}};
     transfer["recipientDetails"] = {{"senderId", "S-1"},
                                     {"recipientId", "R-1"},
                                     {"recipientType", "PERSON"},

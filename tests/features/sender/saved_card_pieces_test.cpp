@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "features/sender/funding_cards/card_brand_image_view.hpp"
@@ -11,6 +12,7 @@
 #include "features/sender/funding_cards/sender_card_row_view.hpp"
 #include "model/sender_account.hpp"
 #include "platform/async/published.hpp"
+#include "platform/ui/interface_style.hpp"
 #include "platform/text/locale.hpp"
 #include "support/configuration_scope.hpp"
 #include "support/module_test_host.hpp"
@@ -119,6 +121,15 @@ TEST_F(SavedCardViewTest, BrandIconByRule) {
     if (c.tint) {
       EXPECT_EQ(image.foreground(), ViewColor(*c.tint)) << label;
     }
+  }
+
+  // On the dark badge of the dark appearance the Visa logo is its white-ink variant; the other
+  // logos read on either ground and stay as they are.
+  ScopedInterfaceStyle dark(InterfaceStyle::dark);
+  for (const auto& [brand, image] : std::vector<std::pair<std::string, std::string>>{
+           {"Visa", "visa_logo_dark"}, {"mastercard", "master"}, {"maestro", "maestro_logo"}}) {
+    host.show(Node(CardBrandImageView{{textField("CARD_BRAND", brand)}, false}));
+    EXPECT_EQ(host.find(byKind(NodeKind::image)).imageName(), image) << brand;
   }
 }
 

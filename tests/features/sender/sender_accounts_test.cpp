@@ -39,11 +39,11 @@ std::string listJson(const std::vector<json>& cards) { return json{{"accounts", 
 const std::vector<json> kTwoCards = {cardJson("A1", "Visa", "************4242"),
                                      cardJson("A2", "Mastercard", "************5454", "0120")};
 
-SenderAccount card(const std::string& id) {
+SenderAccount listCard(const std::string& id) {
   return platform::decodeJsonText<SenderAccount>(cardJson(id, "Visa", "************4242").dump()).value();
 }
 
-APIFailure platformFailure(const std::string& message, std::optional<std::string> request) {
+APIFailure cardsPlatformFailure(const std::string& message, std::optional<std::string> request) {
   return APIFailure::failure(APIError{message, std::nullopt, std::nullopt, "E500"}, std::move(request));
 }
 
@@ -53,9 +53,9 @@ std::vector<std::string> ids(const std::vector<SenderAccount>& cards) {
   return out;
 }
 
-class Harness {
+class CardsHarness {
  public:
-  Harness() {
+  CardsHarness() {
     session.config->setSenderId("S-77");
     router = Inject<TivaroRouter>().wrappedValue();
     flow = Inject<TivaroFlowState>().wrappedValue();
@@ -89,7 +89,7 @@ class Harness {
   std::shared_ptr<TivaroFlowState> flow;
 };
 
-class SenderAccountsModelTest : public ::testing::Test, public Harness {
+class SenderAccountsModelTest : public ::testing::Test, public CardsHarness {
  protected:
   std::shared_ptr<SenderAccountsViewModel> model = std::make_shared<SenderAccountsViewModel>(false);
 };
@@ -106,7 +106,7 @@ TEST_F(SenderAccountsModelTest, ListPhases) {
   // A failure drops the cards shown before.
   model->fetchCards();
   run();
-  requests().fail(HTTPMethod::GET, kListPath, platformFailure("Accounts are down", "rq-3"));
+  requests().fail(HTTPMethod::GET, kListPath, cardsPlatformFailure("Accounts are down", "rq-3"));
   run();
   EXPECT_FALSE(model->state->isLoading.get());
   EXPECT_TRUE(model->state->cards.get().empty());
@@ -149,7 +149,7 @@ TEST_F(SenderAccountsModelTest, DeletesTheOpenCardAndReloads) {
   model->deleteCard();
   run();
   EXPECT_TRUE(model->state->isLoading.get());
-  requests().fail(HTTPMethod::DELETE, "/v1/accounts/A2", platformFailure("Card in use", std::nullopt));
+  requests().fail(HTTPMethod::DELETE, "/v1/accounts/A2", cardsPlatformFailure("Card in use", std::nullopt));
   run();
   EXPECT_FALSE(model->state->isLoading.get());
   EXPECT_EQ(model->state->error.get()->error.message, "Card in use");
@@ -188,7 +188,7 @@ TEST(SenderAccountsModel, ATappedCardIsChosenOnlyInATransfer) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    Harness t;
+    CardsHarness t;
     auto vm = std::make_shared<SenderAccountsViewModel>(true);
     t.flow->lastStep = StateStep::senderAccountList(true);
     if (c.quote) t.flow->quote = Quote{};
@@ -229,7 +229,7 @@ TEST_F(SenderAccountsModelTest, TheModeChoosesTheEventFamily) {
   }
 }
 
-class SenderAccountsScreenTest : public ::testing::Test, public Harness {};
+class SenderAccountsScreenTest : public ::testing::Test, public CardsHarness {};
 
 TEST(SenderAccountsScreen, FourLooks) {
   enum class Add { row, primaryButton, secondaryButton };
@@ -248,7 +248,7 @@ TEST(SenderAccountsScreen, FourLooks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.subtitle));
-    Harness t;
+    CardsHarness t;
     t.open(c.isPreview);
     t.answerList(c.cards);
     auto& host = t.session.host;

@@ -303,7 +303,7 @@ TEST(Renderer, ContentMovedOnScreenByAnOffsetIsDrawn) {
 TEST(ImageSet, EveryImageTheScreensNameResolvesAndParses) {
   const auto& images = ImageSet::module();
   for (const char* name : {"MOBILE_WALLET", "PUSH_TO_CARD", "bank-account", "cancel", "danger", "maestro_logo", "master",
-                           "pending", "reference", "refund", "spinner", "visa_logo", "close_edit", "info", "info-circle",
+                           "pending", "reference", "refund", "spinner", "visa_logo", "visa_logo_dark", "close_edit", "info", "info-circle",
                            "checkmark-circle", "download", "recipient", "fallback", "BANK_ACCOUNT", "CASH_PICKUP", "MEX", "USA", "EUR", "UAE", "XKX"}) {
     const auto size = images.imageSize(name);
     ASSERT_TRUE(size) << name;

@@ -25,8 +25,6 @@ using namespace platform;
 
 namespace {
 
-const ConnectionObserver& connection() { return *ViewModelEnvironment{}.resolved().connection; }
-
 // "BANK_BRANCH" reads "Bank Branch": blanks for "_", then each word's first character upper case
 // and the rest lower case.
 std::string idAsWords(const std::string& id) {
@@ -119,7 +117,7 @@ Node RecipientBankView::formCard() {
   const auto& vm = viewModel_;
   std::vector<Node> card;
   card.push_back(Embed<ErrorBanner>(bind(vm->error), /*hideOnAction=*/false, [this] { errorTapped(); },
-                                    /*showButton=*/true, ColorRole::danger, Edge::top, connection())
+                                    /*showButton=*/true, ColorRole::danger, Edge::top, currentConnection())
                      .accessibilityIdentifier("errorBanner"));
   card.push_back(TitleScreenText(localizedString("tvk_transfer_to_bank_account"))
                      .padding(Edge::top, 16)
@@ -130,7 +128,7 @@ Node RecipientBankView::formCard() {
                      .padding(Edge::vertical, 16)
                      .lineLimit(3));
   if (const auto& country = vm->country.get()) {
-    card.push_back(Embed<DynamicFormView>(bind(vm->fields), bind(vm->isLoading), *country, connection()));
+    card.push_back(Embed<DynamicFormView>(bind(vm->fields), bind(vm->isLoading), *country, currentConnection()));
   }
   return CardView(VStack({.alignment = HAlign::leading, .spacing = 0}, std::move(card)));
 }
@@ -158,7 +156,7 @@ Node RecipientBankView::body() {
                              {
                                  account ? summaryCard(*account) : formCard(),
                                  Spacer(),
-                                 PrimaryButton(connection(), Binding<bool>::constant(false),
+                                 PrimaryButton(currentConnection(), Binding<bool>::constant(false),
                                                [this] { continueTapped(); }, localizedString("tvk_continue_button"))
                                      .body()
                                      .accessibilityIdentifier("continueButton")
@@ -172,7 +170,7 @@ Node RecipientBankView::body() {
       .background(ColorRole::background, {.ignoresSafeAreaEdges = Edge::all})
       .accessibilityIdentifier("recipientBankView")
       .navigationBarBackButtonHidden(true)
-      .toolbarItem(ToolbarPlacement::leading, BackButton(connection(), [this] { back(); }, bind(vm->isLoading)))
+      .toolbarItem(ToolbarPlacement::leading, BackButton(currentConnection(), [this] { back(); }, bind(vm->isLoading)))
       .onAppear([this] {
         // Tracked on a later main-queue turn, as the appearance task does; not once the screen is gone.
         environment().scheduler->schedule(

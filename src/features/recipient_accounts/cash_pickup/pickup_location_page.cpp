@@ -20,8 +20,6 @@ using namespace platform;
 namespace {
 
 // The connection state in force (the shared observer outside tests).
-const ConnectionObserver& connection() { return *ViewModelEnvironment{}.resolved().connection; }
-
 constexpr Duration kSelectionDelay{0.2};
 
 }  // namespace
@@ -58,7 +56,7 @@ Node PickupLocationPage::body() {
   std::vector<Node> card;
   card.push_back(Embed<ErrorBanner>(Binding<std::optional<APIFailure>>::constant(state_->error.get()),
                                     /*hideOnAction=*/false, nullptr, /*showButton=*/false, ColorRole::danger,
-                                    Edge::bottom, connection())
+                                    Edge::bottom, currentConnection())
                      .accessibilityIdentifier("errorBanner"));
   card.push_back(TitleScreenText(localizedString("tvk_find_pickup_location"))
                      .multilineTextAlignment(TextAlignment::leading)
@@ -89,7 +87,7 @@ Node PickupLocationPage::body() {
                      .padding(Edge::horizontal, 18)
                      .background(ColorRole::foreground, {.ignoresSafeAreaEdges = Edge::all}),
                  Spacer(),
-                 PrimaryButton(connection(), Binding<bool>::constant(!state_->isButtonEnabled.get()),
+                 PrimaryButton(currentConnection(), Binding<bool>::constant(!state_->isButtonEnabled.get()),
                                std::move(onContinue), localizedString("tvk_continue_button"))
                      .body()
                      .padding(Edge::vertical, 32)

@@ -11,12 +11,6 @@ namespace tivaro {
 
 using namespace platform;
 
-namespace {
-
-const ConnectionObserver& connection() { return *ViewModelEnvironment{}.resolved().connection; }
-
-}  // namespace
-
 PickupLocationView::PickupLocationView() : viewModel_(std::make_shared<PickupLocationViewModel>()) {
   watch(viewModel_->nextStep);
 }
@@ -56,7 +50,7 @@ Node PickupLocationView::body() {
       .navigationTitle("")
       .background(ColorRole::foreground, {.ignoresSafeAreaEdges = Edge::all})
       .navigationBarBackButtonHidden(true)
-      .toolbarItem(ToolbarPlacement::leading, BackButton(connection(), std::move(back), Binding<bool>::constant(false)));
+      .toolbarItem(ToolbarPlacement::leading, BackButton(currentConnection(), std::move(back), Binding<bool>::constant(false)));
 }
 
 }  // namespace tivaro

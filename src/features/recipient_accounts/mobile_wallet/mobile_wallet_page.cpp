@@ -22,8 +22,6 @@ using namespace platform;
 namespace {
 
 // The connection state in force (the shared observer outside tests).
-const ConnectionObserver& connection() { return *ViewModelEnvironment{}.resolved().connection; }
-
 void run(const std::function<void()>& action) {
   if (action) action();
 }
@@ -55,7 +53,7 @@ Node MobileWalletPage::row(std::size_t index) {
     return Embed<DynamicPhoneField>(
                std::move(binding), state_->country, Binding<bool>::constant(state_->isLoading.get()),
                [updated](const std::string&) { updated(); }, [action = actions_.onTapPhone] { run(action); },
-               [updated](const std::optional<CountryCallingCode>&) { updated(); }, connection())
+               [updated](const std::optional<CountryCallingCode>&) { updated(); }, currentConnection())
         .accessibilityIdentifier("phoneField");
   }
   if (auto picker = std::dynamic_pointer_cast<PickerFieldValue<OptionsSet>>(value)) {
@@ -119,7 +117,7 @@ Node MobileWalletPage::body() {
       run(state->fields.get().empty() ? onReload : onContinue);
     };
     column.push_back(Embed<ErrorBanner>(bind(state_->error), /*hideOnAction=*/true, std::move(bannerAction),
-                                        /*showButton=*/true, ColorRole::danger, Edge::top, connection())
+                                        /*showButton=*/true, ColorRole::danger, Edge::top, currentConnection())
                          .accessibilityIdentifier("errorBanner"));
   }
   column.push_back(CardView(VStack({.alignment = HAlign::leading, .spacing = 16},
@@ -137,7 +135,7 @@ Node MobileWalletPage::body() {
   column.push_back(fieldsCard());
   if (state_->isLoading.get()) column.push_back(Embed<LoadingSpinnerView>());
   column.push_back(Spacer());
-  column.push_back(PrimaryButton(connection(), bind(state_->isButtonDisabled),
+  column.push_back(PrimaryButton(currentConnection(), bind(state_->isButtonDisabled),
                                  [action = actions_.onContinue] { run(action); }, localizedString("tvk_continue_button"))
                        .body()
                        .accessibilityIdentifier("continueButton")

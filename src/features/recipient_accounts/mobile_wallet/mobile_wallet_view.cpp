@@ -11,12 +11,6 @@ namespace tivaro {
 
 using namespace platform;
 
-namespace {
-
-const ConnectionObserver& connection() { return *ViewModelEnvironment{}.resolved().connection; }
-
-}  // namespace
-
 MobileWalletView::MobileWalletView() : viewModel_(std::make_shared<MobileWalletViewModel>()) {
   watch(viewModel_->nextStep);
 }
@@ -61,7 +55,7 @@ Node MobileWalletView::body() {
       .navigationTitle("")
       .background(ColorRole::foreground, {.ignoresSafeAreaEdges = Edge::all})
       .navigationBarBackButtonHidden(true)
-      .toolbarItem(ToolbarPlacement::leading, BackButton(connection(), [this] { back(); }, Binding<bool>::constant(false)));
+      .toolbarItem(ToolbarPlacement::leading, BackButton(currentConnection(), [this] { back(); }, Binding<bool>::constant(false)));
 }
 
 }  // namespace tivaro

@@ -33,8 +33,6 @@ const char* subtitleKey(bool isPreview, bool hasCards) {
   return hasCards ? "tvk_choose_a_debit_card" : "tvk_add_debit_card_payment_transfer";
 }
 
-const ConnectionObserver& connection() { return *ViewModelEnvironment{}.resolved().connection; }
-
 }  // namespace
 
 SenderAccountsPage::SenderAccountsPage(std::shared_ptr<SenderAccountsViewModel::State> state, Handlers handlers,
@@ -49,7 +47,7 @@ Node SenderAccountsPage::cardContainer() {
 
   std::vector<Node> content{
       Embed<ErrorBanner>(bind(state_->error), /*hideOnAction=*/false, std::function<void()>(), /*showButton=*/true,
-                         ColorRole::danger, Edge::top, connection())
+                         ColorRole::danger, Edge::top, currentConnection())
           .accessibilityIdentifier("errorBanner"),
       TitleScreenText(localizedString(isPreview ? "tvk_payment_methods" : "tvk_how_would_you_like_to_pay"))
           .foreground(ColorRole::text)
@@ -81,8 +79,8 @@ Node SenderAccountsPage::cardContainer() {
 Node SenderAccountsPage::addButton() {
   const std::string title = localizedString("tvk_add_new_debit_card");
   Node button = state_->cards.get().empty()
-                    ? PrimaryButton(connection(), Binding<bool>::constant(false), handlers_.onAddCard, title).body()
-                    : SecondaryButton(connection(), handlers_.onAddCard, title).body();
+                    ? PrimaryButton(currentConnection(), Binding<bool>::constant(false), handlers_.onAddCard, title).body()
+                    : SecondaryButton(currentConnection(), handlers_.onAddCard, title).body();
   return std::move(button)
       .accessibilityIdentifier("addNewCard")
       .padding(Edge::vertical, kSpaceAroundAddButton)
