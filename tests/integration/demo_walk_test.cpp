@@ -81,15 +81,70 @@ class DemoWalkTest : public ::testing::Test {
   std::filesystem::path output = std::filesystem::temp_directory_path() / ("tivaro-walk-" + platform::uuidString());
 };
 
-TEST_F(DemoWalkTest, WalksEveryJourneyAndLeavesAPictureAndADumpPerVisitedScreen) {
-  std::ostringstream printed;
-  demo::WalkReport report;
-  {
+// The journeys in groups of similar length, each walked in a process of its own beside the others;
+// a group runs its journeys one after another in one app, as scripts/demo runs them all.
+struct WalkGroup {
+  const char* name;
+  std::vector<int> journeys;
+};
+
+// Every journey in one group; the longest (two transfers) alone. Each group is a shard of the
+// test run of its own (tests/CMakeLists.txt).
+const WalkGroup kWalkGroups[] = {{"FirstTransfer", {1}},
+                                 {"FirstTransferInSpanish", {8}},
+                                 {"WalletAndCard", {3}},
+                                 {"CashPickupRecipientsAndCards", {2, 4, 5}},
+                                 {"HistoryAndIdentityCheck", {6, 7}}};
+
+class DemoWalkGroupTest : public DemoWalkTest, public ::testing::WithParamInterface<WalkGroup> {
+ protected:
+  void SetUp() override {
     demo::DemoApp app({.platformURL = fake.server.baseUrl(),
                        .credentials = {sandbox::kSandboxClientId, sandbox::kSandboxClientSecret}},
                       [&](const std::string& note) { printed << note << "\n"; });
-    report = demo::runWalk(app, {.outputDirectory = output, .scale = 1, .world = fake.world}, printed);
+    report = demo::runWalk(app, {.outputDirectory = output, .scale = 1, .journeys = GetParam().journeys, .world = fake.world},
+                           printed);
   }
+
+  bool walked(int journey) const {
+    const auto& journeys = GetParam().journeys;
+    return std::find(journeys.begin(), journeys.end(), journey) != journeys.end();
+  }
+
+  // The text dump of a journey's screen, or the empty text.
+  std::string dumpOf(int journey, const std::string& name) const {
+    std::string text;
+    for (const auto& screen : report.screens) {
+      if (screen.journey != journey || screen.name != name) continue;
+      std::ifstream dump(screen.text);
+      text.assign(std::istreambuf_iterator<char>(dump), std::istreambuf_iterator<char>());
+    }
+    return text;
+  }
+
+  // The bodies of the requests `method` to exactly `path`.
+  std::vector<nlohmann::json> bodies(const std::string& method, const std::string& path) const {
+    std::vector<nlohmann::json> out;
+    for (const auto& request : fake.server.requests()) {
+      if (request.method == method && request.path == path) out.push_back(nlohmann::json::parse(request.body));
+    }
+    return out;
+  }
+
+  std::ostringstream printed;
+  demo::WalkReport report;
+};
+
+// The text shown right after the text `label`.
+std::string valueAfter(const std::string& dump, const std::string& label) {
+  const auto at = dump.find("Text \"" + label + "\"");
+  if (at == std::string::npos) return std::string("<no " + label + ">");
+  const auto start = dump.find("Text \"", at + label.size() + 7);
+  if (start == std::string::npos) return std::string();
+  return dump.substr(start + 6, dump.find('"', start + 6) - start - 6);
+}
+
+TEST_P(DemoWalkGroupTest, WalksItsJourneysAndLeavesAPictureAndADumpPerVisitedScreen) {
   ASSERT_TRUE(report.completed) << report.failure << "\n" << printed.str();
 
   std::map<int, std::vector<std::string>> names;
@@ -103,7 +158,7 @@ TEST_F(DemoWalkTest, WalksEveryJourneyAndLeavesAPictureAndADumpPerVisitedScreen)
       "quote",        "quotes-per-method", "new-recipient", "new-recipient-filled", "new-bank-account",
       "bank-search",  "bank-found",     "bank-chosen", "bank-account-filled", "funding-cards", "card-page",
       "review",       "success",   "transfer-details"};
-  const std::map<int, std::vector<std::string>> expected{
+  const std::map<int, std::vector<std::string>> screensOf{
       {1, firstTransfer},
       {2, {"host-home", "loading", "home", "start-transfer", "countries", "amount", "quote", "quotes-per-method",
            "recipients", "missing-information", "missing-information-filled", "pickup-location", "pickup-states",
@@ -130,6 +185,8 @@ TEST_F(DemoWalkTest, WalksEveryJourneyAndLeavesAPictureAndADumpPerVisitedScreen)
            "identity-check", "identity-page", "recipients", "session-countdown", "session-expired"}},
       {8, firstTransfer},
   };
+  std::map<int, std::vector<std::string>> expected;
+  for (int journey : GetParam().journeys) expected[journey] = screensOf.at(journey);
   EXPECT_EQ(names, expected);
 
   // One picture and one dump per visited screen, named in walk order, and nothing else.
@@ -154,130 +211,141 @@ TEST_F(DemoWalkTest, WalksEveryJourneyAndLeavesAPictureAndADumpPerVisitedScreen)
     EXPECT_NE(printed.str().find(screen.name + " ==="), std::string::npos) << "each screen is printed as text";
   }
 
-  // What the transfers' details show of the platform's data: a cash pickup's location without the
-  // sender's source of funds and its purpose by name, an account number under the corridor's name
-  // for it, and the date available in the language's own form (the same day as the submission).
-  auto dumpOf = [&](int journey, const std::string& name) {
-    std::string text;
-    for (const auto& screen : report.screens) {
-      if (screen.journey != journey || screen.name != name) continue;
-      std::ifstream dump(screen.text);
-      text.assign(std::istreambuf_iterator<char>(dump), std::istreambuf_iterator<char>());
-    }
-    return text;
-  };
-  // The text shown right after the text `label`.
-  auto valueAfter = [](const std::string& dump, const std::string& label) {
-    const auto at = dump.find("Text \"" + label + "\"");
-    if (at == std::string::npos) return std::string("<no " + label + ">");
-    const auto start = dump.find("Text \"", at + label.size() + 7);
-    if (start == std::string::npos) return std::string();
-    return dump.substr(start + 6, dump.find('"', start + 6) - start - 6);
-  };
-  const std::string cashDetails = dumpOf(2, "transfer-details");
-  EXPECT_EQ(valueAfter(cashDetails, "Location"),
-            "Elektra Guadalajara Centro\\nElektra\\nGuadalajara\\nJalisco") << cashDetails;
-  EXPECT_EQ(valueAfter(cashDetails, "Purpose of payment"), "Family support");
-  const std::string bankDetails = dumpOf(1, "transfer-details");
-  EXPECT_EQ(valueAfter(bankDetails, "CLABE"), "*5432") << bankDetails;
-  EXPECT_EQ(valueAfter(bankDetails, "Date available\u00B9"), valueAfter(bankDetails, "Date submitted"));
-  const std::string spanishDetails = dumpOf(8, "transfer-details");
-  EXPECT_EQ(valueAfter(spanishDetails, "Fecha de disponibilidad\u00B9"), valueAfter(spanishDetails, "Fecha de env\u00EDo"))
-      << spanishDetails;
-  // The platform names the card's and the recipient's fields in the sender's language.
-  EXPECT_EQ(valueAfter(spanishDetails, "Nombre en la tarjeta"), "Alex Morgan");
-  EXPECT_NE(dumpOf(8, "new-recipient").find("Ciudad"), std::string::npos);
-
-  // What the journeys did reached the platform, once each: the first transfer (twice, in English
-  // and in Spanish) accepted the terms, saved its recipient and her bank account and a card, and
-  // the host submitted it once with the amounts quoted; the cash pickup completed the saved
-  // recipient's details and was submitted with the chosen pickup location.
-  EXPECT_EQ(received("POST", "/v1/accept-policies").size(), 2u);
-  std::vector<nlohmann::json> recipients, recipientUpdates, accounts, submissions;
+  // What reached the platform, in walk order.
+  std::vector<nlohmann::json> recipients = bodies("POST", "/v1/recipients");
+  std::vector<nlohmann::json> submissions = bodies("POST", "/host/v1/transfers");
+  std::vector<nlohmann::json> recipientUpdates, bankAccounts, walletAccounts;
   for (const auto& request : fake.server.requests()) {
     if (request.method == "PUT" && request.path.starts_with("/v1/recipients/") &&
         request.path.find("/accounts") == std::string::npos) {
       recipientUpdates.push_back(nlohmann::json::parse(request.body));
     }
-    if (request.method != "POST") continue;
-    if (request.path == "/v1/recipients") recipients.push_back(nlohmann::json::parse(request.body));
-    if (request.path.starts_with("/v1/recipients/") && request.path.ends_with("/accounts")) {
-      accounts.push_back(nlohmann::json::parse(request.body));
+    if (request.method == "POST" && request.path.starts_with("/v1/recipients/") && request.path.ends_with("/accounts")) {
+      const auto account = nlohmann::json::parse(request.body);
+      if (account["transferMethod"] == "BANK_ACCOUNT") bankAccounts.push_back(account);
+      if (account["transferMethod"] == "MOBILE_WALLET") walletAccounts.push_back(account);
     }
-    if (request.path == "/host/v1/transfers") submissions.push_back(nlohmann::json::parse(request.body));
   }
-  ASSERT_EQ(recipients.size(), 2u);
-  std::vector<nlohmann::json> bankAccounts, walletAccounts;
-  for (const auto& account : accounts) {
-    if (account["transferMethod"] == "BANK_ACCOUNT") bankAccounts.push_back(account);
-    if (account["transferMethod"] == "MOBILE_WALLET") walletAccounts.push_back(account);
-  }
-  ASSERT_EQ(bankAccounts.size(), 2u);
-  // In walk order: the first transfer, the cash pickup, the wallet and the card, the first
-  // transfer in Spanish.
-  ASSERT_EQ(submissions.size(), 5u);
-  for (std::size_t i = 0; i < 2; ++i) {
-    SCOPED_TRACE(i);
-    const auto& submission = submissions[i == 0 ? 0 : 4];
-    EXPECT_NE(recipients[i].dump().find("Luc\u00EDa"), std::string::npos) << recipients[i].dump();
-    EXPECT_NE(bankAccounts[i].dump().find("012180015098765432"), std::string::npos) << bankAccounts[i].dump();
-    EXPECT_NE(bankAccounts[i].dump().find("BBVA_MX"), std::string::npos) << bankAccounts[i].dump();
-    EXPECT_EQ(submission["dstCountryIso3Code"], "MEX");
-    EXPECT_EQ(submission["transferMethod"], "BANK_ACCOUNT");
-    EXPECT_EQ(submission["amount"], 25000);
-    EXPECT_EQ(submission["fee"], 299);
-  }
-  ASSERT_FALSE(recipientUpdates.empty());
-  EXPECT_EQ(fieldValue(recipientUpdates[0], "ADDRESS_CITY"), "Guadalajara") << recipientUpdates[0].dump();
-  const auto& cash = submissions[1];
-  EXPECT_EQ(cash["recipientId"], "rcp-1001");
-  EXPECT_EQ(cash["transferMethod"], "CASH_PICKUP");
-  EXPECT_EQ(cash["amount"], 30000);
-  EXPECT_EQ(cash["fee"], 399);
-  EXPECT_EQ(fieldValue(cash, "PAYER_STATE_PROVINCE"), "JAL") << cash.dump();
-  EXPECT_EQ(fieldValue(cash, "PAYER_CITY"), "GDL");
-  EXPECT_EQ(fieldValue(cash, "PAYER"), "ELEKTRA");
-  EXPECT_EQ(fieldValue(cash, "PAYER_LOCATION"), "ELEKTRA-GDL-01");
-  EXPECT_EQ(fieldValue(cash, "SOURCE_OF_FUNDS"), "SALARY");
-  EXPECT_EQ(fieldValue(cash, "REMITTANCE_PURPOSE"), "FAMILY_SUPPORT");
+  std::size_t submission = 0, firstTransfers = 0, cardsSaved = 0;
 
-  // The wallet was saved with the provider and number typed, and each transfer went to the
-  // account made for it.
-  ASSERT_EQ(walletAccounts.size(), 1u);
-  EXPECT_EQ(fieldValue(walletAccounts[0], "MOBILE_WALLET_PROVIDER"), "PH010198") << walletAccounts[0].dump();
-  EXPECT_NE(walletAccounts[0].dump().find("9171234567"), std::string::npos) << walletAccounts[0].dump();
-  struct Sent {
-    const char* recipientId;
-    const char* country;
-    const char* method;
-    int amount;
-    int fee;
-    const char* seededAccountId;  // the recipient's seeded account of that method, which the journey removed
-  };
-  const Sent sent[] = {{"rcp-1004", "PHL", "MOBILE_WALLET", 10000, 199, "acc-1401"},
-                       {"rcp-1001", "MEX", "PUSH_TO_CARD", 15000, 499, "acc-1103"}};
-  for (std::size_t i = 0; i < 2; ++i) {
-    const auto& transfer = submissions[2 + i];
-    SCOPED_TRACE(transfer.dump());
-    EXPECT_EQ(transfer["recipientId"], sent[i].recipientId);
-    EXPECT_EQ(transfer["dstCountryIso3Code"], sent[i].country);
-    EXPECT_EQ(transfer["transferMethod"], sent[i].method);
-    EXPECT_EQ(transfer["amount"], sent[i].amount);
-    EXPECT_EQ(transfer["fee"], sent[i].fee);
-    const auto accountId = transfer.value("recipientAccountId", "");
-    EXPECT_FALSE(accountId.empty());
-    EXPECT_NE(accountId, sent[i].seededAccountId);
+  for (int journey : GetParam().journeys) {
+    SCOPED_TRACE("journey " + std::to_string(journey));
+    switch (journey) {
+      case 1:
+      case 8: {
+        // The first transfer accepted the terms, saved its recipient and her bank account and a
+        // card, and the host submitted it once with the amounts quoted. The transfer's details
+        // show the account number under the corridor's name for it and the date available in the
+        // language's own form (the same day as the submission).
+        const std::string details = dumpOf(journey, "transfer-details");
+        if (journey == 1) {
+          EXPECT_EQ(valueAfter(details, "CLABE"), "*5432") << details;
+          EXPECT_EQ(valueAfter(details, "Date available\u00B9"), valueAfter(details, "Date submitted"));
+        } else {
+          EXPECT_EQ(valueAfter(details, "Fecha de disponibilidad\u00B9"), valueAfter(details, "Fecha de env\u00EDo"))
+              << details;
+          // The platform names the card's and the recipient's fields in the sender's language.
+          EXPECT_EQ(valueAfter(details, "Nombre en la tarjeta"), "Alex Morgan");
+          EXPECT_NE(dumpOf(8, "new-recipient").find("Ciudad"), std::string::npos);
+        }
+        ASSERT_LT(firstTransfers, recipients.size());
+        ASSERT_LT(firstTransfers, bankAccounts.size());
+        ASSERT_LT(submission, submissions.size());
+        const auto& sent = submissions[submission++];
+        EXPECT_NE(recipients[firstTransfers].dump().find("Luc\u00EDa"), std::string::npos) << recipients[firstTransfers].dump();
+        EXPECT_NE(bankAccounts[firstTransfers].dump().find("012180015098765432"), std::string::npos);
+        EXPECT_NE(bankAccounts[firstTransfers].dump().find("BBVA_MX"), std::string::npos);
+        ++firstTransfers;
+        ++cardsSaved;
+        EXPECT_EQ(sent["dstCountryIso3Code"], "MEX");
+        EXPECT_EQ(sent["transferMethod"], "BANK_ACCOUNT");
+        EXPECT_EQ(sent["amount"], 25000);
+        EXPECT_EQ(sent["fee"], 299);
+        break;
+      }
+      case 2: {
+        // The cash pickup completed the saved recipient's details and was submitted with the
+        // chosen pickup location; its details show the location without the sender's source of
+        // funds, and its purpose by name.
+        const std::string details = dumpOf(2, "transfer-details");
+        EXPECT_EQ(valueAfter(details, "Location"), "Elektra Guadalajara Centro\\nElektra\\nGuadalajara\\nJalisco")
+            << details;
+        EXPECT_EQ(valueAfter(details, "Purpose of payment"), "Family support");
+        ASSERT_FALSE(recipientUpdates.empty());
+        EXPECT_EQ(fieldValue(recipientUpdates[0], "ADDRESS_CITY"), "Guadalajara") << recipientUpdates[0].dump();
+        ASSERT_LT(submission, submissions.size());
+        const auto& cash = submissions[submission++];
+        EXPECT_EQ(cash["recipientId"], "rcp-1001");
+        EXPECT_EQ(cash["transferMethod"], "CASH_PICKUP");
+        EXPECT_EQ(cash["amount"], 30000);
+        EXPECT_EQ(cash["fee"], 399);
+        EXPECT_EQ(fieldValue(cash, "PAYER_STATE_PROVINCE"), "JAL") << cash.dump();
+        EXPECT_EQ(fieldValue(cash, "PAYER_CITY"), "GDL");
+        EXPECT_EQ(fieldValue(cash, "PAYER"), "ELEKTRA");
+        EXPECT_EQ(fieldValue(cash, "PAYER_LOCATION"), "ELEKTRA-GDL-01");
+        EXPECT_EQ(fieldValue(cash, "SOURCE_OF_FUNDS"), "SALARY");
+        EXPECT_EQ(fieldValue(cash, "REMITTANCE_PURPOSE"), "FAMILY_SUPPORT");
+        break;
+      }
+      case 3: {
+        // The wallet was saved with the provider and number typed, and each transfer went to the
+        // account made for it.
+        ASSERT_EQ(walletAccounts.size(), 1u);
+        EXPECT_EQ(fieldValue(walletAccounts[0], "MOBILE_WALLET_PROVIDER"), "PH010198") << walletAccounts[0].dump();
+        EXPECT_NE(walletAccounts[0].dump().find("9171234567"), std::string::npos) << walletAccounts[0].dump();
+        struct Sent {
+          const char* recipientId;
+          const char* country;
+          const char* method;
+          int amount;
+          int fee;
+          const char* seededAccountId;  // the recipient's seeded account of that method, which the journey removed
+        };
+        const Sent sent[] = {{"rcp-1004", "PHL", "MOBILE_WALLET", 10000, 199, "acc-1401"},
+                             {"rcp-1001", "MEX", "PUSH_TO_CARD", 15000, 499, "acc-1103"}};
+        for (const auto& expectedTransfer : sent) {
+          ASSERT_LT(submission, submissions.size());
+          const auto& transfer = submissions[submission++];
+          SCOPED_TRACE(transfer.dump());
+          EXPECT_EQ(transfer["recipientId"], expectedTransfer.recipientId);
+          EXPECT_EQ(transfer["dstCountryIso3Code"], expectedTransfer.country);
+          EXPECT_EQ(transfer["transferMethod"], expectedTransfer.method);
+          EXPECT_EQ(transfer["amount"], expectedTransfer.amount);
+          EXPECT_EQ(transfer["fee"], expectedTransfer.fee);
+          const auto accountId = transfer.value("recipientAccountId", "");
+          EXPECT_FALSE(accountId.empty());
+          EXPECT_NE(accountId, expectedTransfer.seededAccountId);
+        }
+        break;
+      }
+      case 4:
+        EXPECT_EQ(received("DELETE", "/v1/recipients/"),
+                  (std::vector<std::string>{"DELETE /v1/recipients/rcp-1001/accounts/acc-1101",
+                                            "DELETE /v1/recipients/rcp-1001"}));
+        break;
+      case 5:
+        EXPECT_EQ(received("DELETE", "/v1/accounts/"), std::vector<std::string>{"DELETE /v1/accounts/sa-3002"});
+        ++cardsSaved;
+        break;
+      case 7:
+        // The identity check asked the platform for its page once, and no transfer left that journey.
+        EXPECT_EQ(received("GET", "/v1/senders/verification/link").size(), 1u);
+        break;
+      default:
+        break;
+    }
   }
-
-  // The identity check asked the platform for its page once, and no transfer left that journey.
-  EXPECT_EQ(received("GET", "/v1/senders/verification/link").size(), 1u);
-  EXPECT_EQ(received("DELETE", "/v1/recipients/"),
-            (std::vector<std::string>{"DELETE /v1/recipients/rcp-1001/accounts/acc-1101", "DELETE /v1/recipients/rcp-1001"}));
-  EXPECT_EQ(received("DELETE", "/v1/accounts/"), std::vector<std::string>{"DELETE /v1/accounts/sa-3002"});
-  EXPECT_EQ(received("POST", "/v1/accounts").size(), 3u);  // a card in each first transfer, and one added
+  EXPECT_EQ(submission, submissions.size());
+  EXPECT_EQ(recipients.size(), firstTransfers);
+  EXPECT_EQ(bankAccounts.size(), firstTransfers);
+  EXPECT_EQ(received("POST", "/v1/accept-policies").size(), firstTransfers);
+  EXPECT_EQ(received("POST", "/v1/accounts").size(), cardsSaved);
+  if (!walked(4)) EXPECT_TRUE(received("DELETE", "/v1/recipients/").empty());
 
   // The module worked against the platform with the token the host fetched for it on each
-  // launch, and no token reached the printed output.
+  // launch (one per journey and transfer, and the host's latest transfer), and no token reached
+  // the printed output.
+  std::size_t launches = GetParam().journeys.size() + (walked(3) ? 1 : 0) + (walked(6) ? 1 : 0);
   std::size_t tokenRequests = 0;
   std::set<std::string> tokens;
   for (const auto& request : fake.server.requests()) {
@@ -287,7 +355,6 @@ TEST_F(DemoWalkTest, WalksEveryJourneyAndLeavesAPictureAndADumpPerVisitedScreen)
     ASSERT_TRUE(authorization.starts_with("Bearer ")) << request.target;
     tokens.insert(authorization.substr(7));
   }
-  const std::size_t launches = 10;  // one per journey and transfer, and the host's latest transfer
   EXPECT_EQ(tokenRequests, launches);
   EXPECT_EQ(tokens.size(), launches);
   for (const auto& token : tokens) {
@@ -296,20 +363,14 @@ TEST_F(DemoWalkTest, WalksEveryJourneyAndLeavesAPictureAndADumpPerVisitedScreen)
   }
 }
 
-TEST_F(DemoWalkTest, WalksOneJourneyAlone) {
-  std::ostringstream printed;
-  demo::WalkReport report;
-  {
-    demo::DemoApp app({.platformURL = fake.server.baseUrl(),
-                       .credentials = {sandbox::kSandboxClientId, sandbox::kSandboxClientSecret}},
-                      [&](const std::string& note) { printed << note << "\n"; });
-    report = demo::runWalk(app, {.outputDirectory = output, .scale = 1, .journeys = {5}, .world = fake.world}, printed);
-  }
-  ASSERT_TRUE(report.completed) << report.failure << "\n" << printed.str();
-  ASSERT_FALSE(report.screens.empty());
-  EXPECT_EQ(report.screens.front().png.filename().string(), "001-j5-host-home.png");
-  for (const auto& screen : report.screens) EXPECT_EQ(screen.journey, 5);
-  EXPECT_TRUE(received("DELETE", "/v1/recipients/").empty());
+INSTANTIATE_TEST_SUITE_P(DemoWalk, DemoWalkGroupTest, ::testing::ValuesIn(kWalkGroups),
+                         [](const ::testing::TestParamInfo<WalkGroup>& info) { return std::string(info.param.name); });
+
+TEST(WalkGroupsTest, EveryJourneyIsWalkedOnce) {
+  std::vector<int> walked;
+  for (const auto& group : kWalkGroups) walked.insert(walked.end(), group.journeys.begin(), group.journeys.end());
+  std::sort(walked.begin(), walked.end());
+  EXPECT_EQ(walked, demo::journeyNumbers());
 }
 
 }  // namespace

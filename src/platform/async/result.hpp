@@ -30,8 +30,14 @@ class [[nodiscard]] Result {
   // Implicit from either side when the two types differ; with equal types use success()/failure().
   Result(const T& value) requires(!std::is_same_v<T, E>) : state_(std::in_place_index<0>, value) {}
   Result(T&& value) requires(!std::is_same_v<T, E>) : state_(std::in_place_index<0>, std::move(value)) {}
-  Result(const E& error) requires(!std::is_same_v<E, T>) : state_(std::in_place_index<1>, error) {}
-  Result(E&& error) requires(!std::is_same_v<E, T>) : state_(std::in_place_index<1>, std::move(error)) {}
+  // Templates only so that, with equal types, they never share a signature with the value
+  // constructors (a clash some compilers reject before looking at the constraints).
+  template <class U = E>
+  Result(const std::type_identity_t<U>& error) requires(!std::is_same_v<U, T>)
+      : state_(std::in_place_index<1>, error) {}
+  template <class U = E>
+  Result(std::type_identity_t<U>&& error) requires(!std::is_same_v<U, T>)
+      : state_(std::in_place_index<1>, std::move(error)) {}
   Result(Failure<E> failure) : state_(std::in_place_index<1>, std::move(failure.error)) {}
 
   static Result success(T value) { return Result(std::in_place_index<0>, std::move(value)); }

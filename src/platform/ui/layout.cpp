@@ -248,7 +248,10 @@ std::uint64_t modifiersHash(std::uint64_t h, const NodeData& d) {
 std::uint64_t identityOf(const LayoutItem& item, std::size_t position) {
   const NodeData& d = item.node.data();
   std::uint64_t h = mix(0, static_cast<std::uint64_t>(d.kind));
-  if (const auto* v = d.propsAs<ViewProps>(); v && v->view) h = mix(h, typeid(*v->view).hash_code());
+  if (const auto* v = d.propsAs<ViewProps>(); v && v->view) {
+    const auto& view = *v->view;
+    h = mix(h, typeid(view).hash_code());
+  }
   bool keyed = false;
   d.each<IdentityMod>([&](const IdentityMod& m) {
     keyed = true;

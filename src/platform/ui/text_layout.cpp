@@ -24,6 +24,13 @@
 #include "platform/ui/text_measurement_cache.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
+#define TIVARO_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TIVARO_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(TIVARO_ADDRESS_SANITIZER)
 // fontconfig and Pango keep caches they never free (and lose some when the font configuration
 // changes); the leak checker is told to leave those libraries alone. The sanitizer runtime looks
 // these hooks up in the executable's dynamic symbols, so they stay visible under -fvisibility=hidden.

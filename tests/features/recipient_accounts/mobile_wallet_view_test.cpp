@@ -118,7 +118,6 @@ TEST_F(MobileWalletViewTest, TheNumberQuestionOpensStaysOpenWhileInvalidAndCance
   auto& view = open();
   answerSchema(false);
   const auto sentBefore = requests().sent().size();  // the launch's loads and the schema
-  view.viewModel()->state->fields.get().front();  // provider first
   std::dynamic_pointer_cast<PickerFieldValue<OptionsSet>>(view.viewModel()->state->fields.get().front())
       ->setValue(OptionsSet{std::nullopt, "GCASH", "Gcash"});
   setNumber(view, "12");

@@ -47,24 +47,6 @@ Corridor corridor(std::string method = "BANK_ACCOUNT") {
   return Corridor{std::nullopt, Country{std::nullopt, "Mexico", "MEX"}, {reviewUsd()}, {reviewMxn()}, std::move(method)};
 }
 
-// One required text field in a transfer field set, and a value filled from it.
-FieldSets reviewFieldSet(std::string fieldId) {
-  RecipientFields field;
-  field.fieldId = std::move(fieldId);
-  field.fieldType = "TEXT";
-  field.isRequired = true;
-  FieldSets set;
-  set.fieldSetId = "TRANSFER_FIELDS";
-  set.fields = std::vector<RecipientFields>{field};
-  return set;
-}
-
-std::vector<std::shared_ptr<AnyValue>> filledFrom(const FieldSets& set) {
-  std::vector<std::shared_ptr<AnyValue>> values;
-  Misc::appendFormValue(0, set.fields->front(), set.fieldSetName, values, std::nullopt);
-  return values;
-}
-
 // The review screen as the factory builds it on a container session's virtual time; the host
 // answers submissions through a recorded submitter, the platform through scripted requests.
 class ReviewScreenTest : public ::testing::Test {

@@ -39,10 +39,6 @@ std::string listJson(const std::vector<json>& cards) { return json{{"accounts", 
 const std::vector<json> kTwoCards = {cardJson("A1", "Visa", "************4242"),
                                      cardJson("A2", "Mastercard", "************5454", "0120")};
 
-SenderAccount listCard(const std::string& id) {
-  return platform::decodeJsonText<SenderAccount>(cardJson(id, "Visa", "************4242").dump()).value();
-}
-
 APIFailure cardsPlatformFailure(const std::string& message, std::optional<std::string> request) {
   return APIFailure::failure(APIError{message, std::nullopt, std::nullopt, "E500"}, std::move(request));
 }
