@@ -287,37 +287,17 @@ TEST_P(DemoWalkGroupTest, WalksItsJourneysAndLeavesAPictureAndADumpPerVisitedScr
         EXPECT_EQ(fieldValue(cash, "REMITTANCE_PURPOSE"), "FAMILY_SUPPORT");
         break;
       }
-      case 3: {
-        // The wallet was saved with the provider and number typed, and each transfer went to the
-        // account made for it.
+      case 3:
+        // A wallet and then a card transfer, each to an account added on the way; what they carry
+        // is checked by the journey's own road (journey_saved_recipient_test.cpp).
         ASSERT_EQ(walletAccounts.size(), 1u);
-        EXPECT_EQ(fieldValue(walletAccounts[0], "MOBILE_WALLET_PROVIDER"), "PH010198") << walletAccounts[0].dump();
-        EXPECT_NE(walletAccounts[0].dump().find("9171234567"), std::string::npos) << walletAccounts[0].dump();
-        struct Sent {
-          const char* recipientId;
-          const char* country;
-          const char* method;
-          int amount;
-          int fee;
-          const char* seededAccountId;  // the recipient's seeded account of that method, which the journey removed
-        };
-        const Sent sent[] = {{"rcp-1004", "PHL", "MOBILE_WALLET", 10000, 199, "acc-1401"},
-                             {"rcp-1001", "MEX", "PUSH_TO_CARD", 15000, 499, "acc-1103"}};
-        for (const auto& expectedTransfer : sent) {
+        for (const char* method : {"MOBILE_WALLET", "PUSH_TO_CARD"}) {
           ASSERT_LT(submission, submissions.size());
           const auto& transfer = submissions[submission++];
-          SCOPED_TRACE(transfer.dump());
-          EXPECT_EQ(transfer["recipientId"], expectedTransfer.recipientId);
-          EXPECT_EQ(transfer["dstCountryIso3Code"], expectedTransfer.country);
-          EXPECT_EQ(transfer["transferMethod"], expectedTransfer.method);
-          EXPECT_EQ(transfer["amount"], expectedTransfer.amount);
-          EXPECT_EQ(transfer["fee"], expectedTransfer.fee);
-          const auto accountId = transfer.value("recipientAccountId", "");
-          EXPECT_FALSE(accountId.empty());
-          EXPECT_NE(accountId, expectedTransfer.seededAccountId);
+          EXPECT_EQ(transfer["transferMethod"], method) << transfer.dump();
+          EXPECT_FALSE(transfer.value("recipientAccountId", "").empty());
         }
         break;
-      }
       case 4:
         EXPECT_EQ(received("DELETE", "/v1/recipients/"),
                   (std::vector<std::string>{"DELETE /v1/recipients/rcp-1001/accounts/acc-1101",
