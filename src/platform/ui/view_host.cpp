@@ -662,7 +662,10 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
                                      std::size_t index, std::string& path) {
     const char* kind = kindName(d.kind);
     const char* type = nullptr;
-    if (const auto* v = d.propsAs<ViewProps>(); v && v->view) type = typeid(*v->view).name();
+    if (const auto* v = d.propsAs<ViewProps>(); v && v->view) {
+      const auto& view = *v->view;
+      type = typeid(view).name();
+    }
     path.clear();
     path += parentPath;
     path += '/';
@@ -1832,7 +1835,10 @@ struct ViewHost::Impl : std::enable_shared_from_this<ViewHost::Impl> {
                      if (p.fraction) add(num(*p.fraction));
                    },
                    [&](const WebViewProps& p) { add(quoted(p.options.url)); },
-                   [&](const ViewProps& p) { add(shortTypeName(typeid(*p.view))); },
+                   [&](const ViewProps& p) {
+                     const auto& view = *p.view;
+                     add(shortTypeName(typeid(view)));
+                   },
                    [&](const SyntheticProps& p) {
                      if (!p.title.empty()) add(quoted(p.title));
                    },
