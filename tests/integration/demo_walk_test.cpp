@@ -196,7 +196,7 @@ TEST_P(DemoWalkGroupTest, WalksItsJourneysAndLeavesAPictureAndADumpPerVisitedScr
   for (std::size_t i = 0; i < report.screens.size(); ++i) {
     const auto& screen = report.screens[i];
     SCOPED_TRACE(screen.png.string());
-    char prefix[16];
+    char prefix[32];
     std::snprintf(prefix, sizeof(prefix), "%03zu-j%d-", i + 1, screen.journey);
     EXPECT_EQ(screen.png.filename().string(), prefix + screen.name + ".png");
     EXPECT_TRUE(saved.contains(screen.png));
@@ -320,7 +320,9 @@ TEST_P(DemoWalkGroupTest, WalksItsJourneysAndLeavesAPictureAndADumpPerVisitedScr
   EXPECT_EQ(bankAccounts.size(), firstTransfers);
   EXPECT_EQ(received("POST", "/v1/accept-policies").size(), firstTransfers);
   EXPECT_EQ(received("POST", "/v1/accounts").size(), cardsSaved);
-  if (!walked(4)) EXPECT_TRUE(received("DELETE", "/v1/recipients/").empty());
+  if (!walked(4)) {
+    EXPECT_TRUE(received("DELETE", "/v1/recipients/").empty());
+  }
 
   // The module worked against the platform with the token the host fetched for it on each
   // launch (one per journey and transfer, and the host's latest transfer), and no token reached

@@ -51,7 +51,9 @@ TEST_F(RecipientBankEndPointsTest, EachCaseHasItsURLMethodAndBody) {
     EXPECT_EQ(request.url, row.url);
     EXPECT_EQ(request.method, row.method);
     ASSERT_EQ(request.body.has_value(), row.hasBody);
-    if (row.hasBody) EXPECT_EQ(nlohmann::json::parse(*request.body), body);
+    if (row.hasBody) {
+      EXPECT_EQ(nlohmann::json::parse(*request.body), body);
+    }
   }
 }
 
