@@ -25,10 +25,6 @@ namespace tivaro {
 
 using namespace platform;
 
-namespace {
-
-}  // namespace
-
 RecipientListView::RecipientListView(std::shared_ptr<TivaroRouter> router,
                                      std::shared_ptr<RecipientListBusinessLogic> interactor, bool isHomeScreen)
     : viewModel_(std::make_shared<RecipientListViewModel>()),
