@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/geometry.hpp"
+#include "geometry.hpp"
 
 namespace tivaro::platform {
 

@@ -14,10 +14,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ui/color.hpp"
-#include "platform/ui/layout.hpp"
-#include "platform/ui/node.hpp"
-#include "platform/ui/view_color.hpp"
+#include "color.hpp"
+#include "layout.hpp"
+#include "node.hpp"
+#include "view_color.hpp"
 
 namespace tivaro::platform {
 
