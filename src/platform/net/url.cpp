@@ -89,7 +89,9 @@ std::optional<ParsedUrl> parseUrl(std::string_view text) {
   }
   if (parsed != CURLUE_OK) return std::nullopt;
   char* host = nullptr;
-  if (curl_url_get(handle.get(), CURLUPART_HOST, &host, 0) != CURLUE_OK || host == nullptr) return std::nullopt;
+  const CURLUcode read = curl_url_get(handle.get(), CURLUPART_HOST, &host, 0);
+  if (read == CURLUE_NO_HOST) return url;  // "file://localhost/a" names the local machine
+  if (read != CURLUE_OK || host == nullptr) return std::nullopt;
   url.host = host;
   curl_free(host);
   return url;

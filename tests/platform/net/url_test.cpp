@@ -20,6 +20,7 @@ TEST(ParseUrl, SchemeAndHostOfWhatParses) {
       {"HTTP://User:pw@Example.COM:8080/a", P{"http", "Example.COM"}},
       {"http://[::1]:8080/v1", P{"http", "[::1]"}},
       {"file:///etc/hosts", P{"file", ""}},
+      {"file://localhost/etc/hosts", P{"file", ""}},
       {"tel://+18005550100", P{"tel", "+18005550100"}},
       {"tel://", P{"tel", ""}},
       {"mailto:help@example.com", P{"mailto", ""}},
