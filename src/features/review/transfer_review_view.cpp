@@ -16,6 +16,7 @@
 #include "ui/error_banner.hpp"
 #include "ui/inline_alert.hpp"
 #include "ui/loading_views.hpp"
+#include "ui/main_screen.hpp"
 #include "ui/primary_button.hpp"
 #include "ui/text_styles.hpp"
 
@@ -70,10 +71,9 @@ Node TransferReviewView::body() {
 
   std::vector<Node> layers{std::move(content)};
   if (vm->isTransferLoading.get() && !vm->quoteChanged.get()) {
-    // The whole screen where it is shown (the main screen's bounds on a device).
-    const Size screen = environment().screenSize;
+    // The main screen's size as read once for the process, not the host's current size.
     layers.push_back(Node(loadingView_.get())
-                         .frame(screen.width, screen.height)
+                         .frame(mainScreenWidth(), mainScreenHeight())
                          .ignoresSafeArea()
                          .identity(loadingGeneration_.get())
                          .accessibilityIdentifier("transferProgressCover"));
