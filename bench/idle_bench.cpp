@@ -1,8 +1,10 @@
 // What the module costs while a screen just sits there: the main queue's wake-ups, by the timer
 // that caused each, and the CPU spent, over 60 seconds on the home screen and on a pending
-// transfer's status screen (which refreshes every 5 seconds). The module runs on a main queue of
-// virtual time (the requests too, answered at once by the platform in this process), so the 60
-// seconds pass at once and every task is seen; the CPU is that of the tasks run meanwhile.
+// transfer's status screen (which refreshes every 5 seconds). The platform's virtual-time scheduler
+// stands in for the main queue and the background pool (the requests are answered at once by the
+// platform in this process), so the 60 seconds pass at once and every task is seen; the CPU is
+// that of the tasks run meanwhile. Threads of their own that never wake the main queue (the
+// reachability monitor's 5-second re-check) are not in it.
 #include <benchmark/benchmark.h>
 #include <cxxabi.h>
 

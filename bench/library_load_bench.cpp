@@ -74,15 +74,19 @@ void BM_LoadStrippedLibrary(benchmark::State& state) {
   if (ms.size() != static_cast<std::size_t>(kLoads)) return;
   std::sort(ms.begin(), ms.end());
   const double median = ms[ms.size() / 2];
+  // The probe starts with itself, the C++ runtime, libc, the loader and the vDSO, all but itself
+  // needed by the library too; ldd lists what the library needs, without the library itself.
+  const int loaded = last.after - last.before;
+  const int needed = last.after - 2;
   state.counters["dlopen_ms"] = median;
-  state.counters["libraries_loaded"] = last.after - last.before;
-  state.counters["libraries_total"] = last.after - 1;
+  state.counters["objects_loaded"] = loaded;
+  state.counters["libraries_needed"] = needed;
   std::printf(
       "dlopen of %s libtivaro.so (%.2f MB) in a fresh process: median %.2f ms of %d (%.2f to %.2f ms); "
-      "%d shared objects loaded with it, %d in all with the C++ runtime and the loader it shares with the host "
-      "(as ldd counts them, the vDSO included)\n",
+      "it maps %d shared objects (itself and %d libraries a C++ program does not have yet) and needs %d "
+      "libraries in all, as ldd lists them (the C++ runtime, libc, the loader and the vDSO included)\n",
       library == TIVARO_SHARED_LIBRARY ? "the unstripped" : "the stripped", megabytes, median, kLoads, ms.front(),
-      ms.back(), last.after - last.before, last.after - 1);
+      ms.back(), loaded, loaded - 1, needed);
 }
 BENCHMARK(BM_LoadStrippedLibrary)->Iterations(1)->Unit(benchmark::kMillisecond);
 
