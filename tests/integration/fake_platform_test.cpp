@@ -93,6 +93,31 @@ class FakePlatformTest : public ::testing::Test {
   sandbox::FakePlatform fake;
 };
 
+// Benchmarks ask the same routes in their own process, without a socket.
+TEST_F(FakePlatformTest, AnswersInProcessAsItDoesOverLoopback) {
+  const std::string token = issueToken();
+  const auto [status, overLoopback] = call("GET", "/v1/recipients-with-accounts", sender(token));
+  const auto inProcess = [&](std::string target, sandbox::Headers headers) {
+    return sandbox::answerFrom(fake.server.routes(), sandbox::receivedRequest("GET", target, std::move(headers), ""));
+  };
+  const auto reply = inProcess("/v1/recipients-with-accounts", {{"Authorization", "Bearer " + token}});
+  EXPECT_EQ(reply.status, status);
+  EXPECT_EQ(json::parse(reply.body, nullptr, false), overLoopback);
+  EXPECT_EQ(inProcess("/v1/recipients-with-accounts", {}).status, 401);
+  EXPECT_EQ(inProcess("/v1/no-such-route", {{"Authorization", "Bearer " + token}}).status, 404);
+}
+
+TEST(ReceivedRequestTest, DecodesThePathAndQueryAsTheServerRecordsThem) {
+  const auto request = sandbox::receivedRequest("GET", "/v1/a%20b/c+d?q=Mar%C3%ADa+L%C3%B3pez&bad=%zz&flag", {}, "");
+  EXPECT_EQ(request.path, "/v1/a b/c+d");  // a "+" in a path is no blank
+  EXPECT_EQ(request.target, "/v1/a%20b/c+d?q=Mar%C3%ADa+L%C3%B3pez&bad=%zz&flag");
+  EXPECT_EQ(request.query, "q=Mar%C3%ADa+L%C3%B3pez&bad=%zz&flag");
+  EXPECT_EQ(request.param("q"), "Mar\u00EDa L\u00F3pez");
+  EXPECT_EQ(request.param("bad"), "%zz");
+  EXPECT_EQ(request.param("flag"), "");
+  EXPECT_EQ(sandbox::receivedRequest("GET", "/v1/countries", {}, "").query, "");
+}
+
 TEST_F(FakePlatformTest, RefusesARequestWithoutATokenItIssued) {
   const std::string token = issueToken();
   ASSERT_FALSE(token.empty());

@@ -193,6 +193,11 @@ std::string formatDate(Instant instant, DateStyle style, const DateOptions& opti
   return formatKeyed(styleKey(style, options), instant, [&] { return makeStyleFormat(style, options); });
 }
 
+std::string formatDateOnce(Instant instant, std::string_view pattern, const DateOptions& options) {
+  return formatWith(cachedFormat(patternKey(pattern, options), [&] { return makePatternFormat(pattern, options); }),
+                    instant);
+}
+
 std::optional<Instant> addingDays(Instant instant, int days, const DateOptions& options) {
   auto calendar = calendarOf(options);
   if (!calendar) return std::nullopt;
