@@ -74,10 +74,9 @@ class JourneyRoad : public ::testing::Test {
   void begin(int journey) {
     for (auto& candidate : demo::journeys()) {
       if (candidate.number != journey) continue;
-      fake.world->access([&](sandbox::SeedData& data) {
-        data = sandbox::defaultSeed();
-        if (candidate.world) candidate.world(data);
-      });
+      auto seed = sandbox::defaultSeed();
+      if (candidate.world) candidate.world(seed);
+      fake.world->reseed(std::move(seed));
       steps_ = std::move(candidate.steps);
       next_ = 0;
       stopped_ = false;
