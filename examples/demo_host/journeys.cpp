@@ -103,12 +103,18 @@ Step loading() {
           .optional = true};
 }
 
+// How much faster the screens' time passes while the walk only waits on the module's timers: a
+// card page's polls for the card it saved, and the progress course of a submission.
+constexpr double kWhilePolling = 10;
+constexpr double kThroughTheCourse = 20;
+
 // The hosted card page, once the card it saved lets the sender continue.
 Step cardPage() {
   return {.screen = "card-page",
           .waitingFor = "the card page with the card it saved",
           .shown = [](DemoApp& app) { return shows(app, "senderCardScreen") && looksEnabled(app, "continueButton"); },
-          .act = {tapOn("continueButton")}};
+          .act = {tapOn("continueButton")},
+          .clockSpeed = kWhilePolling};
 }
 
 // The host's home screen, the module loading and its home screen, where `first` is done.
@@ -494,12 +500,14 @@ std::vector<Step> reviewAndSubmission() {
        .shown = [](DemoApp& app) { return shows(app, "transferProgressCover"); },
        .act = {nothing()},
        .optional = true},
+      // Once the walk has pictured the progress course, the rest of it passes quickly.
       {.screen = "success",
        .waitingFor = "the transfer's success screen",
        .shown = [](DemoApp& app) {
          return shows(app, "confirmationTransferDoneButton") && !presenting(app) && !busy(app);
        },
-       .act = {tapOn("confirmationTransferDetailsButton")}},
+       .act = {tapOn("confirmationTransferDetailsButton")},
+       .clockSpeed = kThroughTheCourse},
       {.screen = "transfer-details",
        .waitingFor = "the new transfer's details",
        .shown = [](DemoApp& app) { return shows(app, "detailsOfTransferViewBackButton"); },
@@ -699,7 +707,8 @@ std::vector<Step> walletAndCard() {
           {.screen = "recipient-card-page",
            .waitingFor = "the recipient's card page with the card it saved",
            .shown = [](DemoApp& app) { return shows(app, "recipientCardScreen") && looksEnabled(app, "continueButton"); },
-           .act = {tapOn("continueButton")}},
+           .act = {tapOn("continueButton")},
+           .clockSpeed = kWhilePolling},
           savedCardChosen(),
       },
       additionalInformation(),
@@ -724,6 +733,7 @@ bool identityPageLoaded(DemoApp& app) {
 // The countdown shown before an idle session ends, and the alert once it has ended.
 constexpr const char* kCountdownTitle = "Your session is about to end";
 constexpr const char* kExpiredTitle = "Session expired";
+constexpr double kWhileIdle = 20;
 
 std::vector<Step> identityCheckAndExpiry() {
   return joined({
@@ -753,17 +763,18 @@ std::vector<Step> identityCheckAndExpiry() {
            .shown = [](DemoApp& app) { return shows(app, "recipientRow-rcp-1001") && !presenting(app) && !busy(app); },
            .act = {[](DemoApp& app) {
              app.limitSession(61);
-             app.setClockSpeed(20);
              return true;
            }}},
           {.screen = "session-countdown",
            .waitingFor = "the countdown before the session ends",
            .shown = [](DemoApp& app) { return presenting(app) && showsText(app, kCountdownTitle); },
-           .act = {nothing()}},
+           .act = {nothing()},
+           .clockSpeed = kWhileIdle},
           {.screen = "session-expired",
            .waitingFor = "the end of the session",
            .shown = [](DemoApp& app) { return presenting(app) && showsText(app, kExpiredTitle); },
-           .act = {tapOnText("Close")}},
+           .act = {tapOnText("Close")},
+           .clockSpeed = kWhileIdle},
       },
   });
 }
