@@ -123,6 +123,9 @@ class Walker {
     journey_ = number;
     if (options_.world) {
       auto seed = tivaro::sandbox::defaultSeed();
+      // A card page has the card the moment the walk looks: the walk types none in, and would
+      // only wait for the page's polls.
+      seed.cardSessionPollsBeforeCard = 0;
       if (journey.world) journey.world(seed);
       options_.world->reseed(std::move(seed));
     }
