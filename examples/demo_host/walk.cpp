@@ -99,15 +99,18 @@ std::string screenFileName(std::size_t index, int journey, const std::string& sc
   return prefix + screen + extension;
 }
 
-void removeEarlierWalk(const std::filesystem::path& directory) {
+std::string prepareWalkFolder(const std::filesystem::path& directory) {
   static const std::regex screen(R"(\d{2,3}-[A-Za-z0-9-]+\.(png|txt))");
   std::error_code error;
+  std::filesystem::create_directories(directory, error);
+  if (error) return "cannot create " + directory.string() + ": " + error.message();
   for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
     const auto name = entry.path().filename().string();
     if (entry.is_regular_file() && (std::regex_match(name, screen) || name == kWalkPageName)) {
       std::filesystem::remove(entry.path(), error);
     }
   }
+  return {};
 }
 
 namespace {
@@ -223,13 +226,8 @@ std::string journeyTitle(int journey) {
 
 WalkReport runWalk(DemoApp& app, const WalkOptions& options, std::ostream& out) {
   WalkReport report;
-  std::error_code error;
-  std::filesystem::create_directories(options.outputDirectory, error);
-  if (error) {
-    report.failure = "cannot create " + options.outputDirectory.string() + ": " + error.message();
-    return report;
-  }
-  removeEarlierWalk(options.outputDirectory);
+  report.failure = prepareWalkFolder(options.outputDirectory);
+  if (!report.failure.empty()) return report;
 
   const auto all = journeys();
   std::vector<int> chosen = options.journeys;

@@ -66,7 +66,8 @@ WalkReport runWalk(DemoApp& app, const WalkOptions& options, std::ostream& out);
 
 // "NNN-jJ-<screen><extension>": the name of the walk's `index`-th screen (from 1).
 std::string screenFileName(std::size_t index, int journey, const std::string& screen, const char* extension);
-// Removes an earlier walk's pictures, dumps and page from `directory`, so it holds this walk's only.
-void removeEarlierWalk(const std::filesystem::path& directory);
+// Makes `directory` ready for a walk: created where it is missing, an earlier walk's pictures, dumps
+// and page removed, so it will hold this walk's only. The empty text, or why it is not ready.
+std::string prepareWalkFolder(const std::filesystem::path& directory);
 
 }  // namespace demo

@@ -34,8 +34,10 @@ struct JourneyProcess {
 
 constexpr const char* kConsoleName = "console.txt";
 
+constexpr const char* kFolderPrefix = ".journey-";
+
 std::filesystem::path journeyFolder(const std::filesystem::path& output, int journey) {
-  return output / (".journey-" + std::to_string(journey));
+  return output / (kFolderPrefix + std::to_string(journey));
 }
 
 std::string fileText(const std::filesystem::path& path) {
@@ -66,7 +68,7 @@ pid_t startJourney(const ProcessWalkOptions& options, const JourneyProcess& run)
 }
 
 // Says how a journey's process ended: its own lines, or how it ended when it said nothing.
-void report(std::ostream& out, const JourneyProcess& run, int status) {
+void sayHowItEnded(std::ostream& out, const JourneyProcess& run, int status) {
   const auto said = fileText(run.folder / kConsoleName);
   out << said;
   if (!said.empty() && said.back() != '\n') out << "\n";
@@ -119,7 +121,7 @@ bool runAll(const ProcessWalkOptions& options, std::vector<JourneyProcess>& runs
     running.erase(it);
     run.passed = WIFEXITED(status) && WEXITSTATUS(status) == 0;
     passed = passed && run.passed;
-    report(out, run, status);
+    sayHowItEnded(out, run, status);
   }
   return passed;
 }
@@ -156,18 +158,19 @@ std::vector<VisitedScreen> gatherScreens(const std::vector<std::filesystem::path
 
 WalkReport walkInProcesses(const ProcessWalkOptions& options, std::ostream& out) {
   WalkReport report;
+  report.failure = prepareWalkFolder(options.outputDirectory);
+  if (!report.failure.empty()) return report;
+  // Folders a walk that was interrupted left behind.
   std::error_code error;
-  std::filesystem::create_directories(options.outputDirectory, error);
-  if (error) {
-    report.failure = "cannot create " + options.outputDirectory.string() + ": " + error.message();
-    return report;
+  for (const auto& entry : std::filesystem::directory_iterator(options.outputDirectory, error)) {
+    if (entry.is_directory() && entry.path().filename().string().starts_with(kFolderPrefix)) {
+      std::filesystem::remove_all(entry.path(), error);
+    }
   }
-  removeEarlierWalk(options.outputDirectory);
 
   std::vector<JourneyProcess> runs;
   for (int journey : options.journeys) {
     JourneyProcess run{journey, journeyFolder(options.outputDirectory, journey)};
-    std::filesystem::remove_all(run.folder, error);
     std::filesystem::create_directories(run.folder, error);
     if (error) {
       report.failure = "cannot create " + run.folder.string() + ": " + error.message();

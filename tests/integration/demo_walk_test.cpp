@@ -255,7 +255,9 @@ TEST_P(DemoWalkGroupTest, WalksItsJourneysAndLeavesAPictureAndADumpPerVisitedScr
   for (int journey : GetParam().journeys) {
     EXPECT_NE(page.find(demo::journeyTitle(journey)), std::string::npos) << "the title of journey " << journey;
   }
-  if (walked(8)) EXPECT_NE(page.find("Dark appearance</li><li>Spanish (es_MX)"), std::string::npos);
+  if (walked(8)) {
+    EXPECT_NE(page.find("Dark appearance</li><li>Spanish (es_MX)"), std::string::npos);
+  }
 
   // What reached the platform, in walk order.
   std::vector<nlohmann::json> recipients = bodies("POST", "/v1/recipients");
