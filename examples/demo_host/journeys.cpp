@@ -103,9 +103,8 @@ Step loading() {
           .optional = true};
 }
 
-// How much faster the screens' time passes while the walk only waits on the module's timers: a
-// card page's polls for the card it saved, and the progress course of a submission.
-constexpr double kWhilePolling = 10;
+// How much faster the screens' time passes while the walk only waits for the rest of a
+// submission's progress course.
 constexpr double kThroughTheCourse = 20;
 
 // The hosted card page, once the card it saved lets the sender continue.
@@ -113,8 +112,7 @@ Step cardPage() {
   return {.screen = "card-page",
           .waitingFor = "the card page with the card it saved",
           .shown = [](DemoApp& app) { return shows(app, "senderCardScreen") && looksEnabled(app, "continueButton"); },
-          .act = {tapOn("continueButton")},
-          .clockSpeed = kWhilePolling};
+          .act = {tapOn("continueButton")}};
 }
 
 // The host's home screen, the module loading and its home screen, where `first` is done.
@@ -707,8 +705,7 @@ std::vector<Step> walletAndCard() {
           {.screen = "recipient-card-page",
            .waitingFor = "the recipient's card page with the card it saved",
            .shown = [](DemoApp& app) { return shows(app, "recipientCardScreen") && looksEnabled(app, "continueButton"); },
-           .act = {tapOn("continueButton")},
-           .clockSpeed = kWhilePolling},
+           .act = {tapOn("continueButton")}},
           savedCardChosen(),
       },
       additionalInformation(),

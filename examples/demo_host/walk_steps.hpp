@@ -25,8 +25,7 @@ struct Step {
   bool optional = false;  // passed by when a later screen shows first (a platform that answers at once)
   bool picture = true;    // false for a screen the walk has already saved
   // While the walk waits for this screen, the screens' time passes this many times as fast: for a
-  // wait on the module's own timers (a progress course, polls, a countdown), where the person only
-  // waits.
+  // wait on the module's own timers (a progress course, a countdown), where the person only waits.
   double clockSpeed = 1;
 };
 
