@@ -103,6 +103,10 @@ Step loading() {
           .optional = true};
 }
 
+// How much faster the screens' time passes while the walk only waits for the rest of a
+// submission's progress course.
+constexpr double kThroughTheCourse = 20;
+
 // The hosted card page, once the card it saved lets the sender continue.
 Step cardPage() {
   return {.screen = "card-page",
@@ -494,12 +498,14 @@ std::vector<Step> reviewAndSubmission() {
        .shown = [](DemoApp& app) { return shows(app, "transferProgressCover"); },
        .act = {nothing()},
        .optional = true},
+      // Once the walk has pictured the progress course, the rest of it passes quickly.
       {.screen = "success",
        .waitingFor = "the transfer's success screen",
        .shown = [](DemoApp& app) {
          return shows(app, "confirmationTransferDoneButton") && !presenting(app) && !busy(app);
        },
-       .act = {tapOn("confirmationTransferDetailsButton")}},
+       .act = {tapOn("confirmationTransferDetailsButton")},
+       .clockSpeed = kThroughTheCourse},
       {.screen = "transfer-details",
        .waitingFor = "the new transfer's details",
        .shown = [](DemoApp& app) { return shows(app, "detailsOfTransferViewBackButton"); },
@@ -724,6 +730,7 @@ bool identityPageLoaded(DemoApp& app) {
 // The countdown shown before an idle session ends, and the alert once it has ended.
 constexpr const char* kCountdownTitle = "Your session is about to end";
 constexpr const char* kExpiredTitle = "Session expired";
+constexpr double kWhileIdle = 20;
 
 std::vector<Step> identityCheckAndExpiry() {
   return joined({
@@ -753,17 +760,18 @@ std::vector<Step> identityCheckAndExpiry() {
            .shown = [](DemoApp& app) { return shows(app, "recipientRow-rcp-1001") && !presenting(app) && !busy(app); },
            .act = {[](DemoApp& app) {
              app.limitSession(61);
-             app.setClockSpeed(20);
              return true;
            }}},
           {.screen = "session-countdown",
            .waitingFor = "the countdown before the session ends",
            .shown = [](DemoApp& app) { return presenting(app) && showsText(app, kCountdownTitle); },
-           .act = {nothing()}},
+           .act = {nothing()},
+           .clockSpeed = kWhileIdle},
           {.screen = "session-expired",
            .waitingFor = "the end of the session",
            .shown = [](DemoApp& app) { return presenting(app) && showsText(app, kExpiredTitle); },
-           .act = {tapOnText("Close")}},
+           .act = {tapOnText("Close")},
+           .clockSpeed = kWhileIdle},
       },
   });
 }

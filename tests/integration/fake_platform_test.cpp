@@ -254,6 +254,36 @@ TEST_F(FakePlatformTest, ASubmittedTransferMovesThroughItsStatusesOnTheServersCl
   EXPECT_EQ(call("GET", "/v1/transfers/trf-5006", headers).second.value("status", ""), "Canceled");
 }
 
+// However long the world ran before, a reseed gives the seeded transfers their whole course again
+// (the walk and the journey roads reseed before each journey), and what was submitted before it
+// moves on no more.
+TEST_F(FakePlatformTest, AReseededWorldStartsItsTransfersAfresh) {
+  fake.world->holdClock(0);
+  const auto headers = sender(issueToken());
+  const auto [created, answer] = call("POST", "/host/v1/transfers", client(), submission());
+  ASSERT_EQ(created, 201) << answer.dump();
+  auto statusOf = [&](const std::string& id) {
+    return call("GET", "/v1/transfers/" + id, headers).second.value("status", "");
+  };
+  fake.world->advanceClock(901);
+  ASSERT_EQ(statusOf("trf-5005"), "Complete");
+  ASSERT_EQ(statusOf("trf-5006"), "Complete");
+
+  // The seed carries a copy of the submitted transfer as it was first recorded.
+  auto seed = sandbox::defaultSeed();
+  seed.transfers.insert(seed.transfers.begin(), answer);
+  fake.world->reseed(std::move(seed));
+  EXPECT_EQ(statusOf("trf-5005"), "Initiated");
+  EXPECT_EQ(statusOf("trf-5006"), "Pending");
+  fake.world->advanceClock(120);
+  EXPECT_EQ(statusOf("trf-5005"), "Pending");
+  EXPECT_EQ(statusOf("trf-5006"), "Pending");
+  EXPECT_EQ(statusOf(answer.value("transferId", "")), "Initiated");
+  fake.world->advanceClock(780);
+  EXPECT_EQ(statusOf("trf-5005"), "Complete");
+  EXPECT_EQ(statusOf("trf-5006"), "Complete");
+}
+
 TEST_F(FakePlatformTest, RefusesASubmissionWithTheCodeAndMessageTheHostPassesOn) {
   struct Case {
     const char* name;

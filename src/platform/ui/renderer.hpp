@@ -31,7 +31,7 @@ struct RasterImage {
   std::vector<std::uint8_t> rgba;
 
   Color pixel(int x, int y) const;
-  // PNG bytes; empty when the image is.
+  // PNG bytes; empty when the image is (or holds fewer bytes than its size needs).
   std::vector<std::uint8_t> png() const;
   bool writePng(const std::filesystem::path& path) const;
   static std::optional<RasterImage> decodePng(const std::vector<std::uint8_t>& png);
