@@ -5,7 +5,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@ namespace tivaro {
 namespace {
 
 using namespace platform;
+using testing::PostedEvent;
 
 constexpr const char* kHost = "https://options.example";
 
@@ -80,21 +80,7 @@ class PickupLocationViewModelTest : public ::testing::Test {
     for (const auto& r : requests().sent()) out.push_back(r.target);
     return out;
   }
-  struct Event {
-    std::string operation, details, requestId;
-    bool operator==(const Event&) const = default;
-    friend void PrintTo(const Event& e, std::ostream* os) {
-      *os << "{" << e.operation << " | " << e.details << " | " << e.requestId << "}";
-    }
-  };
-  std::vector<Event> events() {
-    std::vector<Event> out;
-    for (const auto& action : session.services.logger->actions()) {
-      const auto p = nlohmann::json::parse(action.body)["properties"];
-      out.push_back({p["operation"], p["details"], p["requestId"]});
-    }
-    return out;
-  }
+  std::vector<PostedEvent> events() const { return session.services.logger->postedEvents(); }
 
   testing::ContainerSession session;
   std::shared_ptr<TivaroFlowState> flow;
@@ -165,7 +151,7 @@ TEST_F(PickupLocationViewModelTest, AnEmptyListIsAnErrorOnlyForThePayerAndItsLoc
     settle();
     // The success is logged before the list is looked at.
     ASSERT_EQ(events().size(), before + 1);
-    EXPECT_EQ(events().back(), (Event{"GET /dynamic", std::string("url=") + kHost + "/list?region=R1", "Unavailable"}));
+    EXPECT_EQ(events().back(), (PostedEvent{"GET /dynamic", std::string("url=") + kHost + "/list?region=R1", "Unavailable"}));
     EXPECT_FALSE(state().isLoading.get());
     if (c.errorKey) {
       ASSERT_TRUE(state().error.get().has_value());
@@ -195,7 +181,7 @@ TEST_F(PickupLocationViewModelTest, AFailedFetchShowsItsErrorAndDisablesContinue
   requests().fail(HTTPMethod::GET, "/cities?region=R2",
                   APIFailure::failure(APIError{"No answer", std::nullopt, std::nullopt, "E2"}));
   settle();
-  EXPECT_EQ(events(), (std::vector<Event>{{"GET /dynamic", "Options down", "rq-4"}, {"GET /dynamic", "No answer", ""}}));
+  EXPECT_EQ(events(), (std::vector<PostedEvent>{{"GET /dynamic", "Options down", "rq-4"}, {"GET /dynamic", "No answer", ""}}));
 }
 
 TEST_F(PickupLocationViewModelTest, ANewerChoiceDropsTheFetchStillRunning) {
