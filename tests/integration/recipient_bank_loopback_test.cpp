@@ -15,6 +15,7 @@
 #include "forms/values/string_value.hpp"
 #include "platform/async/main_queue.hpp"
 #include "sdk/service_registrations.hpp"
+#include "support/flow_fixtures.hpp"
 #include "support/resolver_scope.hpp"
 #include "support/seeded_platform.hpp"
 
@@ -55,16 +56,8 @@ class RecipientBankLoopbackTest : public ::testing::Test {
 
 TEST_F(RecipientBankLoopbackTest, LoadsTheGuatemalanSchemaFetchesTheBanksAndCreatesTheAccount) {
   auto flow = Inject<TivaroFlowState>().wrappedValue();
-  Quote quote;
-  quote.destinationCurrencyISO3Code = "GTQ";
-  flow->quote = quote;
-  Corridor corridor;
-  corridor.destinationCountry = Country{std::nullopt, "Guatemala", "GTM"};
-  flow->usedCorridor = corridor;
-  RecipientData recipient;
-  recipient.recipientId = "rcp-1002";
-  flow->recipient = recipient;
-  flow->method = TransferType(std::string_view("BANK_ACCOUNT"));
+  testing::seedDeliveryFlow(*flow,
+                            {.countryName = "Guatemala", .country = "GTM", .currency = "GTQ", .recipientId = "rcp-1002"});
   flow->lastStep = StateStep::bank();
 
   auto viewModel = std::make_shared<RecipientBankViewModel>();

@@ -14,30 +14,21 @@
 #include "flow/dependency_container.hpp"
 #include "platform/async/main_queue.hpp"
 #include "sdk/service_registrations.hpp"
+#include "support/flow_fixtures.hpp"
 #include "support/resolver_scope.hpp"
 #include "support/seeded_platform.hpp"
 
 namespace tivaro {
 namespace {
 
-Currency usd() { return {"US dollar", "USD", "$", 2}; }
-Currency mxn() { return {"Mexican peso", "MXN", "$", 2}; }
-
 class ReviewSubmissionLoopbackTest : public ::testing::Test {
  protected:
   ReviewSubmissionLoopbackTest() {
     auto& flow = *Inject<TivaroFlowState>().wrappedValue();
-    Quote quote;
-    quote.sourceCurrencyIso3Code = "USD";
-    quote.destinationCountryISO3Code = "MEX";
-    quote.destinationCurrencyISO3Code = "MXN";
-    quote.sendAmount = {10000, usd()};
-    quote.receiveAmount = {170000, mxn()};
-    quote.adjustments = {Adjustment{"Fee", {299, usd()}}};
+    Quote quote = testing::mexicoQuote();
     quote.quoteHistoryId = "qh-1";
-    quote.transferMethod = "BANK_ACCOUNT";
     flow.quote = quote;
-    flow.usedCorridor = Corridor{std::nullopt, Country{std::nullopt, "Mexico", "MEX"}, {usd()}, {mxn()}, "BANK_ACCOUNT"};
+    flow.usedCorridor = testing::mexicoCorridor();
 
     RecipientData recipient;
     recipient.recipientId = "rcp-1001";

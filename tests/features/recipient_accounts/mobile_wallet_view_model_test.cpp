@@ -11,6 +11,7 @@
 #include "forms/values/country_calling_code_value.hpp"
 #include "forms/values/field_value.hpp"
 #include "support/container_session.hpp"
+#include "support/flow_fixtures.hpp"
 #include "support/recording_logger.hpp"
 
 namespace tivaro {
@@ -70,19 +71,14 @@ class MobileWalletViewModelTest : public ::testing::Test {
  protected:
   MobileWalletViewModelTest() {
     flow = Inject<TivaroFlowState>().wrappedValue();
-    Quote quote;
-    quote.destinationCurrencyISO3Code = "PHP";
-    flow->quote = quote;
-    Corridor corridor;
-    corridor.destinationCountry = Country{std::nullopt, "Philippines", "PHL"};
-    flow->usedCorridor = corridor;
-    RecipientData recipient;
-    recipient.recipientId = "R-1";
-    recipient.fields = std::vector<AdditionalField>{
-        {"PHONE_NUMBER", "PHONE_NUMBER", std::nullopt,
-         DynamicFieldValue::phoneNumber(PhoneNumber{"PHL", 63, "9171234567"}), std::nullopt}};
-    flow->recipient = recipient;
-    flow->method = TransferType(std::string_view("MOBILE_WALLET"));
+    testing::seedDeliveryFlow(*flow, {.countryName = "Philippines",
+                                      .country = "PHL",
+                                      .currency = "PHP",
+                                      .method = "MOBILE_WALLET",
+                                      .recipientFields = std::vector<AdditionalField>{
+                                          {"PHONE_NUMBER", "PHONE_NUMBER", std::nullopt,
+                                           DynamicFieldValue::phoneNumber(PhoneNumber{"PHL", 63, "9171234567"}),
+                                           std::nullopt}}});
     flow->lastStep = StateStep::mobileWallet();
     vm = std::make_shared<MobileWalletViewModel>();
     settle();

@@ -11,6 +11,7 @@
 #include "forms/values/country_calling_code_value.hpp"
 #include "forms/values/field_value.hpp"
 #include "support/container_session.hpp"
+#include "support/flow_fixtures.hpp"
 #include "support/snapshots.hpp"
 
 namespace tivaro {
@@ -45,19 +46,14 @@ class MobileWalletViewTest : public ::testing::Test {
     root = session.showContainer();
     session.answerFirstLoad();
     flow = root->flowState();
-    Quote quote;
-    quote.destinationCurrencyISO3Code = "PHP";
-    flow->quote = quote;
-    Corridor corridor;
-    corridor.destinationCountry = Country{std::nullopt, "Philippines", "PHL"};
-    flow->usedCorridor = corridor;
-    RecipientData recipient;
-    recipient.recipientId = "R-1";
-    recipient.fields = std::vector<AdditionalField>{
-        {"PHONE_NUMBER", "PHONE_NUMBER", std::nullopt,
-         DynamicFieldValue::phoneNumber(PhoneNumber{"PHL", 63, "9171234567"}), std::nullopt}};
-    flow->recipient = recipient;
-    flow->method = TransferType(std::string_view("MOBILE_WALLET"));
+    testing::seedDeliveryFlow(*flow, {.countryName = "Philippines",
+                                      .country = "PHL",
+                                      .currency = "PHP",
+                                      .method = "MOBILE_WALLET",
+                                      .recipientFields = std::vector<AdditionalField>{
+                                          {"PHONE_NUMBER", "PHONE_NUMBER", std::nullopt,
+                                           DynamicFieldValue::phoneNumber(PhoneNumber{"PHL", 63, "9171234567"}),
+                                           std::nullopt}}});
   }
 
   MobileWalletView& open() {

@@ -13,6 +13,7 @@
 #include "core/localization.hpp"
 #include "forms/values/string_value.hpp"
 #include "support/container_session.hpp"
+#include "support/flow_fixtures.hpp"
 #include "support/recording_logger.hpp"
 
 namespace tivaro {
@@ -95,19 +96,8 @@ class RecordingPresenter final : public RecipientBankPresentationLogic {
 class RecipientBankTest : public ::testing::Test {
  protected:
   RecipientBankTest() {
-    // Before anything resolves the analytics facade: its event records land here.
-    session.container->registerService<Logger>([l = logger](Resolver&) { return l; });
     flow = Inject<TivaroFlowState>().wrappedValue();
-    Quote quote;
-    quote.destinationCurrencyISO3Code = "GTQ";
-    flow->quote = quote;
-    Corridor corridor;
-    corridor.destinationCountry = Country{std::nullopt, "Guatemala", "GTM"};
-    flow->usedCorridor = corridor;
-    RecipientData recipient;
-    recipient.recipientId = "R-1";
-    flow->recipient = recipient;
-    flow->method = TransferType(std::string_view("BANK_ACCOUNT"));
+    testing::seedDeliveryFlow(*flow, {.countryName = "Guatemala", .country = "GTM", .currency = "GTQ"});
     flow->lastStep = StateStep::bank();
     make();
   }
@@ -150,13 +140,12 @@ class RecipientBankTest : public ::testing::Test {
     return out;
   }
   // The posted event records.
-  std::vector<PostedEvent> events() const { return logger->postedEvents(); }
+  std::vector<PostedEvent> events() const { return session.services.logger->postedEvents(); }
   void fillForm() {
     std::dynamic_pointer_cast<StringValue>(value("BANK_ACCOUNT_NUMBER"))->setValue("0123456789");
   }
 
   testing::ContainerSession session;
-  std::shared_ptr<testing::RecordingLogger> logger = std::make_shared<testing::RecordingLogger>();
   std::shared_ptr<TivaroFlowState> flow;
   std::shared_ptr<RecipientBankViewModel> viewModel;
   std::shared_ptr<RecipientBankPresenter> presenter;

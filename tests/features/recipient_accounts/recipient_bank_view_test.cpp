@@ -13,6 +13,7 @@
 #include "forms/values/string_value.hpp"
 #include "sdk/tivaro_view_factory.hpp"
 #include "support/container_session.hpp"
+#include "support/flow_fixtures.hpp"
 #include "support/fake_host.hpp"
 #include "support/snapshots.hpp"
 #include "ui/loading_views.hpp"
@@ -92,16 +93,7 @@ class RecipientBankViewTest : public ::testing::Test {
     root = session.showContainer();
     session.answerFirstLoad();
     flow = root->flowState();
-    Quote quote;
-    quote.destinationCurrencyISO3Code = "MXN";
-    flow->quote = quote;
-    Corridor corridor;
-    corridor.destinationCountry = Country{std::nullopt, "Mexico", "MEX"};
-    flow->usedCorridor = corridor;
-    RecipientData recipient;
-    recipient.recipientId = "R-1";
-    flow->recipient = recipient;
-    flow->method = TransferType(std::string_view("BANK_ACCOUNT"));
+    testing::seedDeliveryFlow(*flow);
   }
 
   // Pushes the bank step as the flow does and answers its schema.

@@ -16,6 +16,7 @@
 #include "platform/ui/node_data.hpp"
 #include "services/transfer_repository.hpp"
 #include "support/container_session.hpp"
+#include "support/flow_fixtures.hpp"
 #include "support/snapshots.hpp"
 #include "ui/main_screen.hpp"
 
@@ -25,62 +26,17 @@ namespace {
 using nlohmann::json;
 using namespace platform;
 
-Currency reviewUsd() { return {"US dollar", "USD", "$", 2}; }
-Currency reviewMxn() { return {"Mexican peso", "MXN", "$", 2}; }
-
-Quote reviewQuote(std::string method, double receive = 170000) {
-  Quote q;
-  q.sourceCurrencyIso3Code = "USD";
-  q.destinationCountryISO3Code = "MEX";
-  q.destinationCurrencyISO3Code = "MXN";
-  q.sendAmount = {10000, reviewUsd()};
-  q.receiveAmount = {receive, reviewMxn()};
-  q.totalCost = {10299, reviewUsd()};
-  q.rate = 17;
-  q.adjustments = {Adjustment{"Fee", {299, reviewUsd()}}};
-  q.transferMethod = std::move(method);
-  return q;
-}
-
 json quoteJson(const Quote& q) { return json::parse(*platform::encodeJsonText(q)); }
-
-Corridor corridor(std::string method = "BANK_ACCOUNT") {
-  return Corridor{std::nullopt, Country{std::nullopt, "Mexico", "MEX"}, {reviewUsd()}, {reviewMxn()}, std::move(method)};
-}
 
 // The review screen as the factory builds it on a container session's virtual time; the host
 // answers submissions through a recorded submitter, the platform through scripted requests.
 class ReviewScreenTest : public ::testing::Test {
  protected:
-  struct Submission {
-    std::shared_ptr<Tivaro::TransferRequest> request;
-    std::function<void(platform::Result<std::string, APIFailure>)> done;
-  };
-
   ReviewScreenTest() {
-    session.container
-        ->registerService<TransferRepositoryProtocol>([this](Resolver& r) {
-          return std::make_shared<TransferRepository>(
-              r.resolve<Requestable>(), [this](std::shared_ptr<Tivaro::TransferRequest> request, auto done) {
-                submissions.push_back({std::move(request), std::move(done)});
-              });
-        })
-        .inObjectScope(ObjectScope::container);
+    testing::recordHostSubmissions(*session.container, submissions);
     root = session.showContainer();
     session.answerFirstLoad();
-    RecipientData recipient;
-    recipient.recipientId = "R-1";
-    recipient.firstName = "Ana";
-    flow().recipient = recipient;
-    RecipientAccount account;
-    account.recipientAccountId = "A-1";
-    account.transferMethod = "BANK_ACCOUNT";
-    flow().recipientAccount = account;
-    flow().quote = reviewQuote("BANK_ACCOUNT");
-    flow().usedCorridor = corridor();
-    SenderAccount card;
-    card.accountId = "CARD-1";
-    flow().senderAccount = card;
+    testing::seedReviewFlow(flow());
   }
 
   TivaroFlowState& flow() { return *root->flowState(); }
@@ -102,7 +58,7 @@ class ReviewScreenTest : public ::testing::Test {
     host().advance(Duration::zero());
   }
   void answerTransfer(const std::string& id, const std::string& method = "BANK_ACCOUNT") {
-    json transfer{{"transferId", id}, {"quote", quoteJson(reviewQuote(method))}};
+    json transfer{{"transferId", id}, {"quote", quoteJson(testing::mexicoQuote(method))}};
     requests().answer(HTTPMethod::GET, "/v1/transfers/" + id, transfer.dump(), "rq-get");
     settle();
   }
@@ -129,7 +85,7 @@ class ReviewScreenTest : public ::testing::Test {
   ScopedLocale locale{"en_US"};
   testing::ContainerSession session;
   std::shared_ptr<ContainerView> root;
-  std::vector<Submission> submissions;
+  std::vector<testing::HostSubmission> submissions;
 };
 
 TEST_F(ReviewScreenTest, SendCoversTheScreenAndMovesOnSixSecondsAfterTheCoverAppeared) {
