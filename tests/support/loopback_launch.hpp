@@ -26,6 +26,7 @@
 #include "support/fake_reachability.hpp"
 #include "support/recording_logger.hpp"
 #include "support/resolver_scope.hpp"
+#include "support/run_until.hpp"
 #include "support/sandbox_settings.hpp"
 #include "tivaro/tivaro.hpp"
 #include "ui/module_view_environment.hpp"
@@ -65,19 +66,7 @@ class LoopbackLaunch {
   std::shared_ptr<ContainerView> root() const { return TivaroInternals::reference(Tivaro::shared()); }
 
   // Runs the main queue until `done` holds (checked every 10 ms; at most 20 s).
-  bool runUntil(const std::function<bool()>& done) {
-    if (done()) return true;
-    bool timedOut = false;
-    auto poll = queue.scheduleRepeating(platform::Duration(0.01), platform::Duration(0.01), [&] {
-      if (done()) queue.stop();
-    });
-    auto timeout = queue.schedule(platform::Duration(20.0), [&] {
-      timedOut = true;
-      queue.stop();
-    });
-    queue.run();
-    return !timedOut;
-  }
+  bool runUntil(const std::function<bool()>& done) { return done() || testing::runUntil(queue, done); }
 
   ConfigurationScope config;
   ResolverScope resolverScope;

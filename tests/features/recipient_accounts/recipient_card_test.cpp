@@ -20,11 +20,6 @@ namespace {
 using namespace platform;
 using nlohmann::json;
 
-using testing::cardPlatformFailure;
-using testing::cardSessionPath;
-using testing::kCardSessionsPath;
-using testing::PostedEvent;
-
 constexpr const char* kCardAccountsPath = "/v1/recipients/R1/accounts";
 
 json cardAccount(const std::string& id, const std::string& brand = "Visa") {
@@ -74,7 +69,7 @@ TEST(RecipientCard, MainRoadSavesTheCardForTheRecipient) {
     t.open();
     EXPECT_EQ(t.tracked(), (std::vector<std::string>{"RecipientCardCreation - Viewed",
                                                       "RecipientCardCreation - Card iFrame Loaded"}));
-    ASSERT_TRUE(t.requests().isPending(HTTPMethod::POST, kCardSessionsPath));
+    ASSERT_TRUE(t.requests().isPending(HTTPMethod::POST, testing::kCardSessionsPath));
     const auto sessionBody = json::parse(*t.requests().sent().back().body);
     EXPECT_EQ(sessionBody["entityMode"], "RECIPIENT");
     t.answerSession("cs_9", /*cvv2Required=*/false);
@@ -101,7 +96,8 @@ TEST(RecipientCard, MainRoadSavesTheCardForTheRecipient) {
     const StateStep next = accountFunding ? StateStep::senderAccountList(false) : StateStep::review();
     EXPECT_EQ(t.router->stepsStack(), (std::vector<StateStep>{StateStep::card(), next}));
     EXPECT_EQ(t.model->nextStep.get(), StateStep::undefined());
-    EXPECT_EQ(t.posted().back(), (PostedEvent{"POST /recipients/account", "accountId=acc-7", "Unavailable"}));
+    EXPECT_EQ(t.posted().back(),
+              (testing::PostedEvent{"POST /recipients/account", "accountId=acc-7", "Unavailable"}));
 
     // Back from the next step: the saved card, no request.
     const std::size_t sent = t.requests().sent().size();
@@ -146,9 +142,9 @@ TEST_F(RecipientCardTest, EditMakesASecondAccountAndBackPutsTheFirstBack) {
   EXPECT_FALSE(model->cardBackup());
   EXPECT_TRUE(model->state->isButtonEnabled.get());
   EXPECT_EQ(flow->recipientAccount->recipientAccountId, "acc-2");
-  const std::size_t polls = sentCount(HTTPMethod::GET, cardSessionPath("cs_3"));
+  const std::size_t polls = sentCount(HTTPMethod::GET, testing::cardSessionPath("cs_3"));
   session.host.advance(Duration(5.0));
-  EXPECT_EQ(sentCount(HTTPMethod::GET, cardSessionPath("cs_3")), polls);
+  EXPECT_EQ(sentCount(HTTPMethod::GET, testing::cardSessionPath("cs_3")), polls);
 }
 
 TEST_F(RecipientCardTest, BackWithoutAnEditForgetsTheFlowsAccount) {
@@ -170,13 +166,14 @@ TEST(RecipientCard, FailuresShowInTheBannerAndAreLogged) {
     const char* name;
     std::function<void(Harness&)> fail;
     std::string banner;
-    PostedEvent record;
+    testing::PostedEvent record;
   };
   const std::vector<Case> cases = {
       {"session",
        [](Harness& t) {
          t.open();
-         t.requests().fail(HTTPMethod::POST, kCardSessionsPath, cardPlatformFailure("Sessions are down", "rq-7"));
+         t.requests().fail(HTTPMethod::POST, testing::kCardSessionsPath,
+                           testing::cardPlatformFailure("Sessions are down", "rq-7"));
          t.run();
        },
        "Sessions are down", {"POST /card-onboarding-sessions", "Sessions are down", "rq-7"}},
@@ -195,7 +192,7 @@ TEST(RecipientCard, FailuresShowInTheBannerAndAreLogged) {
          t.open();
          t.answerSession("cs_1");
          t.captureAndContinue("cs_1", "C1");
-         t.requests().fail(HTTPMethod::POST, kCardAccountsPath, cardPlatformFailure("Card refused", "rq-9"));
+         t.requests().fail(HTTPMethod::POST, kCardAccountsPath, testing::cardPlatformFailure("Card refused", "rq-9"));
          t.run();
        },
        "Card refused", {"POST /recipients/account", "Card refused", "rq-9"}},
@@ -228,7 +225,7 @@ TEST_F(RecipientCardTest, AfterAFailedAccountContinueRepeatsItAndRefreshStartsOv
   ASSERT_TRUE(session.host.tap(byText("Try again")));
   session.host.advance(Duration(0.2));
   EXPECT_EQ(tracked().back(), "RecipientCardCreation - Refresh Tapped");
-  EXPECT_EQ(sentCount(HTTPMethod::POST, kCardSessionsPath), 2u);
+  EXPECT_EQ(sentCount(HTTPMethod::POST, testing::kCardSessionsPath), 2u);
   EXPECT_FALSE(model->state->isButtonEnabled.get());
   EXPECT_EQ(model->cardId(), "");
   answerSession("cs_2");
