@@ -20,6 +20,36 @@ void seedDeliveryFlow(TivaroFlowState& flow, const DeliveryChoice& choice) {
   flow.method = TransferType(std::string_view(choice.method));
 }
 
+RecipientFields pickupDropdown(const std::string& id, std::optional<std::string> source,
+                               std::optional<std::vector<OptionsSet>> options) {
+  RecipientFields field;
+  field.fieldId = id;
+  field.name = id + " name";
+  field.fieldType = "DROPDOWN";
+  field.isRequired = true;
+  if (source) field.optionsSource = kPickupOptionsHost + *source;
+  field.options = std::move(options);
+  return field;
+}
+
+void seedCashPickupFlow(TivaroFlowState& flow, std::vector<RecipientFields> fields) {
+  flow.method = TransferType(std::string_view("CASH_PICKUP"));
+  FieldSets set;
+  set.fieldSetId = "CASH_PICKUP_FIELDS";
+  set.fields = std::move(fields);
+  flow.transferCashPickupFields = set;
+}
+
+DeliveryChoice philippineWalletChoice() {
+  const AdditionalField phone{"PHONE_NUMBER", "PHONE_NUMBER", std::nullopt,
+                              DynamicFieldValue::phoneNumber(PhoneNumber{"PHL", 63, "9171234567"}), std::nullopt};
+  return {.countryName = "Philippines",
+          .country = "PHL",
+          .currency = "PHP",
+          .method = "MOBILE_WALLET",
+          .recipientFields = std::vector<AdditionalField>{phone}};
+}
+
 Currency usDollars() { return {"US dollar", "USD", "$", 2}; }
 Currency mexicanPesos() { return {"Mexican peso", "MXN", "$", 2}; }
 

@@ -31,6 +31,20 @@ struct DeliveryChoice {
 // the method; nothing else of the flow is touched.
 void seedDeliveryFlow(TivaroFlowState& flow, const DeliveryChoice& choice = {});
 
+// Where the cash-pickup form's dropdowns in these fixtures fetch their options.
+inline constexpr const char* kPickupOptionsHost = "https://options.example";
+
+// A required dropdown of the cash-pickup form, "<id> name", with `options`, or fetching them from
+// `source` (a path on kPickupOptionsHost with "{FIELD}" placeholders).
+RecipientFields pickupDropdown(const std::string& id, std::optional<std::string> source,
+                               std::optional<std::vector<OptionsSet>> options = std::nullopt);
+
+// The cash-pickup step's flow: the method and the form's fields.
+void seedCashPickupFlow(TivaroFlowState& flow, std::vector<RecipientFields> fields);
+
+// A mobile-wallet choice for the Philippines whose recipient "R-1" has a phone number on file.
+DeliveryChoice philippineWalletChoice();
+
 Currency usDollars();
 Currency mexicanPesos();
 

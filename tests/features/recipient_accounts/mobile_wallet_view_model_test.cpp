@@ -71,14 +71,7 @@ class MobileWalletViewModelTest : public ::testing::Test {
  protected:
   MobileWalletViewModelTest() {
     flow = Inject<TivaroFlowState>().wrappedValue();
-    testing::seedDeliveryFlow(*flow, {.countryName = "Philippines",
-                                      .country = "PHL",
-                                      .currency = "PHP",
-                                      .method = "MOBILE_WALLET",
-                                      .recipientFields = std::vector<AdditionalField>{
-                                          {"PHONE_NUMBER", "PHONE_NUMBER", std::nullopt,
-                                           DynamicFieldValue::phoneNumber(PhoneNumber{"PHL", 63, "9171234567"}),
-                                           std::nullopt}}});
+    testing::seedDeliveryFlow(*flow, testing::philippineWalletChoice());
     flow->lastStep = StateStep::mobileWallet();
     vm = std::make_shared<MobileWalletViewModel>();
     settle();

@@ -10,6 +10,7 @@
 
 #include "core/localization.hpp"
 #include "support/container_session.hpp"
+#include "support/flow_fixtures.hpp"
 #include "support/recording_logger.hpp"
 
 namespace tivaro {
@@ -18,19 +19,9 @@ namespace {
 using namespace platform;
 using testing::PostedEvent;
 
-constexpr const char* kHost = "https://options.example";
+using testing::pickupDropdown;
 
-RecipientFields dropdown(const std::string& id, std::optional<std::string> source,
-                         std::optional<std::vector<OptionsSet>> options = std::nullopt) {
-  RecipientFields field;
-  field.fieldId = id;
-  field.name = id + " name";
-  field.fieldType = "DROPDOWN";
-  field.isRequired = true;
-  if (source) field.optionsSource = kHost + *source;
-  field.options = std::move(options);
-  return field;
-}
+constexpr const char* kHost = testing::kPickupOptionsHost;
 
 OptionsSet pickupOption(const std::string& id) { return OptionsSet{std::nullopt, id, id + " name"}; }
 
@@ -44,15 +35,11 @@ class PickupLocationViewModelTest : public ::testing::Test {
  protected:
   PickupLocationViewModelTest() {
     flow = Inject<TivaroFlowState>().wrappedValue();
-    flow->method = TransferType(std::string_view("CASH_PICKUP"));
     flow->lastStep = StateStep::cash();
   }
 
   void useFields(std::vector<RecipientFields> fields) {
-    FieldSets set;
-    set.fieldSetId = "CASH_PICKUP_FIELDS";
-    set.fields = std::move(fields);
-    flow->transferCashPickupFields = set;
+    testing::seedCashPickupFlow(*flow, std::move(fields));
     vm = std::make_shared<PickupLocationViewModel>();
     settle();
     vm->loadFields();
@@ -88,8 +75,8 @@ class PickupLocationViewModelTest : public ::testing::Test {
 };
 
 TEST_F(PickupLocationViewModelTest, AChoiceFetchesItsFirstDependentAndANewChoiceDropsEveryDependent) {
-  useFields({dropdown("PAYER", std::nullopt, std::vector{pickupOption("P1"), pickupOption("P2")}),
-             dropdown("LOC", "/loc?payer={PAYER}"), dropdown("DESK", "/desk?payer={PAYER}&loc={LOC}")});
+  useFields({pickupDropdown("PAYER", std::nullopt, std::vector{pickupOption("P1"), pickupOption("P2")}),
+             pickupDropdown("LOC", "/loc?payer={PAYER}"), pickupDropdown("DESK", "/desk?payer={PAYER}&loc={LOC}")});
   EXPECT_EQ(rows(), std::vector<std::string>{"PAYER"});
   EXPECT_FALSE(state().isButtonEnabled.get());
 
@@ -144,8 +131,8 @@ TEST_F(PickupLocationViewModelTest, AnEmptyListIsAnErrorOnlyForThePayerAndItsLoc
                         Case{"PAYER_CITY", nullptr}}) {
     SCOPED_TRACE(c.fieldId);
     const auto before = events().size();
-    useFields({dropdown("REGION", std::nullopt, std::vector{pickupOption("R1")}),
-               dropdown(c.fieldId, "/list?region={REGION}")});
+    useFields({pickupDropdown("REGION", std::nullopt, std::vector{pickupOption("R1")}),
+               pickupDropdown(c.fieldId, "/list?region={REGION}")});
     choose("REGION", "R1");
     requests().answer(HTTPMethod::GET, "/list?region=R1", "[]");
     settle();
@@ -166,8 +153,8 @@ TEST_F(PickupLocationViewModelTest, AnEmptyListIsAnErrorOnlyForThePayerAndItsLoc
 }
 
 TEST_F(PickupLocationViewModelTest, AFailedFetchShowsItsErrorAndDisablesContinue) {
-  useFields({dropdown("REGION", std::nullopt, std::vector{pickupOption("R1"), pickupOption("R2")}),
-             dropdown("CITY", "/cities?region={REGION}")});
+  useFields({pickupDropdown("REGION", std::nullopt, std::vector{pickupOption("R1"), pickupOption("R2")}),
+             pickupDropdown("CITY", "/cities?region={REGION}")});
   choose("REGION", "R1");
   requests().fail(HTTPMethod::GET, "/cities?region=R1",
                   APIFailure::failure(APIError{"Options down", std::nullopt, std::nullopt, "E1"}, "rq-4"));
@@ -185,8 +172,8 @@ TEST_F(PickupLocationViewModelTest, AFailedFetchShowsItsErrorAndDisablesContinue
 }
 
 TEST_F(PickupLocationViewModelTest, ANewerChoiceDropsTheFetchStillRunning) {
-  useFields({dropdown("REGION", std::nullopt, std::vector{pickupOption("R1"), pickupOption("R2")}),
-             dropdown("CITY", "/cities?region={REGION}")});
+  useFields({pickupDropdown("REGION", std::nullopt, std::vector{pickupOption("R1"), pickupOption("R2")}),
+             pickupDropdown("CITY", "/cities?region={REGION}")});
   choose("REGION", "R1");
   choose("REGION", "R2");
   requests().answer(HTTPMethod::GET, "/cities?region=R2", list({"C2"}));
@@ -198,8 +185,8 @@ TEST_F(PickupLocationViewModelTest, ANewerChoiceDropsTheFetchStillRunning) {
 }
 
 TEST_F(PickupLocationViewModelTest, ChosenIdsArePercentEncodedIntoTheURL) {
-  useFields({dropdown("REGION", std::nullopt, std::vector{pickupOption("R&x=1 2"), pickupOption("JAL")}),
-             dropdown("CITY", "/cities?region={REGION}&keep={OTHER}")});
+  useFields({pickupDropdown("REGION", std::nullopt, std::vector{pickupOption("R&x=1 2"), pickupOption("JAL")}),
+             pickupDropdown("CITY", "/cities?region={REGION}&keep={OTHER}")});
   choose("REGION", "R&x=1 2");
   const std::string url = "/cities?region=R%26x%3D1%202&keep={OTHER}";
   EXPECT_EQ(sent(), std::vector<std::string>{url});
@@ -212,8 +199,8 @@ TEST_F(PickupLocationViewModelTest, ChosenIdsArePercentEncodedIntoTheURL) {
 }
 
 TEST_F(PickupLocationViewModelTest, RowsAreBuiltOnceAndNeverWithoutAFieldSet) {
-  useFields({dropdown("REGION", std::nullopt, std::vector{pickupOption("R1")}), dropdown("CITY", "/c?r={REGION}"),
-             dropdown("EMPTY", std::nullopt, std::vector<OptionsSet>{})});
+  useFields({pickupDropdown("REGION", std::nullopt, std::vector{pickupOption("R1")}), pickupDropdown("CITY", "/c?r={REGION}"),
+             pickupDropdown("EMPTY", std::nullopt, std::vector<OptionsSet>{})});
   EXPECT_EQ(rows(), std::vector<std::string>{"REGION"});
   choose("REGION", "R1");
   requests().answer(HTTPMethod::GET, "/c?r=R1", list({"C1"}));
