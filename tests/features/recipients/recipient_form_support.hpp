@@ -14,7 +14,7 @@
 #include "model/get_recipient_fields.hpp"
 #include "platform/ui/test_host.hpp"
 #include "support/container_session.hpp"
-#include "ui/loading_views.hpp"
+#include "support/screen_probes.hpp"
 
 namespace tivaro::testing {
 
@@ -61,13 +61,6 @@ inline std::vector<StateStep::Kind> stackKinds(const TivaroRouter& router) {
   std::vector<StateStep::Kind> kinds;
   for (const auto& step : router.stepsStack()) kinds.push_back(step.kind());
   return kinds;
-}
-
-inline bool spinnerShown(platform::TestHost& host) {
-  for (const auto& node : host.findAll(platform::byKind(platform::NodeKind::view))) {
-    if (node.viewAs<LoadingSpinnerView>()) return true;
-  }
-  return false;
 }
 
 }  // namespace tivaro::testing

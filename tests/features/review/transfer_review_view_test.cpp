@@ -30,25 +30,20 @@ json quoteJson(const Quote& q) { return json::parse(*platform::encodeJsonText(q)
 
 // The review screen as the factory builds it on a container session's virtual time; the host
 // answers submissions through a recorded submitter, the platform through scripted requests.
-class ReviewScreenTest : public ::testing::Test {
+class ReviewScreenTest : public ::testing::Test, public testing::ContainerScreens {
  protected:
   ReviewScreenTest() {
     testing::recordHostSubmissions(*session.container, submissions);
-    root = session.showContainer();
-    session.answerFirstLoad();
+    show();
     testing::seedReviewFlow(flow());
   }
 
-  TivaroFlowState& flow() { return *root->flowState(); }
-  TivaroRouter& router() { return *root->router(); }
-  testing::ScriptedRequestable& requests() { return *session.services.requests; }
   TransferReviewView* open() {
     router().push(StateStep::startTransfer());
     router().push(StateStep::review());
     settle();
-    return host().topScreen().viewAs<TransferReviewView>();
+    return top<TransferReviewView>();
   }
-  testing::ModuleTestHost& host() { return session.host; }
   // The view models' virtual queue and the process main queue, until both are idle.
   void settle() {
     for (int i = 0; i < 20; ++i) {
@@ -62,16 +57,6 @@ class ReviewScreenTest : public ::testing::Test {
     requests().answer(HTTPMethod::GET, "/v1/transfers/" + id, transfer.dump(), "rq-get");
     settle();
   }
-  std::vector<std::string> tracked() const {
-    std::vector<std::string> names;
-    for (const auto& call : session.services.analyticsClient->tracked()) names.push_back(call.text);
-    return names;
-  }
-  std::size_t trackedCount(const std::string& event) const {
-    std::size_t n = 0;
-    for (const auto& name : tracked()) n += name == event ? 1 : 0;
-    return n;
-  }
   std::size_t sentTo(const std::string& target) const {
     std::size_t n = 0;
     for (const auto& r : session.services.requests->sent()) n += r.target == target ? 1 : 0;
@@ -83,8 +68,6 @@ class ReviewScreenTest : public ::testing::Test {
   }
 
   ScopedLocale locale{"en_US"};
-  testing::ContainerSession session;
-  std::shared_ptr<ContainerView> root;
   std::vector<testing::HostSubmission> submissions;
 };
 
@@ -93,7 +76,7 @@ TEST_F(ReviewScreenTest, SendCoversTheScreenAndMovesOnSixSecondsAfterTheCoverApp
   ASSERT_NE(review, nullptr);
   const auto& vm = *review->viewModel();
   EXPECT_TRUE(host().exists(byText("$100.00 USD")));
-  EXPECT_EQ(trackedCount(TransferReviewView::viewedEvent), 1u);
+  EXPECT_EQ(trackedCount(TransferReviewView::viewedEvent), 1);
   testing::saveSnapshotsIfAsked(host(), "transfer-review");
 
   ASSERT_TRUE(host().tap(byId("sendTransferButton")));
@@ -120,7 +103,7 @@ TEST_F(ReviewScreenTest, SendCoversTheScreenAndMovesOnSixSecondsAfterTheCoverApp
   router().pop();
   settle();
   EXPECT_EQ(topCase(), "review");
-  EXPECT_EQ(trackedCount(TransferReviewView::viewedEvent), 1u);
+  EXPECT_EQ(trackedCount(TransferReviewView::viewedEvent), 1);
 }
 
 // The cover takes the main screen's size read once for the process, whatever size the host's
@@ -150,7 +133,7 @@ TEST_F(ReviewScreenTest, ASecondSendDuringASubmissionOnlyTracks) {
   auto* review = open();
   review->continueTapped();
   review->continueTapped();
-  EXPECT_EQ(trackedCount(TransferReviewView::continueTappedEvent), 2u);
+  EXPECT_EQ(trackedCount(TransferReviewView::continueTappedEvent), 2);
   EXPECT_EQ(submissions.size(), 1u);
   EXPECT_TRUE(review->viewModel()->backButtonIsDisabled.get());
 }
@@ -217,7 +200,7 @@ TEST_F(ReviewScreenTest, AChangedQuoteShowsTheAlertAndKeepsTheCoverAway) {
   EXPECT_EQ(host().find(byKind(NodeKind::scrollReader)).scrollTarget()->id, "warningHeaderView");
   EXPECT_TRUE(host().find(byId("sendTransferButton")).disabled());
   EXPECT_EQ(host().find(byId("youPayCard")).modifier<detail::OpacityMod>()->value, 0.5);
-  EXPECT_EQ(trackedCount(QuoteChangedView::viewedEvent), 1u);
+  EXPECT_EQ(trackedCount(QuoteChangedView::viewedEvent), 1);
   testing::saveSnapshotsIfAsked(host(), "transfer-review-quote-changed");
 
   // The screen takes input again once the automatic re-quote has ended and the progress view
