@@ -40,20 +40,13 @@ class ContainerLaunchTest : public ::testing::Test, public testing::LoopbackLaun
   std::shared_ptr<ContainerView> launchOntoTheRootList() {
     world->access([](sandbox::SeedData& data) { data.termsAccepted = true; });
     services.flags->values[std::string(kHomeScreenV2Flag)] = false;
-    Tivaro::shared().launch(host, delegate, {}, [] {});
-    if (delegate->tokenRequests.size() != 1u) return nullptr;
-    delegate->tokenRequests[0].success(kToken);
-    queue.runUntilIdle();
-    return TivaroInternals::reference(Tivaro::shared());
+    return start() ? TivaroInternals::reference(Tivaro::shared()) : nullptr;
   }
 };
 
 TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
   int dismissed = 0;
-  Tivaro::shared().launch(host, delegate, {}, [&] { ++dismissed; });
-  ASSERT_EQ(delegate->tokenRequests.size(), 1u);
-  delegate->tokenRequests[0].success(kToken);
-  queue.runUntilIdle();
+  ASSERT_TRUE(start([&] { ++dismissed; }));
   ASSERT_EQ(host->hostStackDepth(), 1u);
   const auto root = TivaroInternals::reference(Tivaro::shared());
   ASSERT_NE(root, nullptr);
@@ -160,9 +153,7 @@ TEST_F(ContainerLaunchTest, HomeShowsTheSeededTransfersAndRecoversFromACorridorF
   world->access([](sandbox::SeedData& data) { data.termsAccepted = true; });
   world->holdClock(0);
   server.script("GET", "/v1/corridors", sandbox::errorReply(503, "Corridors are resting", "E503"));
-  Tivaro::shared().launch(host, delegate, {}, [] {});
-  ASSERT_EQ(delegate->tokenRequests.size(), 1u);
-  delegate->tokenRequests[0].success(kToken);
+  ASSERT_TRUE(start());
 
   // Badge texts of the two transfer rows, once both show.
   auto badges = [&] {

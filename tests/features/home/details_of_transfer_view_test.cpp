@@ -21,9 +21,7 @@
 namespace tivaro {
 namespace {
 
-using platform::byId;
-using platform::byText;
-using platform::Duration;
+using namespace platform;
 using testing::RecordingAnalyticsClient;
 
 constexpr const char* kReceiptButton = "detailsOfTransferViewReceiptButton";

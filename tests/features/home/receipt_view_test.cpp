@@ -19,9 +19,7 @@
 namespace tivaro {
 namespace {
 
-using platform::byId;
-using platform::byText;
-using platform::Duration;
+using namespace platform;
 
 constexpr const char* kDownloadButton = "receiptDownloadButton";
 constexpr const char* kDoneButton = "receiptDoneButton";

@@ -17,9 +17,7 @@
 namespace tivaro {
 namespace {
 
-using platform::byId;
-using platform::byText;
-using platform::Duration;
+using namespace platform;
 
 constexpr const char* kCreatedAt = "2026-05-14T16:42:09.318204+0000";
 constexpr const char* kCopyNumberButton = "referenceMessageCopyReferenceNumberButton";

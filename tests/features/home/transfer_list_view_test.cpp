@@ -15,11 +15,7 @@
 namespace tivaro {
 namespace {
 
-using platform::byId;
-using platform::byKind;
-using platform::byText;
-using platform::Duration;
-using platform::NodeKind;
+using namespace platform;
 
 std::shared_ptr<Transfer> transfer(const std::string& id, std::optional<std::string> createdAt = std::nullopt) {
   auto t = std::make_shared<Transfer>();

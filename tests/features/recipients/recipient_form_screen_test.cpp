@@ -21,9 +21,7 @@ namespace tivaro {
 namespace {
 
 using nlohmann::json;
-using platform::byId;
-using platform::byText;
-using platform::Duration;
+using namespace platform;
 using testing::decodeSets;
 using testing::dropdownField;
 using testing::fieldSet;

@@ -18,9 +18,7 @@ namespace tivaro {
 namespace {
 
 using nlohmann::json;
-using platform::byId;
-using platform::byText;
-using platform::Duration;
+using namespace platform;
 using testing::decodeSets;
 using testing::fieldSet;
 using testing::PostedEvent;

@@ -25,12 +25,7 @@ namespace tivaro {
 namespace {
 
 using nlohmann::json;
-using platform::byId;
-using platform::byKind;
-using platform::byText;
-using platform::byTextContaining;
-using platform::Duration;
-using platform::NodeKind;
+using namespace platform;
 
 json textField(const std::string& id, const std::string& value) {
   return {{"type", "TEXT"}, {"id", id}, {"value", value}};

@@ -17,11 +17,7 @@
 namespace tivaro {
 namespace {
 
-using platform::byId;
-using platform::byKind;
-using platform::byText;
-using platform::Duration;
-using platform::NodeKind;
+using namespace platform;
 
 constexpr const char* kViewed = "AdditionalTransferInformation - Viewed";
 constexpr const char* kContinueTapped = "AdditionalTransferInformation - Continue Tapped";

@@ -14,11 +14,7 @@
 namespace tivaro {
 namespace {
 
-using platform::byId;
-using platform::byKind;
-using platform::byText;
-using platform::Duration;
-using platform::NodeKind;
+using namespace platform;
 
 constexpr const char* kPanyViewed = "PayAnywhereNotice - Viewed";
 constexpr const char* kPanyContinueTapped = "PayAnywhereNotice - Continue Tapped";

@@ -20,12 +20,7 @@ namespace tivaro {
 namespace {
 
 using nlohmann::json;
-using platform::byId;
-using platform::byKind;
-using platform::byText;
-using platform::Duration;
-using platform::NodeKind;
-using platform::ViewColor;
+using namespace platform;
 
 constexpr const char* kSuccessTransferPath = "/v1/transfers/T-1";
 

@@ -17,12 +17,7 @@
 namespace tivaro {
 namespace {
 
-using platform::byId;
-using platform::byText;
-using platform::CameraAuthorization;
-using platform::Duration;
-using platform::NavigationPolicy;
-using platform::PermissionDecision;
+using namespace platform;
 using testing::PostedEvent;
 
 constexpr const char* kLinkPath = "/v1/senders/verification/link";
