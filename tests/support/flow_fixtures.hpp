@@ -24,7 +24,7 @@ struct DeliveryChoice {
   std::string currency = "MXN";
   std::string method = "BANK_ACCOUNT";
   std::string recipientId = "R-1";
-  std::optional<std::vector<AdditionalField>> recipientFields;
+  std::optional<std::vector<AdditionalField>> recipientFields = std::nullopt;
 };
 
 // A quote in the destination currency, the corridor to the destination country, the recipient and
