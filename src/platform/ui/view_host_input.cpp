@@ -1,10 +1,11 @@
 // Input: which element a touch can reach, and what it does there. An element takes touches when it
 // is on screen, enabled, visible, hit-testable, in the top layer, and not covered by what is drawn
 // above it (hit testing against the layout, view_host_layout.cpp). A tap then runs the nearest
-// button action or tap gesture up the tree, or focuses the nearest field; long presses, links and
-// pickers go the same way. Typing edits the focused field through its delegate and binding;
-// submit, the keyboard's Done and hiding the keyboard end editing. Every action settles the host
-// afterwards, so what the driver (view_host_driver.cpp) reads next is already rendered.
+// button action or tap gesture up the tree, or focuses the nearest field; a long press runs the
+// nearest long-press gesture; links and pickers act on their own element. Typing edits the
+// focused field through its delegate and binding; the return key submits (a new line in a
+// multiline field), and the keyboard's Done and hiding the keyboard end editing. Every action
+// settles the host afterwards, so what the driver (view_host_driver.cpp) reads next is rendered.
 #include <algorithm>
 #include <cstddef>
 #include <memory>
