@@ -3,8 +3,8 @@
 namespace demo {
 
 std::vector<Journey> journeys() {
-  return {firstTransfer(),      cashPickup(),   walletAndCard(), managingRecipients(), fundingCards(),
-          transferLists(), identityCheckAndExpiry(), firstTransferInSpanish()};
+  return {firstTransfer(), cashPickup(),    walletAndCard(),          managingRecipients(),
+          fundingCards(),  transferLists(), identityCheckAndExpiry(), firstTransferInSpanish()};
 }
 
 }  // namespace demo
