@@ -52,7 +52,10 @@ std::vector<Step> firstTransferSteps() {
            }}},
           {.screen = "bank-found",
            .waitingFor = "the banks found",
-           .shown = [](DemoApp& app) { return shows(app, "bottomSheetPanel") && showsText(app, kChosenBank); },
+           // The search has applied once the other banks are gone, not merely when the chosen one shows.
+           .shown = [](DemoApp& app) {
+             return shows(app, "bottomSheetPanel") && showsText(app, kChosenBank) && !showsText(app, "Banorte");
+           },
            .act = {tapOnText(kChosenBank)}},
           {.screen = "bank-chosen",
            .waitingFor = "the bank chosen",
