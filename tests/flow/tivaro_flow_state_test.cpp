@@ -12,6 +12,7 @@
 #include "forms/any_value.hpp"
 #include "forms/form_factory.hpp"
 #include "support/configuration_scope.hpp"
+#include "support/flow_fixtures.hpp"
 
 namespace tivaro {
 namespace {
@@ -121,16 +122,6 @@ OptionsSet option(const char* id, const char* name) {
   o.id = id;
   o.name = name;
   return o;
-}
-
-// A real form value: one optional text field.
-std::shared_ptr<AnyValue> formValue() {
-  RecipientFields field;
-  field.fieldId = "NOTE";
-  field.fieldType = "TEXT";
-  std::vector<std::shared_ptr<AnyValue>> form;
-  Misc::appendFormValue(0, field, std::nullopt, form, std::nullopt);
-  return form.front();
 }
 
 // ---- next step ----
@@ -459,7 +450,7 @@ void fillEverything(TivaroFlowState& s) {
   s.recipientAccount = readyFor("BANK_ACCOUNT");
   s.senderAccount = card("CARD-1");
   s.transferFields = requiredSet("TRANSFER_FIELDS");
-  s.filledTransferFields = std::vector<std::shared_ptr<AnyValue>>{formValue()};
+  s.filledTransferFields = std::vector<std::shared_ptr<AnyValue>>{testing::noteFormValue()};
   s.transferCashPickupFields = requiredSet("CASH_PICKUP_FIELDS");
   s.cashPickupFields = std::vector{cashChoice("PAYER")};
   s.recipientFields = std::vector{requiredSet("RECIPIENT")};

@@ -8,8 +8,7 @@
 #include <vector>
 
 #include "platform/async/test_scheduler.hpp"
-#include "support/configuration_scope.hpp"
-#include "support/module_test_host.hpp"
+#include "support/phone_screen_host.hpp"
 #include "ui/component_harness.hpp"
 #include "ui/main_screen.hpp"
 
@@ -30,7 +29,7 @@ Names names(const std::vector<Country>& countries) {
   return out;
 }
 
-class CountryDropdownTest : public ::testing::Test {
+class CountryDropdownTest : public ::testing::Test, public testing::PhoneScreenHost {
  protected:
   void show(std::vector<Country> data, std::optional<Country> selected = std::nullopt) {
     host.show(std::make_shared<testing::ComponentHarness>([this, data, selected] {
@@ -49,14 +48,7 @@ class CountryDropdownTest : public ::testing::Test {
     }
     return out;
   }
-  bool sheetShown() {
-    const auto top = host.topPresentation();
-    return top && top->kind == PresentationKind::fullScreenCover;
-  }
 
-  testing::ConfigurationScope configuration;
-  ScopedMainScreenSize screen{Size{390, 844}};
-  testing::ModuleTestHost host;
   std::vector<std::string> picked;
 };
 
@@ -92,7 +84,7 @@ TEST_F(CountryDropdownTest, ATappedRowIsReportedOnceAndTheSheetClosesWithTheSear
   ASSERT_TRUE(host.tap(byText("Colombia")));
   host.advance(Duration(0.25));
   EXPECT_EQ(picked, std::vector<std::string>{"COL"});
-  EXPECT_FALSE(sheetShown());
+  EXPECT_FALSE(coverShown());
   // The page has not passed a new selection in: the row still shows its own.
   EXPECT_EQ(host.find(byId("recipientCountryDropdown")).find(byKind(NodeKind::textField)).text(), "Guatemala");
   open();

@@ -11,8 +11,7 @@
 #include "forms/fields/mobile_wallet_provider_logo_view.hpp"
 #include "forms/fields/searchable_drop_down_view.hpp"
 #include "platform/ui/node_data.hpp"
-#include "support/configuration_scope.hpp"
-#include "support/module_test_host.hpp"
+#include "support/phone_screen_host.hpp"
 #include "ui/color_role.hpp"
 #include "ui/component_harness.hpp"
 #include "ui/font_registration.hpp"
@@ -39,7 +38,7 @@ std::shared_ptr<Dropdown> dropdownValue(std::string id, std::optional<OptionsSet
                                     false, std::move(chosen));
 }
 
-class DropdownTest : public ::testing::Test {
+class DropdownTest : public ::testing::Test, public testing::PhoneScreenHost {
  protected:
   void showField(std::vector<OptionsSet> options, std::shared_ptr<Dropdown> field,
                  Binding<bool> disabled = Binding<bool>::constant(false)) {
@@ -66,14 +65,7 @@ class DropdownTest : public ::testing::Test {
     }
     return names;
   }
-  bool coverShown() {
-    auto top = host.topPresentation();
-    return top && top->kind == PresentationKind::fullScreenCover;
-  }
 
-  testing::ConfigurationScope configuration;
-  ScopedMainScreenSize screen{Size{390, 844}};
-  testing::ModuleTestHost host;
   std::vector<std::string> selected;
   int opened = 0;
   int shown = 0;

@@ -14,9 +14,8 @@
 #include "forms/values/more_options.hpp"
 #include "forms/values/string_value.hpp"
 #include "platform/ui/node_data.hpp"
-#include "support/configuration_scope.hpp"
 #include "support/fake_reachability.hpp"
-#include "support/module_test_host.hpp"
+#include "support/phone_screen_host.hpp"
 #include "ui/component_harness.hpp"
 #include "ui/main_screen.hpp"
 
@@ -49,7 +48,7 @@ FormValues formOf(const std::vector<ServerField>& fields) {
   return form;
 }
 
-class DynamicFormViewTest : public ::testing::Test {
+class DynamicFormViewTest : public ::testing::Test, public testing::PhoneScreenHost {
  protected:
   void show(FormValues fields) {
     screenFields.set(std::move(fields));
@@ -68,9 +67,6 @@ class DynamicFormViewTest : public ::testing::Test {
     return nullptr;
   }
 
-  testing::ConfigurationScope configuration;
-  ScopedMainScreenSize screen{Size{390, 844}};
-  testing::ModuleTestHost host;
   testing::FakeConnection connection;
   Published<FormValues> screenFields;
   Published<bool> loading{false};

@@ -9,9 +9,8 @@
 #include "forms/fields/phone_number_field.hpp"
 #include "forms/fields/string_field.hpp"
 #include "platform/ui/node_data.hpp"
-#include "support/configuration_scope.hpp"
 #include "support/fake_reachability.hpp"
-#include "support/module_test_host.hpp"
+#include "support/phone_screen_host.hpp"
 #include "ui/color_role.hpp"
 #include "ui/component_harness.hpp"
 #include "ui/main_screen.hpp"
@@ -44,7 +43,7 @@ std::shared_ptr<PhoneFieldValue> phoneValue(std::optional<std::int64_t> maxLengt
 
 const Country mexico{std::nullopt, "Mexico", "MEX"};
 
-class FieldTest : public ::testing::Test {
+class FieldTest : public ::testing::Test, public testing::PhoneScreenHost {
  protected:
   bool clearIconShown() {
     for (const auto& image : host.findAll(byKind(NodeKind::image))) {
@@ -63,9 +62,6 @@ class FieldTest : public ::testing::Test {
     return host.find(byId(inside)).find(byKind(NodeKind::shape));
   }
 
-  testing::ConfigurationScope configuration;
-  ScopedMainScreenSize screen{Size{390, 844}};
-  testing::ModuleTestHost host;
   testing::FakeConnection connection;
   Published<bool> loading{false};
 };

@@ -10,44 +10,25 @@
 #include <vector>
 
 #include "features/recipient_accounts/bank/bank_receipt_bottom_modal_model.hpp"
-#include "flow/dependency_container.hpp"
-#include "flow/view_model.hpp"
-#include "platform/async/main_queue.hpp"
-#include "support/resolver_scope.hpp"
-#include "support/seeded_platform.hpp"
+#include "support/seeded_session.hpp"
 
 namespace tivaro {
 namespace {
 
 class BankSearchLoopbackTest : public ::testing::Test {
  protected:
-  BankSearchLoopbackTest() {
-    container->registerService<Requestable>([service = platform.service](Resolver&) { return service; });
-    InjectSettings::setResolver(container);
-  }
-
   // Runs the main queue until a search has started and ended (bounded: real requests).
   void runUntilSearched(BankReceiptBottomModalModel& model) {
     bool started = false;
-    bool timedOut = false;
+    bool ended = false;
     auto watch = model.isLoading.publisher().sink([&](bool loading) {
       if (loading) started = true;
-      if (started && !loading) queue.stop();
+      if (started && !loading) ended = true;
     });
-    auto timeout = queue.schedule(platform::Duration(20.0), [&] {
-      timedOut = true;
-      queue.stop();
-    });
-    queue.run();
-    ASSERT_FALSE(timedOut) << "no search ended in time";
+    ASSERT_TRUE(loopback.runUntil([&] { return ended; })) << "no search ended in time";
   }
 
-  testing::ResolverScope resolverScope;
-  testing::SeededPlatform platform;
-  std::shared_ptr<Container> container = std::make_shared<Container>();
-  platform::MainQueue queue;
-  platform::MainScheduler main{queue};
-  ScopedViewModelEnvironment environment{{.mainScheduler = &main, .connection = &platform.connection.observer}};
+  testing::SeededSession loopback;
 };
 
 TEST_F(BankSearchLoopbackTest, ThePlatformGetsItsThreeHeadersAndTheFoldedNameAndFillsTheListInOrder) {
@@ -56,7 +37,7 @@ TEST_F(BankSearchLoopbackTest, ThePlatformGetsItsThreeHeadersAndTheFoldedNameAnd
   model->filter = "Santander Méx";
   runUntilSearched(*model);
 
-  const auto requests = platform.server.requests();
+  const auto requests = loopback.platform.server.requests();
   ASSERT_EQ(requests.size(), 1u);
   const auto& sent = requests[0];
   EXPECT_EQ(sent.target, "/v1/banks?countryIso3Code=MEX&bankName=santander%20mex");

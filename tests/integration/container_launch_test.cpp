@@ -12,25 +12,10 @@
 #include <vector>
 
 #include "core/localization.hpp"
-#include "flow/view_model.hpp"
-#include "platform/async/main_queue.hpp"
-#include "platform/ui/view_host.hpp"
-#include "sandbox/platform.hpp"
-#include "sandbox/sandbox.hpp"
 #include "sandbox/world.hpp"
-#include "sdk/container_view.hpp"
 #include "sdk/tivaro_internals.hpp"
-#include "services/api_request.hpp"
-#include "support/configuration_scope.hpp"
-#include "support/container_session.hpp"
-#include "support/fake_host.hpp"
-#include "support/fake_reachability.hpp"
-#include "support/recording_logger.hpp"
-#include "support/resolver_scope.hpp"
+#include "support/loopback_launch.hpp"
 #include "support/run_until.hpp"
-#include "support/sandbox_settings.hpp"
-#include "tivaro/tivaro.hpp"
-#include "ui/module_view_environment.hpp"
 
 namespace tivaro {
 namespace {
@@ -39,29 +24,10 @@ using platform::byId;
 using platform::byKind;
 using platform::NodeKind;
 
-// {"sub":"client-7@clients"}; the platform accepts it as one it issued.
-const std::string kToken = "h.eyJzdWIiOiJjbGllbnQtN0BjbGllbnRzIn0.s";
-
-class ContainerLaunchTest : public ::testing::Test {
+// Network and flags are real parts of this launch; analytics and flags are recorded.
+class ContainerLaunchTest : public ::testing::Test, public testing::LoopbackLaunch {
  protected:
-  ContainerLaunchTest() {
-    world->access([](sandbox::SeedData& data) { data.termsAccepted = false; });
-    world->acceptToken(kToken);
-    // Network and flags are real parts of this launch; analytics and flags are recorded.
-    TivaroInternals::setDependencies(Tivaro::shared(), {.logger = logger, .registerServices = [this](Container& c) {
-                                                          services.registerInto(c);
-                                                          registerRequestCore(c);
-                                                        }});
-    installModuleViewEnvironment(*host);
-    queue.runUntilIdle();
-  }
-  ~ContainerLaunchTest() override { TivaroInternals::setDependencies(Tivaro::shared(), {}); }
-
-  // The real request core of the module, over loopback.
-  static void registerRequestCore(Container& container) {
-    container.registerService<Requestable>([](Resolver&) { return std::make_shared<APIRequest>(); })
-        .inObjectScope(ObjectScope::container);
-  }
+  ContainerLaunchTest() { world->access([](sandbox::SeedData& data) { data.termsAccepted = false; }); }
 
   // Runs the main queue until `done` holds (bounded: real requests).
   bool runUntil(const std::function<bool()>& done) { return testing::runUntil(queue, done); }
@@ -74,34 +40,13 @@ class ContainerLaunchTest : public ::testing::Test {
   std::shared_ptr<ContainerView> launchOntoTheRootList() {
     world->access([](sandbox::SeedData& data) { data.termsAccepted = true; });
     services.flags->values[std::string(kHomeScreenV2Flag)] = false;
-    Tivaro::shared().launch(host, delegate, {}, [] {});
-    if (delegate->tokenRequests.size() != 1u) return nullptr;
-    delegate->tokenRequests[0].success(kToken);
-    queue.runUntilIdle();
-    return TivaroInternals::reference(Tivaro::shared());
+    return start() ? TivaroInternals::reference(Tivaro::shared()) : nullptr;
   }
-
-  testing::ConfigurationScope config;
-  testing::ResolverScope resolverScope;
-  sandbox::Sandbox server;
-  std::shared_ptr<sandbox::World> world = sandbox::installPlatform(server);
-  testing::SandboxSettingsScope settings{server};
-  testing::FakeConnection connection;
-  ScopedViewModelEnvironment environment{
-      {.mainScheduler = &platform::mainScheduler(), .connection = &connection.observer}};
-  testing::ContainerTestServices services;
-  std::shared_ptr<testing::RecordingLogger> logger = std::make_shared<testing::RecordingLogger>();
-  platform::MainQueue& queue = platform::mainQueue();
-  std::shared_ptr<platform::ViewHost> host = std::make_shared<platform::ViewHost>(platform::mainScheduler());
-  std::shared_ptr<testing::FakeDelegate> delegate = std::make_shared<testing::FakeDelegate>();
 };
 
 TEST_F(ContainerLaunchTest, LaunchesIntoTheStackAndReachesEveryStepsScreen) {
   int dismissed = 0;
-  Tivaro::shared().launch(host, delegate, {}, [&] { ++dismissed; });
-  ASSERT_EQ(delegate->tokenRequests.size(), 1u);
-  delegate->tokenRequests[0].success(kToken);
-  queue.runUntilIdle();
+  ASSERT_TRUE(start([&] { ++dismissed; }));
   ASSERT_EQ(host->hostStackDepth(), 1u);
   const auto root = TivaroInternals::reference(Tivaro::shared());
   ASSERT_NE(root, nullptr);
@@ -208,9 +153,7 @@ TEST_F(ContainerLaunchTest, HomeShowsTheSeededTransfersAndRecoversFromACorridorF
   world->access([](sandbox::SeedData& data) { data.termsAccepted = true; });
   world->holdClock(0);
   server.script("GET", "/v1/corridors", sandbox::errorReply(503, "Corridors are resting", "E503"));
-  Tivaro::shared().launch(host, delegate, {}, [] {});
-  ASSERT_EQ(delegate->tokenRequests.size(), 1u);
-  delegate->tokenRequests[0].success(kToken);
+  ASSERT_TRUE(start());
 
   // Badge texts of the two transfer rows, once both show.
   auto badges = [&] {

@@ -65,9 +65,7 @@ class ReceiptTest : public ::testing::Test {
   // Launches the module for one transfer and opens its receipt from the details.
   void openReceipt(const std::string& transferId) {
     auto& host = *module.host;
-    Tivaro::shared().launchTransferDetails(module.host, module.delegate, transferId, {}, [] {});
-    ASSERT_EQ(module.delegate->tokenRequests.size(), 1u);
-    module.delegate->tokenRequests[0].success(testing::LoopbackLaunch::kToken);
+    ASSERT_TRUE(module.startTransferDetails(transferId));
     ASSERT_TRUE(module.runUntil([&] { return host.exists(byId("detailsOfTransferViewReceiptButton")); }))
         << host.dump();
     ASSERT_TRUE(host.tap(byId("detailsOfTransferViewReceiptButton")));

@@ -3,6 +3,7 @@
 // account is created for the recipient.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -10,61 +11,28 @@
 #include "features/recipient_accounts/bank/recipient_bank_interactor.hpp"
 #include "features/recipient_accounts/bank/recipient_bank_presenter.hpp"
 #include "features/recipient_accounts/bank/recipient_bank_view_model.hpp"
-#include "flow/dependency_container.hpp"
 #include "forms/values/field_value.hpp"
 #include "forms/values/string_value.hpp"
-#include "platform/async/main_queue.hpp"
-#include "sdk/service_registrations.hpp"
-#include "support/resolver_scope.hpp"
-#include "support/seeded_platform.hpp"
+#include "support/flow_fixtures.hpp"
+#include "support/seeded_session.hpp"
 
 namespace tivaro {
 namespace {
 
 class RecipientBankLoopbackTest : public ::testing::Test {
  protected:
-  RecipientBankLoopbackTest() {
-    registerServiceGroups(*container);
-    container->registerService<Requestable>([s = platform.service](Resolver&) { return s; });
-    container->registerService<Logger>([l = platform.logger](Resolver&) { return l; });
-    InjectSettings::setResolver(container);
-  }
-
   // Runs the main queue until `done` holds (bounded: real requests).
-  template <class Done>
-  void runUntil(Done done) {
-    bool timedOut = false;
-    auto check = queue.scheduleRepeating(platform::Duration(0.01), platform::Duration(0.01), [&] {
-      if (done()) queue.stop();
-    });
-    auto timeout = queue.schedule(platform::Duration(20.0), [&] {
-      timedOut = true;
-      queue.stop();
-    });
-    queue.run();
-    ASSERT_FALSE(timedOut) << "the platform did not answer in time";
+  void runUntil(const std::function<bool()>& done) {
+    ASSERT_TRUE(loopback.runUntil(done)) << "the platform did not answer in time";
   }
 
-  testing::ResolverScope resolverScope;
-  testing::SeededPlatform platform;
-  std::shared_ptr<Container> container = std::make_shared<Container>();
-  platform::MainQueue queue;
-  platform::MainScheduler main{queue};
-  ScopedViewModelEnvironment environment{{.mainScheduler = &main, .connection = &platform.connection.observer}};
+  testing::SeededSession loopback;
 };
 
 TEST_F(RecipientBankLoopbackTest, LoadsTheGuatemalanSchemaFetchesTheBanksAndCreatesTheAccount) {
   auto flow = Inject<TivaroFlowState>().wrappedValue();
-  Quote quote;
-  quote.destinationCurrencyISO3Code = "GTQ";
-  flow->quote = quote;
-  Corridor corridor;
-  corridor.destinationCountry = Country{std::nullopt, "Guatemala", "GTM"};
-  flow->usedCorridor = corridor;
-  RecipientData recipient;
-  recipient.recipientId = "rcp-1002";
-  flow->recipient = recipient;
-  flow->method = TransferType(std::string_view("BANK_ACCOUNT"));
+  testing::seedDeliveryFlow(
+      *flow, {.countryName = "Guatemala", .country = "GTM", .currency = "GTQ", .recipientId = "rcp-1002"});
   flow->lastStep = StateStep::bank();
 
   auto viewModel = std::make_shared<RecipientBankViewModel>();
@@ -104,14 +72,14 @@ TEST_F(RecipientBankLoopbackTest, LoadsTheGuatemalanSchemaFetchesTheBanksAndCrea
   EXPECT_FALSE(viewModel->isLoading.get());
 
   std::vector<std::string> targets;
-  for (const auto& r : platform.server.requests()) targets.push_back(r.method + " " + r.target);
+  for (const auto& r : loopback.platform.server.requests()) targets.push_back(r.method + " " + r.target);
   EXPECT_EQ(targets, (std::vector<std::string>{
                          "GET /v1/recipient-account-fields?dstCountryIso3Code=GTM&dstCurrencyIso3Code=GTQ"
                          "&transferMethod=BANK_ACCOUNT&recipientType=PERSON",
                          "GET /v1/options/banks?dstCountryIso3Code=GTM",
                          "POST /v1/recipients/rcp-1002/accounts",
                      }));
-  for (const auto& r : platform.server.requests()) EXPECT_TRUE(testing::hasDefaultHeaders(r)) << r.target;
+  for (const auto& r : loopback.platform.server.requests()) EXPECT_TRUE(testing::hasDefaultHeaders(r)) << r.target;
 }
 
 }  // namespace

@@ -11,33 +11,20 @@
 #include "features/review/transfer_review_interactor.hpp"
 #include "features/review/transfer_review_presenter.hpp"
 #include "features/review/transfer_review_view_model.hpp"
-#include "flow/dependency_container.hpp"
-#include "platform/async/main_queue.hpp"
-#include "sdk/service_registrations.hpp"
-#include "support/resolver_scope.hpp"
-#include "support/seeded_platform.hpp"
+#include "support/flow_fixtures.hpp"
+#include "support/seeded_session.hpp"
 
 namespace tivaro {
 namespace {
-
-Currency usd() { return {"US dollar", "USD", "$", 2}; }
-Currency mxn() { return {"Mexican peso", "MXN", "$", 2}; }
 
 class ReviewSubmissionLoopbackTest : public ::testing::Test {
  protected:
   ReviewSubmissionLoopbackTest() {
     auto& flow = *Inject<TivaroFlowState>().wrappedValue();
-    Quote quote;
-    quote.sourceCurrencyIso3Code = "USD";
-    quote.destinationCountryISO3Code = "MEX";
-    quote.destinationCurrencyISO3Code = "MXN";
-    quote.sendAmount = {10000, usd()};
-    quote.receiveAmount = {170000, mxn()};
-    quote.adjustments = {Adjustment{"Fee", {299, usd()}}};
+    Quote quote = testing::mexicoQuote();
     quote.quoteHistoryId = "qh-1";
-    quote.transferMethod = "BANK_ACCOUNT";
     flow.quote = quote;
-    flow.usedCorridor = Corridor{std::nullopt, Country{std::nullopt, "Mexico", "MEX"}, {usd()}, {mxn()}, "BANK_ACCOUNT"};
+    flow.usedCorridor = testing::mexicoCorridor();
 
     RecipientData recipient;
     recipient.recipientId = "rcp-1001";
@@ -50,35 +37,16 @@ class ReviewSubmissionLoopbackTest : public ::testing::Test {
   }
   ~ReviewSubmissionLoopbackTest() override { backend->stop(); }
 
-  // Runs the main queue until `done` holds (bounded: real requests).
-  template <class Predicate>
-  bool runUntil(Predicate done) {
-    bool met = false;
-    auto check = platform::mainScheduler().scheduleRepeating(platform::Duration::zero(), platform::Duration(0.01), [&] {
-      if (done()) {
-        met = true;
-        platform::mainQueue().stop();
-      }
-    });
-    auto timeout = platform::mainScheduler().schedule(platform::Duration(20.0), [] { platform::mainQueue().stop(); });
-    platform::mainQueue().run();
-    return met;
-  }
-
-  testing::ResolverScope resolverScope;
-  testing::SeededPlatform platform;
-  std::shared_ptr<demo::HostBackend> backend = std::make_shared<demo::HostBackend>(
-      platform.server.baseUrl(), demo::HostCredentials{sandbox::kSandboxClientId, sandbox::kSandboxClientSecret});
+  testing::SeededSession loopback;
+  std::shared_ptr<demo::HostBackend> backend =
+      std::make_shared<demo::HostBackend>(loopback.platform.server.baseUrl(),
+                                          demo::HostCredentials{sandbox::kSandboxClientId, sandbox::kSandboxClientSecret});
   std::shared_ptr<demo::DemoDelegate> delegate =
       std::make_shared<demo::DemoDelegate>(backend, "snd-7c41e2", [](const std::string&) {});
-  std::shared_ptr<Container> container = std::make_shared<Container>();
   // Before the view state and presenter below resolve their services.
   bool wired_ = [this] {
-    registerServiceGroups(*container);
-    container->registerService<Requestable>([service = platform.service](Resolver&) { return service; })
-        .inObjectScope(ObjectScope::container);
     // The host's side of the entry class: the demo delegate, answered on the main queue.
-    container
+    loopback.container
         ->registerService<TransferRepositoryProtocol>([this](Resolver& r) {
           return std::make_shared<TransferRepository>(
               r.resolve<Requestable>(),
@@ -91,10 +59,8 @@ class ReviewSubmissionLoopbackTest : public ::testing::Test {
               });
         })
         .inObjectScope(ObjectScope::container);
-    InjectSettings::setResolver(container);
     return true;
   }();
-  ScopedViewModelEnvironment environment{{.connection = &platform.connection.observer}};
   std::shared_ptr<TransferReviewViewModel> state = std::make_shared<TransferReviewViewModel>();
   std::shared_ptr<TransferReviewPresenter> presenter = std::make_shared<TransferReviewPresenter>();
   std::shared_ptr<TransferReviewInteractor> interactor;
@@ -102,27 +68,27 @@ class ReviewSubmissionLoopbackTest : public ::testing::Test {
 
 TEST_F(ReviewSubmissionLoopbackTest, ABankTransferIsCreatedByTheHostAndFetchedBack) {
   interactor->submitTransfer({});
-  ASSERT_TRUE(runUntil([&] { return state->isTransferFinished.get(); })) << "no outcome in time";
+  ASSERT_TRUE(loopback.runUntil([&] { return state->isTransferFinished.get(); })) << "no outcome in time";
   ASSERT_FALSE(state->error.get()) << state->error.get()->error.message;
-  const std::string created =
-      platform.world->access([](const sandbox::SeedData& data) { return data.transfers.front()["transferId"]; });
+  const std::string created = loopback.platform.world->access(
+      [](const sandbox::SeedData& data) { return data.transfers.front()["transferId"]; });
   EXPECT_EQ(interactor->transferID(), created);
   EXPECT_EQ(state->nextStep.get().caseName(), "undefined");
 
   interactor->transferLoadingFinished();
-  ASSERT_TRUE(runUntil([&] { return state->nextStep.get().caseName() != "undefined"; }));
+  ASSERT_TRUE(loopback.runUntil([&] { return state->nextStep.get().caseName() != "undefined"; }));
   EXPECT_EQ(state->nextStep.get().caseName(), "transfer");
   EXPECT_EQ(state->nextStep.get().payloadTransfer()->transferId, created);
 }
 
 TEST_F(ReviewSubmissionLoopbackTest, AChangedCorridorFeeMakesTheHostAnswerThatTheQuoteChanged) {
-  platform.world->access([](sandbox::SeedData& data) {
+  loopback.platform.world->access([](sandbox::SeedData& data) {
     for (auto& corridor : data.corridors) {
       if (corridor.countryIso3Code == "MEX" && corridor.transferMethod == "BANK_ACCOUNT") corridor.feeMinor = 349;
     }
   });
   interactor->submitTransfer({});
-  ASSERT_TRUE(runUntil([&] { return state->isTransferFinished.get(); })) << "no outcome in time";
+  ASSERT_TRUE(loopback.runUntil([&] { return state->isTransferFinished.get(); })) << "no outcome in time";
   EXPECT_TRUE(state->quoteChanged.get());
   EXPECT_FALSE(state->error.get());
   EXPECT_TRUE(interactor->transferID().empty());

@@ -20,10 +20,7 @@ class TransferDetailsTest : public ::testing::Test {
  protected:
   // Launches the module for one transfer and answers the token request.
   void launch(const std::string& transferId) {
-    Tivaro::shared().launchTransferDetails(module.host, module.delegate, transferId, {}, [this] { ++dismissed; });
-    ASSERT_EQ(module.delegate->tokenRequests.size(), 1u);
-    module.delegate->tokenRequests[0].success(testing::LoopbackLaunch::kToken);
-    module.queue.runUntilIdle();
+    ASSERT_TRUE(module.startTransferDetails(transferId, [this] { ++dismissed; }));
   }
 
   DetailsOfTransferView* details() { return module.host->topScreen().viewAs<DetailsOfTransferView>(); }

@@ -29,6 +29,7 @@
 #include "forms/form_factory.hpp"
 #include "support/container_session.hpp"
 #include "support/fake_host.hpp"
+#include "support/flow_fixtures.hpp"
 
 namespace tivaro {
 namespace {
@@ -43,16 +44,6 @@ struct ScreenValue {
 };
 using Values = std::vector<ScreenValue>;
 constexpr const char* kAbsentValue = "absent";
-
-// A real form value: one optional text field.
-std::shared_ptr<AnyValue> formValue() {
-  RecipientFields field;
-  field.fieldId = "NOTE";
-  field.fieldType = "TEXT";
-  std::vector<std::shared_ptr<AnyValue>> form;
-  Misc::appendFormValue(0, field, std::nullopt, form, std::nullopt);
-  return form.front();
-}
 
 std::shared_ptr<Transfer> transfer(const std::string& id) {
   auto t = std::make_shared<Transfer>();
@@ -107,7 +98,7 @@ class TivaroViewFactoryTest : public ::testing::Test {
     flow().senderAccount = senderAccount("SA1");
     flow().cashPickupFields = std::vector<CashPickupFields>(1);
     flow().filledTransferFields =
-        std::vector<std::shared_ptr<AnyValue>>{formValue(), formValue()};
+        std::vector<std::shared_ptr<AnyValue>>{testing::noteFormValue(), testing::noteFormValue()};
     flow().transferFields = noteFieldSet(2);
   }
 

@@ -106,10 +106,7 @@ TEST(RecipientRepository, EveryEndpointSendsItsMethodPathQueryHeadersAndBody) {
        {"DELETE", "/v1/recipients/rcp-1001/accounts/acc-1102", std::nullopt}, "deleted"},
   };
 
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.operation);
-    ASSERT_NO_FATAL_FAILURE(platform.expectExchange(row.call(repository), row.answer, row.sent));
-  }
+  platform.expectEndpoints(repository, rows);
 }
 
 TEST(RecipientRepository, SchemaQueriesWriteEveryKeyEvenWhenEmpty) {

@@ -71,10 +71,7 @@ TEST(SenderRepository, EveryEndpointSendsItsMethodPathHeadersAndBody) {
        {"DELETE", "/v1/accounts/sa-3002", std::nullopt}, "deleted"},
   };
 
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.operation);
-    ASSERT_NO_FATAL_FAILURE(platform.expectExchange(row.call(repository), row.answer, row.sent));
-  }
+  platform.expectEndpoints(repository, rows);
 }
 
 TEST(SenderRepository, AccountsAreListedForTheSenderLoadedAtTheTimeOfTheCall) {

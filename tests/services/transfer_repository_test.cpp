@@ -46,10 +46,7 @@ TEST(TransferRepository, EveryPlatformEndpointSendsItsMethodPathHeadersAndBody) 
        "trf-5006 Canceled"},
   };
 
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.operation);
-    ASSERT_NO_FATAL_FAILURE(platform.expectExchange(row.call(repository), row.answer, row.sent));
-  }
+  platform.expectEndpoints(repository, rows);
 }
 
 TEST(TransferRepository, ATransferAndTheListCarryTheResponsesRequestId) {

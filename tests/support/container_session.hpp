@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "flow/dependency_container.hpp"
 #include "flow/view_model.hpp"
@@ -145,6 +146,43 @@ class ContainerSession {
  private:
   ResolverScope resolverScope_;
   ScopedViewModelEnvironment environment_{{&host.scheduler(), &host.scheduler(), &connection.observer}};
+};
+
+// A shown container for tests of the screens its steps push: the session, the root, and what such
+// tests read. Derive a fixture from it and call show() first.
+class ContainerScreens {
+ public:
+  // Shows a new container and answers its first load.
+  void show(const FirstLoadAnswers& answers = {}) {
+    root = session.showContainer();
+    session.answerFirstLoad(answers);
+  }
+  // Pushes `step` and lets its screen show.
+  void push(const StateStep& step) {
+    router().push(step);
+    settle();
+  }
+  // The top screen's view as a V (null when it is not one).
+  template <class V>
+  V* top() {
+    return host().topScreen().viewAs<V>();
+  }
+  // Pops every step and lets the root show again.
+  void popAll() {
+    while (!router().stepsStack().empty()) router().pop();
+    settle();
+  }
+  void settle() { session.host.advance(platform::Duration::zero()); }
+
+  TivaroFlowState& flow() { return *root->flowState(); }
+  TivaroRouter& router() { return *root->router(); }
+  ModuleTestHost& host() { return session.host; }
+  ScriptedRequestable& requests() { return *session.services.requests; }
+  std::vector<std::string> tracked() const { return session.services.analyticsClient->trackedNames(); }
+  long trackedCount(const std::string& event) const { return session.services.analyticsClient->trackedCount(event); }
+
+  ContainerSession session;
+  std::shared_ptr<ContainerView> root;
 };
 
 }  // namespace tivaro::testing

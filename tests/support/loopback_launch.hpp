@@ -26,6 +26,7 @@
 #include "support/fake_reachability.hpp"
 #include "support/recording_logger.hpp"
 #include "support/resolver_scope.hpp"
+#include "support/run_until.hpp"
 #include "support/sandbox_settings.hpp"
 #include "tivaro/tivaro.hpp"
 #include "ui/module_view_environment.hpp"
@@ -53,31 +54,26 @@ class LoopbackLaunch {
   LoopbackLaunch(const LoopbackLaunch&) = delete;
   LoopbackLaunch& operator=(const LoopbackLaunch&) = delete;
 
-  // Launches with the test token and waits for the first load to end; false when it did not.
+  // Launches and answers the one token request with the test token; false when the launch did not
+  // ask for a token exactly once.
+  bool start(Tivaro::Action onDismiss = [] {}) {
+    Tivaro::shared().launch(host, delegate, {}, std::move(onDismiss));
+    return answerToken();
+  }
+  // The same for a launch onto one transfer's details.
+  bool startTransferDetails(const std::string& transferId, Tivaro::Action onDismiss = [] {}) {
+    Tivaro::shared().launchTransferDetails(host, delegate, transferId, {}, std::move(onDismiss));
+    return answerToken();
+  }
+  // Starts and waits for the first load to end; false when either did not happen.
   bool launch() {
-    Tivaro::shared().launch(host, delegate, {}, [] {});
-    if (delegate->tokenRequests.size() != 1) return false;
-    delegate->tokenRequests[0].success(kToken);
-    queue.runUntilIdle();
-    return runUntil([this] { return root() && !root()->viewModel()->isLoadingFirstView.get(); });
+    return start() && runUntil([this] { return root() && !root()->viewModel()->isLoadingFirstView.get(); });
   }
 
   std::shared_ptr<ContainerView> root() const { return TivaroInternals::reference(Tivaro::shared()); }
 
   // Runs the main queue until `done` holds (checked every 10 ms; at most 20 s).
-  bool runUntil(const std::function<bool()>& done) {
-    if (done()) return true;
-    bool timedOut = false;
-    auto poll = queue.scheduleRepeating(platform::Duration(0.01), platform::Duration(0.01), [&] {
-      if (done()) queue.stop();
-    });
-    auto timeout = queue.schedule(platform::Duration(20.0), [&] {
-      timedOut = true;
-      queue.stop();
-    });
-    queue.run();
-    return !timedOut;
-  }
+  bool runUntil(const std::function<bool()>& done) { return done() || testing::runUntil(queue, done); }
 
   ConfigurationScope config;
   ResolverScope resolverScope;
@@ -92,6 +88,14 @@ class LoopbackLaunch {
   platform::MainQueue& queue = platform::mainQueue();
   std::shared_ptr<platform::ViewHost> host = std::make_shared<platform::ViewHost>(platform::mainScheduler());
   std::shared_ptr<FakeDelegate> delegate = std::make_shared<FakeDelegate>();
+
+ private:
+  bool answerToken() {
+    if (delegate->tokenRequests.size() != 1) return false;
+    delegate->tokenRequests[0].success(kToken);
+    queue.runUntilIdle();
+    return true;
+  }
 };
 
 }  // namespace tivaro::testing

@@ -1,5 +1,6 @@
 #pragma once
 // An AnalyticsClient that records every call in order instead of sending anything.
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -46,6 +47,17 @@ class RecordingAnalyticsClient : public AnalyticsClient {
       if (call.operation == "track") result.push_back(call);
     }
     return result;
+  }
+  // The names of the track calls, in order (the mirrored request outcomes included).
+  std::vector<std::string> trackedNames() const {
+    std::vector<std::string> names;
+    for (const auto& call : tracked()) names.push_back(call.text);
+    return names;
+  }
+  // How often `event` was tracked.
+  long trackedCount(const std::string& event) const {
+    const auto names = trackedNames();
+    return std::count(names.begin(), names.end(), event);
   }
   // The request outcomes Analytics::logEvent mirrored (tracks carrying "success"), each as its
   // name, "success" and "details".

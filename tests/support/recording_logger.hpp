@@ -13,7 +13,8 @@
 
 namespace tivaro::testing {
 
-// One event record as it reached the events endpoint (the body of a logged action).
+// One event record as the platform's events endpoint reads it (the body of a logged action):
+// operation, details and request id ("Unavailable" when the module had none).
 struct PostedEvent {
   std::string operation;
   std::string details;
@@ -21,7 +22,7 @@ struct PostedEvent {
   friend bool operator==(const PostedEvent&, const PostedEvent&) = default;
 };
 inline void PrintTo(const PostedEvent& e, std::ostream* out) {
-  *out << "{" << e.operation << ", " << e.details << ", " << e.requestId << "}";
+  *out << "{" << e.operation << ", \"" << e.details << "\", " << e.requestId << "}";
 }
 
 class RecordingLogger : public Logger {

@@ -37,6 +37,12 @@ class ScriptedRequestable final : public Requestable {
 
   // Every request subscribed so far, in order.
   const std::vector<Request>& sent() const { return state_->sent; }
+  // How many requests with that method and target were subscribed so far.
+  std::size_t sentCount(HTTPMethod method, std::string_view target) const {
+    std::size_t n = 0;
+    for (const auto& r : state_->sent) n += r.method == method && r.target == target ? 1 : 0;
+    return n;
+  }
   // Subscribed and not yet answered (a cancelled subscriber stays here; answering it does nothing).
   std::size_t pendingCount() const { return state_->pending.size(); }
   std::size_t pendingCount(std::string_view target) const {

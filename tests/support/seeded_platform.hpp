@@ -42,6 +42,16 @@ struct ExpectedRequest {
   std::optional<nlohmann::json> body;
 };
 
+// One row of a repository's endpoint table: an operation, the request it must send, and what its
+// decoded answer says.
+template <class Repository>
+struct EndpointRow {
+  std::string operation;
+  std::function<APIPublisher<std::string>(Repository&)> call;
+  ExpectedRequest sent;
+  std::string answer;
+};
+
 class SeededPlatform {
  public:
   SeededPlatform() {
@@ -62,6 +72,16 @@ class SeededPlatform {
   // ASSERT_NO_FATAL_FAILURE to stop at the first call that fails.
   void expectExchange(const APIPublisher<std::string>& call, const std::string& answer,
                       const ExpectedRequest& sent);
+
+  // expectExchange for every row of a repository's endpoint table, each traced by its operation;
+  // stops at the first row that fails.
+  template <class Repository>
+  void expectEndpoints(Repository& repository, const std::vector<EndpointRow<Repository>>& rows) {
+    for (const auto& row : rows) {
+      SCOPED_TRACE(row.operation);
+      ASSERT_NO_FATAL_FAILURE(expectExchange(row.call(repository), row.answer, row.sent));
+    }
+  }
 
   ConfigurationScope configuration;
   sandbox::Sandbox server;
@@ -118,15 +138,5 @@ inline void SeededPlatform::expectExchange(const APIPublisher<std::string>& call
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_TRUE(matches(requests[0], sent));
 }
-
-// One row of a repository's endpoint table: an operation, the request it must send, and what its
-// decoded answer says.
-template <class Repository>
-struct EndpointRow {
-  std::string operation;
-  std::function<APIPublisher<std::string>(Repository&)> call;
-  ExpectedRequest sent;
-  std::string answer;
-};
 
 }  // namespace tivaro::testing

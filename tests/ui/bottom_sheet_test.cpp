@@ -7,8 +7,7 @@
 #include <vector>
 
 #include "platform/ui/node_data.hpp"
-#include "support/configuration_scope.hpp"
-#include "support/module_test_host.hpp"
+#include "support/phone_screen_host.hpp"
 #include "ui/color_role.hpp"
 #include "ui/main_screen.hpp"
 
@@ -26,7 +25,7 @@ Frame outerFrame(const NodeHandle& node) { return node.data().last<FrameMod>()->
 double offsetY(const NodeHandle& node) { return node.modifier<OffsetMod>()->y; }
 double opacity(const NodeHandle& node) { return node.modifier<OpacityMod>()->value; }
 
-class BottomSheetTest : public ::testing::Test {
+class BottomSheetTest : public ::testing::Test, public testing::PhoneScreenHost {
  protected:
   struct Options {
     std::optional<std::string> title;
@@ -47,14 +46,7 @@ class BottomSheetTest : public ::testing::Test {
         body, true, options.height, [this] { log.push_back("close"); }, options.radius));
   }
 
-  bool coverShown() {
-    auto top = host.topPresentation();
-    return top && top->kind == PresentationKind::fullScreenCover;
-  }
 
-  testing::ConfigurationScope configuration;
-  ScopedMainScreenSize screen{Size{390, 844}};
-  testing::ModuleTestHost host;
   std::vector<std::string> log;
 };
 

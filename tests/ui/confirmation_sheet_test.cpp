@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "platform/ui/node_data.hpp"
-#include "support/configuration_scope.hpp"
-#include "support/module_test_host.hpp"
+#include "support/phone_screen_host.hpp"
 #include "ui/color_role.hpp"
 #include "ui/component_harness.hpp"
 #include "ui/main_screen.hpp"
@@ -20,7 +19,7 @@ using platform::detail::FrameMod;
 using platform::detail::OffsetMod;
 using platform::detail::OpacityMod;
 
-class ConfirmationSheetTest : public ::testing::Test {
+class ConfirmationSheetTest : public ::testing::Test, public testing::PhoneScreenHost {
  protected:
   void SetUp() override {
     host.show(Embed<CustomAlertView>(
@@ -29,16 +28,9 @@ class ConfirmationSheetTest : public ::testing::Test {
         [this] { log.push_back("open"); }));
   }
 
-  bool coverShown() {
-    auto top = host.topPresentation();
-    return top && top->kind == PresentationKind::fullScreenCover;
-  }
   double cardOffset() { return host.find(byId("confirmationCard")).modifier<OffsetMod>()->y; }
   double layerOpacity() { return host.find(byId("confirmationBackdrop")).modifier<OpacityMod>()->value; }
 
-  testing::ConfigurationScope configuration;
-  ScopedMainScreenSize screen{Size{390, 844}};
-  testing::ModuleTestHost host;
   std::vector<std::string> log;
 };
 

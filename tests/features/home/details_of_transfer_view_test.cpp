@@ -14,15 +14,14 @@
 #include "flow/tivaro_router.hpp"
 #include "support/container_session.hpp"
 #include "support/snapshots.hpp"
+#include "support/screen_probes.hpp"
 #include "ui/color_role.hpp"
 #include "ui/loading_views.hpp"
 
 namespace tivaro {
 namespace {
 
-using platform::byId;
-using platform::byText;
-using platform::Duration;
+using namespace platform;
 using testing::RecordingAnalyticsClient;
 
 constexpr const char* kReceiptButton = "detailsOfTransferViewReceiptButton";
@@ -51,25 +50,13 @@ APIFailure serverFailure() {
   return APIFailure::failure(APIError{"Server down", std::nullopt, std::nullopt, "E500"}, "rq-9");
 }
 
-class DetailsOfTransferViewTest : public ::testing::Test {
+class DetailsOfTransferViewTest : public ::testing::Test, public testing::ContainerScreens {
  protected:
-  platform::TestHost& host() { return session.host; }
-
-  bool overlayShown() {
-    for (const auto& node : host().findAll(platform::byKind(platform::NodeKind::view))) {
-      if (node.viewAs<LoadingSpinnerView>()) return true;
-    }
-    return false;
-  }
+  bool overlayShown() { return testing::spinnerShown(host()); }
   bool contentShown() { return host().exists(byId(kReceiptButton)); }
   bool errorShown() { return host().exists(byId(kErrorBlock)); }
-  DetailsOfTransferView* details() { return host().topScreen().viewAs<DetailsOfTransferView>(); }
+  DetailsOfTransferView* details() { return top<DetailsOfTransferView>(); }
 
-  std::vector<std::string> tracked() const {
-    std::vector<std::string> names;
-    for (const auto& call : session.services.analyticsClient->tracked()) names.push_back(call.text);
-    return names;
-  }
   // The analytics mirror of the events recorded for the fetch.
   std::vector<RecordingAnalyticsClient::Call> fetchRecords() const {
     std::vector<RecordingAnalyticsClient::Call> records;
@@ -88,14 +75,10 @@ class DetailsOfTransferViewTest : public ::testing::Test {
 
   // The main mode's stack with the details pushed over its root.
   std::shared_ptr<ContainerView> pushDetails(std::shared_ptr<Transfer> transfer) {
-    auto root = session.showContainer();
-    session.answerFirstLoad();
-    root->router()->push(StateStep::transferDetails(std::move(transfer), card()));
-    host().advance(Duration::zero());
+    show();
+    push(StateStep::transferDetails(std::move(transfer), card()));
     return root;
   }
-
-  testing::ContainerSession session;
 };
 
 TEST_F(DetailsOfTransferViewTest, PushedWithATransferShowsItAtOnceAndOpensTheReceiptOnce) {

@@ -13,14 +13,13 @@
 #include "support/container_session.hpp"
 #include "platform/text/date_format.hpp"
 #include "services/flag_manager.hpp"
-#include "support/logged_events.hpp"
 
 namespace tivaro {
 namespace {
 
 using nlohmann::json;
 using platform::Duration;
-using testing::LoggedEvent;
+using testing::PostedEvent;
 
 constexpr const char* kCorridorsPath = "/v1/corridors";
 constexpr const char* kTransfersPath = "/v1/transfers";
@@ -77,7 +76,7 @@ class HomeSceneTest : public ::testing::Test {
     session.services.requests->answer(HTTPMethod::GET, kTransfersPath, body.dump(), "rq-t");
     session.host.advance(Duration::zero());
   }
-  std::vector<LoggedEvent> events() const { return testing::loggedEvents(*session.services.logger); }
+  std::vector<PostedEvent> events() const { return session.services.logger->postedEvents(); }
 
   testing::ContainerSession session;
   std::shared_ptr<HomeViewModel> state = std::make_shared<HomeViewModel>();
@@ -98,7 +97,7 @@ TEST_F(HomeSceneTest, TransfersSplitIntoPendingAndHistoryWithBothBadges) {
   EXPECT_EQ(badge(HomeMenu::pendingTransfer), 2);
   EXPECT_EQ(badge(HomeMenu::transferHistory), 3);
   EXPECT_EQ(badge(HomeMenu::paymentMethods), std::nullopt);
-  EXPECT_EQ(events(), (std::vector<LoggedEvent>{{"GET /transfers", "", "rq-t"}}));
+  EXPECT_EQ(events(), (std::vector<PostedEvent>{{"GET /transfers", "", "rq-t"}}));
 
   // A later load replaces both lists and both badges; empty lists are lists, zero is a badge.
   answerTransfers(transfersJson({}));
@@ -144,7 +143,7 @@ TEST_F(HomeSceneTest, FailuresAreLoggedOnceAndShownByTheirRule) {
     const APIFailure failure = failureWith(c.code, c.request);
     session.services.requests->fail(HTTPMethod::GET, c.path, failure);
     session.host.advance(Duration::zero());
-    EXPECT_EQ(events(), (std::vector<LoggedEvent>{{std::string(wireName(c.operation)), failure.localizedDescription(),
+    EXPECT_EQ(events(), (std::vector<PostedEvent>{{std::string(wireName(c.operation)), failure.localizedDescription(),
                                                    c.request.value_or("")}}));
     EXPECT_EQ(state->error.get(), c.shown ? std::optional<APIFailure>(failure) : std::nullopt);
     // The lists stay as they were.
@@ -163,7 +162,7 @@ TEST_F(HomeSceneTest, CorridorsAreKeptWithTheFirstOnesRequestId) {
   session.host.advance(Duration::zero());
   ASSERT_TRUE(interactor->possibleCorridors().has_value());
   EXPECT_EQ(interactor->possibleCorridors()->size(), 2u);
-  EXPECT_EQ(events(), (std::vector<LoggedEvent>{{"GET /corridors", "", "rq-c"}}));
+  EXPECT_EQ(events(), (std::vector<PostedEvent>{{"GET /corridors", "", "rq-c"}}));
 
   // An empty list: a success without request id, and an empty list kept.
   session.services.logger->clear();
@@ -173,7 +172,7 @@ TEST_F(HomeSceneTest, CorridorsAreKeptWithTheFirstOnesRequestId) {
   session.host.advance(Duration::zero());
   ASSERT_TRUE(interactor->possibleCorridors().has_value());
   EXPECT_TRUE(interactor->possibleCorridors()->empty());
-  EXPECT_EQ(events(), (std::vector<LoggedEvent>{{"GET /corridors", "", "Unavailable"}}));
+  EXPECT_EQ(events(), (std::vector<PostedEvent>{{"GET /corridors", "", "Unavailable"}}));
   EXPECT_EQ(state->error.get(), std::nullopt);
 }
 

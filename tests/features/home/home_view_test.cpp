@@ -18,11 +18,7 @@ namespace tivaro {
 namespace {
 
 using nlohmann::json;
-using platform::byId;
-using platform::byKind;
-using platform::byText;
-using platform::Duration;
-using platform::NodeKind;
+using namespace platform;
 
 constexpr const char* kHomeCorridorsPath = "/v1/corridors";
 constexpr const char* kHomeTransfersPath = "/v1/transfers";
@@ -54,11 +50,10 @@ std::vector<std::string> visibleRows(platform::TestHost& host) {
 }
 
 // The module's root container showing the home screen, over scripted platform answers.
-class HomeViewTest : public ::testing::Test {
+class HomeViewTest : public ::testing::Test, public testing::ContainerScreens {
  protected:
   void launch(testing::FirstLoadAnswers answers = {}) {
-    root = session.showContainer();
-    session.answerFirstLoad(answers);
+    show(answers);
     ASSERT_NE(home(), nullptr) << host().dump();
   }
   // Answers the home screen's two loads (transfers: absent leaves that request unanswered).
@@ -68,14 +63,7 @@ class HomeViewTest : public ::testing::Test {
     host().advance(Duration::zero());
   }
 
-  HomeView* home() { return host().topScreen().viewAs<HomeView>(); }
-  platform::TestHost& host() { return session.host; }
-  testing::ScriptedRequestable& requests() { return *session.services.requests; }
-  std::vector<std::string> tracked() const {
-    std::vector<std::string> names;
-    for (const auto& call : session.services.analyticsClient->tracked()) names.push_back(call.text);
-    return names;
-  }
+  HomeView* home() { return top<HomeView>(); }
   std::vector<std::string> homeRequests() const {
     std::vector<std::string> out;
     for (const auto& r : session.services.requests->sent()) {
@@ -83,9 +71,6 @@ class HomeViewTest : public ::testing::Test {
     }
     return out;
   }
-
-  testing::ContainerSession session;
-  std::shared_ptr<ContainerView> root;
 };
 
 TEST_F(HomeViewTest, MenuRowsFollowTheLoadedListsAndAccountFunding) {

@@ -19,9 +19,7 @@
 namespace tivaro {
 namespace {
 
-using platform::byId;
-using platform::byText;
-using platform::Duration;
+using namespace platform;
 
 constexpr const char* kDownloadButton = "receiptDownloadButton";
 constexpr const char* kDoneButton = "receiptDoneButton";
@@ -51,31 +49,19 @@ std::shared_ptr<Transfer> receiptTransferBy(std::optional<std::string> method) {
   return transfer;
 }
 
-class ReceiptViewTest : public ::testing::Test {
+class ReceiptViewTest : public ::testing::Test, public testing::ContainerScreens {
  protected:
-  platform::TestHost& host() { return session.host; }
-  ReceiptView* receipt() { return host().topScreen().viewAs<ReceiptView>(); }
+  ReceiptView* receipt() { return top<ReceiptView>(); }
 
-  std::vector<std::string> tracked() const {
-    std::vector<std::string> names;
-    for (const auto& call : session.services.analyticsClient->tracked()) names.push_back(call.text);
-    return names;
-  }
   std::vector<std::string> trackedSince(std::size_t first) const {
     const auto names = tracked();
     return std::vector<std::string>(names.begin() + static_cast<long>(first), names.end());
   }
-  long count(const std::string& event) const {
-    const auto names = tracked();
-    return std::count(names.begin(), names.end(), event);
-  }
 
   // The home root, the transfer's details over it and its receipt over those.
   void showReceipt(std::shared_ptr<Transfer> transfer) {
-    root = session.showContainer();
-    session.answerFirstLoad();
-    root->router()->push(StateStep::transferDetails(transfer, std::nullopt));
-    host().advance(Duration::zero());
+    show();
+    push(StateStep::transferDetails(transfer, std::nullopt));
     ASSERT_TRUE(host().tap(byId("detailsOfTransferViewReceiptButton")));
     host().advance(Duration::zero());
     ASSERT_NE(receipt(), nullptr) << host().dump();
@@ -94,9 +80,6 @@ class ReceiptViewTest : public ::testing::Test {
     for (auto& [y, id] : found) ids.push_back(id);
     return ids;
   }
-
-  testing::ContainerSession session;
-  std::shared_ptr<ContainerView> root;
 };
 
 TEST_F(ReceiptViewTest, TheFactoryBuildsTheScreenWithItsTransferAndViewedEventBeforeTheFirstDrawing) {
@@ -109,7 +92,7 @@ TEST_F(ReceiptViewTest, TheFactoryBuildsTheScreenWithItsTransferAndViewedEventBe
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->viewModel()->transfer.get(), transfer);
     EXPECT_FALSE(view->viewModel()->successSaved.get().has_value());
-    EXPECT_EQ(count("Receipt - Viewed"), assembly);
+    EXPECT_EQ(trackedCount("Receipt - Viewed"), assembly);
   }
 }
 

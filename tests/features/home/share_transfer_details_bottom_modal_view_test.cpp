@@ -17,9 +17,7 @@
 namespace tivaro {
 namespace {
 
-using platform::byId;
-using platform::byText;
-using platform::Duration;
+using namespace platform;
 
 constexpr const char* kCreatedAt = "2026-05-14T16:42:09.318204+0000";
 constexpr const char* kCopyNumberButton = "referenceMessageCopyReferenceNumberButton";
@@ -66,18 +64,15 @@ RecipientAccount accountWith(std::vector<AdditionalField> fields, std::optional<
   return account;
 }
 
-class ShareTransferDetailsTest : public ::testing::Test {
+class ShareTransferDetailsTest : public ::testing::Test, public testing::ContainerScreens {
  protected:
-  platform::TestHost& host() { return session.host; }
   std::string date() const {
     return TivaroDateFormatter::format(kCreatedAt, TivaroDateFormatter::defaultInputPattern);
   }
-  std::string tracked() const {
-    const auto& calls = session.services.analyticsClient->tracked();
-    return calls.empty() ? "" : calls.back().text;
+  std::string lastTracked() const {
+    const auto names = tracked();
+    return names.empty() ? "" : names.back();
   }
-
-  testing::ContainerSession session;
 };
 
 TEST_F(ShareTransferDetailsTest, MessageKeyAndArgumentsPerMethod) {
@@ -186,7 +181,7 @@ TEST_F(ShareTransferDetailsTest, WithoutAnInteractorTheTitlesStillConfirmAndRese
       localizedString("tvk_copy_entire_message"), 580, true);
   sheet->copyEntireMessage();
   EXPECT_EQ(sheet->messageButtonTitle(), localizedString("tvk_copied_reference_message"));
-  EXPECT_EQ(tracked(), "TransferReferenceSheet - Copy Message");
+  EXPECT_EQ(lastTracked(), "TransferReferenceSheet - Copy Message");
   host().advance(Duration(0.8));
   EXPECT_EQ(sheet->messageButtonTitle(), localizedString("tvk_copy_entire_message"));
   EXPECT_TRUE(host().recording().pasteboard->writes().empty());
@@ -197,10 +192,8 @@ class SharedFromTheStatusScreenTest : public ShareTransferDetailsTest {
  protected:
   // Opens the status screen of `transfer` and taps its reference row; true when the sheet shows.
   bool open(std::shared_ptr<Transfer> transfer) {
-    auto root = session.showContainer();
-    session.answerFirstLoad();
-    root->router()->push(StateStep::transfer(std::move(transfer)));
-    host().advance(Duration::zero());
+    show();
+    push(StateStep::transfer(std::move(transfer)));
     EXPECT_TRUE(host().tap(byId("referenceNumberButton"))) << host().dump();
     return sheet() != nullptr;
   }
@@ -248,7 +241,7 @@ TEST_F(SharedFromTheStatusScreenTest, CopiesThroughTheStatusScreenAndResetsTheTi
 
   ASSERT_TRUE(host().tap(byId(kCopyNumberButton)));
   EXPECT_EQ(copied(), std::vector<std::string>{"TVR-1"});
-  EXPECT_EQ(tracked(), "TransferReferenceSheet - Copy Reference Number");
+  EXPECT_EQ(lastTracked(), "TransferReferenceSheet - Copy Reference Number");
   EXPECT_TRUE(host().find(byId(kCopyNumberButton)).exists());
   EXPECT_TRUE(host().exists(byText(copiedTitle)));
   // A second press does not postpone the first press's reset.
@@ -263,7 +256,7 @@ TEST_F(SharedFromTheStatusScreenTest, CopiesThroughTheStatusScreenAndResetsTheTi
   ASSERT_TRUE(host().tap(byId(kCopyMessageButton)));
   EXPECT_EQ(copied().back(), sheet()->referenceMessage());
   EXPECT_FALSE(copied().back().empty());
-  EXPECT_EQ(tracked(), "TransferReferenceSheet - Copy Message");
+  EXPECT_EQ(lastTracked(), "TransferReferenceSheet - Copy Message");
   EXPECT_EQ(sheet()->messageButtonTitle(), copiedTitle);
   host().advance(Duration(0.8));
   EXPECT_EQ(sheet()->messageButtonTitle(), localizedString("tvk_copy_entire_message"));

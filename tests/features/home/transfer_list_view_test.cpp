@@ -15,11 +15,7 @@
 namespace tivaro {
 namespace {
 
-using platform::byId;
-using platform::byKind;
-using platform::byText;
-using platform::Duration;
-using platform::NodeKind;
+using namespace platform;
 
 std::shared_ptr<Transfer> transfer(const std::string& id, std::optional<std::string> createdAt = std::nullopt) {
   auto t = std::make_shared<Transfer>();
@@ -111,30 +107,18 @@ TEST(TransferListSummary, AmountCodeAndRecipientWithEveryBlankKept) {
 }
 
 // The lists pushed over the home screen of a root container, with scripted platform answers.
-class TransferListViewTest : public ::testing::Test {
+class TransferListViewTest : public ::testing::Test, public testing::ContainerScreens {
  protected:
-  void SetUp() override {
-    root = session.showContainer();
-    session.answerFirstLoad();
-  }
+  void SetUp() override { show(); }
   void open(const StateStep& step) {
-    root->router()->push(step);
-    host().advance(Duration::zero());
+    push(step);
     ASSERT_TRUE(host().exists(byId("transferListView"))) << host().dump();
   }
-  platform::TestHost& host() { return session.host; }
-  std::vector<testing::RecordingAnalyticsClient::Call> tracked() const {
+  std::vector<testing::RecordingAnalyticsClient::Call> trackedCalls() const {
     return session.services.analyticsClient->tracked();
-  }
-  std::vector<std::string> trackedNames() const {
-    std::vector<std::string> names;
-    for (const auto& call : tracked()) names.push_back(call.text);
-    return names;
   }
 
   platform::ScopedLocale locale{"en_US"};
-  testing::ContainerSession session;
-  std::shared_ptr<ContainerView> root;
 };
 
 TEST_F(TransferListViewTest, EmptyListsShowTheirTitleCardOnly) {
@@ -270,7 +254,7 @@ TEST_F(TransferListViewTest, ARowOpensItsTransferOnceAndBackPops) {
                                                          sent("T-2", "2026-05-11T18:20:33.104577+0000", 20, "C", "D")};
     session.services.analyticsClient->calls.clear();
     open(c.pending ? StateStep::pendintTransferList(list) : StateStep::transferHistory(list));
-    EXPECT_EQ(trackedNames(), std::vector<std::string>{c.viewed});
+    EXPECT_EQ(tracked(), std::vector<std::string>{c.viewed});
     auto* view = host().topScreen().viewAs<TransferListView>();
     ASSERT_NE(view, nullptr);
 
@@ -279,9 +263,9 @@ TEST_F(TransferListViewTest, ARowOpensItsTransferOnceAndBackPops) {
     host().advance(Duration::zero());
     ASSERT_TRUE(host().tap(byId("transferRow-T-2")));
     host().advance(Duration::zero());
-    ASSERT_GE(tracked().size(), 2u);  // then the status screen's own events
-    EXPECT_EQ(tracked()[1].text, c.tapped);
-    EXPECT_EQ(tracked()[1].properties, c.tapProperties);
+    ASSERT_GE(trackedCalls().size(), 2u);  // then the status screen's own events
+    EXPECT_EQ(trackedCalls()[1].text, c.tapped);
+    EXPECT_EQ(trackedCalls()[1].properties, c.tapProperties);
     EXPECT_TRUE(root->flowState()->isOpenFromTransferList);
     const auto steps = root->router()->stepsStack();
     ASSERT_EQ(steps.size(), 2u);
@@ -292,11 +276,11 @@ TEST_F(TransferListViewTest, ARowOpensItsTransferOnceAndBackPops) {
     // Back from the status screen: viewed again. Offline the back button ignores taps.
     root->router()->pop();
     host().advance(Duration::zero());
-    EXPECT_EQ(trackedNames().back(), c.viewed);
+    EXPECT_EQ(tracked().back(), c.viewed);
     session.services.analyticsClient->calls.clear();
     host().tap(byId("transferListBackButton"));
     host().advance(Duration::zero());
-    EXPECT_TRUE(tracked().empty());
+    EXPECT_TRUE(trackedCalls().empty());
     ASSERT_EQ(root->router()->stepsStack().size(), 1u);
 
     // Online: the event, then the pop.
@@ -304,7 +288,7 @@ TEST_F(TransferListViewTest, ARowOpensItsTransferOnceAndBackPops) {
     host().advance(Duration::zero());
     std::optional<std::vector<std::string>> trackedAtPop;
     auto watchPop = root->router()->navPath.sink([&](const auto&) {
-      if (root->router()->stepsStack().empty()) trackedAtPop = trackedNames();
+      if (root->router()->stepsStack().empty()) trackedAtPop = tracked();
     });
     ASSERT_TRUE(host().tap(byId("transferListBackButton")));
     host().advance(Duration::zero());

@@ -5,19 +5,20 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "forms/values/country_calling_code_value.hpp"
 #include "forms/values/field_value.hpp"
 #include "support/container_session.hpp"
+#include "support/flow_fixtures.hpp"
 #include "support/recording_logger.hpp"
 
 namespace tivaro {
 namespace {
 
 using namespace platform;
+using testing::PostedEvent;
 using PhoneValue = FieldValue<CountryCallingCodeValue>;
 using ProviderValue = PickerFieldValue<OptionsSet>;
 
@@ -70,19 +71,7 @@ class MobileWalletViewModelTest : public ::testing::Test {
  protected:
   MobileWalletViewModelTest() {
     flow = Inject<TivaroFlowState>().wrappedValue();
-    Quote quote;
-    quote.destinationCurrencyISO3Code = "PHP";
-    flow->quote = quote;
-    Corridor corridor;
-    corridor.destinationCountry = Country{std::nullopt, "Philippines", "PHL"};
-    flow->usedCorridor = corridor;
-    RecipientData recipient;
-    recipient.recipientId = "R-1";
-    recipient.fields = std::vector<AdditionalField>{
-        {"PHONE_NUMBER", "PHONE_NUMBER", std::nullopt,
-         DynamicFieldValue::phoneNumber(PhoneNumber{"PHL", 63, "9171234567"}), std::nullopt}};
-    flow->recipient = recipient;
-    flow->method = TransferType(std::string_view("MOBILE_WALLET"));
+    testing::seedDeliveryFlow(*flow, testing::philippineWalletChoice());
     flow->lastStep = StateStep::mobileWallet();
     vm = std::make_shared<MobileWalletViewModel>();
     settle();
@@ -127,21 +116,7 @@ class MobileWalletViewModelTest : public ::testing::Test {
     for (const auto& r : requests().sent()) out.push_back(std::string(methodText(r.method)) + " " + r.target);
     return out;
   }
-  struct Event {
-    std::string operation, details, requestId;
-    bool operator==(const Event&) const = default;
-    friend void PrintTo(const Event& e, std::ostream* os) {
-      *os << "{" << e.operation << " | " << e.details << " | " << e.requestId << "}";
-    }
-  };
-  std::vector<Event> events() {
-    std::vector<Event> out;
-    for (const auto& action : session.services.logger->actions()) {
-      const auto p = nlohmann::json::parse(action.body)["properties"];
-      out.push_back({p["operation"], p["details"], p["requestId"]});
-    }
-    return out;
-  }
+  std::vector<PostedEvent> events() const { return session.services.logger->postedEvents(); }
 
   testing::ContainerSession session;
   std::shared_ptr<TivaroFlowState> flow;
@@ -164,7 +139,7 @@ TEST_F(MobileWalletViewModelTest, LoadsTheWalletSchemaOfTheCorridorProviderFirst
   // No flow account: nothing is prefilled, even with the recipient's stored phone.
   EXPECT_FALSE(provider()->value().has_value());
   EXPECT_EQ(phone()->value()->phoneNumber(), "");
-  EXPECT_EQ(events(), (std::vector<Event>{{"GET /recipient-account-fields", "transferMethod=MOBILE_WALLET", "Unavailable"}}));
+  EXPECT_EQ(events(), (std::vector<PostedEvent>{{"GET /recipient-account-fields", "transferMethod=MOBILE_WALLET", "Unavailable"}}));
 }
 
 TEST_F(MobileWalletViewModelTest, PrefillsFromTheStoredPhoneAndTheFlowAccount) {
@@ -229,7 +204,7 @@ TEST_F(MobileWalletViewModelTest, ContinueCreatesUnlessTheNumberChanged) {
   EXPECT_NE(vm->nextStep.get(), StateStep::undefined());
   EXPECT_FALSE(state().isLoading.get());
   EXPECT_EQ(events().back(),
-            (Event{"POST /recipients/account", "transferMethod=MOBILE_WALLET;accountId=ACC-7", "Unavailable"}));
+            (PostedEvent{"POST /recipients/account", "transferMethod=MOBILE_WALLET;accountId=ACC-7", "Unavailable"}));
 
   // Another number opens the question and sends nothing; cancel closes it and sends nothing.
   phone()->value()->setPhoneNumber("9998887777");
@@ -270,7 +245,7 @@ TEST_F(MobileWalletViewModelTest, ConfirmingAPhoneChangeValidatesThenUpdatesOrCr
   EXPECT_TRUE(requests().isPending(HTTPMethod::PUT, std::string(kAccountsPath) + "/ACC-7"));
   requests().answer(HTTPMethod::PUT, std::string(kAccountsPath) + "/ACC-7", accountJson("ACC-7"));
   settle();
-  EXPECT_EQ(events().back(), (Event{"PUT /recipients/account", "transferMethod=MOBILE_WALLET;accountId=ACC-7", "Unavailable"}));
+  EXPECT_EQ(events().back(), (PostedEvent{"PUT /recipients/account", "transferMethod=MOBILE_WALLET;accountId=ACC-7", "Unavailable"}));
   EXPECT_NE(vm->nextStep.get(), StateStep::undefined());
 }
 
@@ -281,7 +256,7 @@ TEST_F(MobileWalletViewModelTest, AnAccountWithoutIdIsNeverUpdated) {
   settle();
   requests().answer(HTTPMethod::POST, kAccountsPath, accountJson(std::nullopt));
   settle();
-  EXPECT_EQ(events().back(), (Event{"POST /recipients/account", "transferMethod=MOBILE_WALLET;accountId=", "Unavailable"}));
+  EXPECT_EQ(events().back(), (PostedEvent{"POST /recipients/account", "transferMethod=MOBILE_WALLET;accountId=", "Unavailable"}));
 
   for (const std::optional<std::string>& id : {std::optional<std::string>(), std::optional<std::string>("")}) {
     state().createdAccount = walletAccount("GCASH", id);
@@ -305,7 +280,7 @@ TEST_F(MobileWalletViewModelTest, FailuresGoToTheStateAndAreLogged) {
   EXPECT_EQ(state().error.get()->error.message, "Schema down");
   EXPECT_FALSE(vm->error.get().has_value());  // never the base's error
   EXPECT_FALSE(state().isLoading.get());
-  EXPECT_EQ(events().back(), (Event{"GET /recipient-account-fields", "Schema down", "rq-5"}));
+  EXPECT_EQ(events().back(), (PostedEvent{"GET /recipient-account-fields", "Schema down", "rq-5"}));
 
   load();
   fill("9171234567");
@@ -318,7 +293,7 @@ TEST_F(MobileWalletViewModelTest, FailuresGoToTheStateAndAreLogged) {
   EXPECT_FALSE(state().isLoading.get());
   EXPECT_FALSE(state().createdAccount.has_value());
   EXPECT_EQ(vm->nextStep.get(), StateStep::undefined());
-  EXPECT_EQ(events().back(), (Event{"POST /recipients/account", "Rejected", ""}));
+  EXPECT_EQ(events().back(), (PostedEvent{"POST /recipients/account", "Rejected", ""}));
 }
 
 }  // namespace

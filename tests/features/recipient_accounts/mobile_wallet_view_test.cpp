@@ -11,6 +11,7 @@
 #include "forms/values/country_calling_code_value.hpp"
 #include "forms/values/field_value.hpp"
 #include "support/container_session.hpp"
+#include "support/flow_fixtures.hpp"
 #include "support/snapshots.hpp"
 
 namespace tivaro {
@@ -39,48 +40,22 @@ std::string walletViewSchema(bool withNote = true) {
   return nlohmann::json{{"fieldSets", {{{"fieldSetId", "WALLET"}, {"fields", fields}}}}}.dump();
 }
 
-class MobileWalletViewTest : public ::testing::Test {
+class MobileWalletViewTest : public ::testing::Test, public testing::ContainerScreens {
  protected:
   MobileWalletViewTest() {
-    root = session.showContainer();
-    session.answerFirstLoad();
-    flow = root->flowState();
-    Quote quote;
-    quote.destinationCurrencyISO3Code = "PHP";
-    flow->quote = quote;
-    Corridor corridor;
-    corridor.destinationCountry = Country{std::nullopt, "Philippines", "PHL"};
-    flow->usedCorridor = corridor;
-    RecipientData recipient;
-    recipient.recipientId = "R-1";
-    recipient.fields = std::vector<AdditionalField>{
-        {"PHONE_NUMBER", "PHONE_NUMBER", std::nullopt,
-         DynamicFieldValue::phoneNumber(PhoneNumber{"PHL", 63, "9171234567"}), std::nullopt}};
-    flow->recipient = recipient;
-    flow->method = TransferType(std::string_view("MOBILE_WALLET"));
+    show();
+    testing::seedDeliveryFlow(flow(), testing::philippineWalletChoice());
   }
 
   MobileWalletView& open() {
-    root->router()->push(StateStep::mobileWallet());
-    host().advance(Duration::zero());
-    auto* view = host().topScreen().viewAs<MobileWalletView>();
+    push(StateStep::mobileWallet());
+    auto* view = top<MobileWalletView>();
     EXPECT_NE(view, nullptr);
     return *view;
   }
   void answerSchema(bool withNote = true) {
     requests().answer(HTTPMethod::GET, kWalletSchemaPath, walletViewSchema(withNote));
     host().advance(Duration::zero());
-  }
-  TestHost& host() { return session.host; }
-  testing::ScriptedRequestable& requests() { return *session.services.requests; }
-  std::vector<std::string> tracked() const {
-    std::vector<std::string> names;
-    for (const auto& call : session.services.analyticsClient->tracked()) names.push_back(call.text);
-    return names;
-  }
-  int count(const std::string& event) const {
-    const auto names = tracked();
-    return static_cast<int>(std::count(names.begin(), names.end(), event));
   }
   void setNumber(MobileWalletView& view, const std::string& number) {
     for (const auto& v : view.viewModel()->state->fields.get()) {
@@ -89,10 +64,6 @@ class MobileWalletViewTest : public ::testing::Test {
     host().settle();
   }
   bool alertShown() { return host().exists(byId("updatePhoneNumberAlert")); }
-
-  testing::ContainerSession session;
-  std::shared_ptr<ContainerView> root;
-  std::shared_ptr<TivaroFlowState> flow;
 };
 
 TEST_F(MobileWalletViewTest, RowsByKindProviderFirstOnceTheCountryIsKnown) {
@@ -124,18 +95,18 @@ TEST_F(MobileWalletViewTest, TheNumberQuestionOpensStaysOpenWhileInvalidAndCance
   ASSERT_TRUE(host().tap(byId("continueButton")));
   host().settle();
   ASSERT_TRUE(alertShown());
-  EXPECT_EQ(count("MobileWallet - Update Phone Number Modal Viewed"), 1);
+  EXPECT_EQ(trackedCount("MobileWallet - Update Phone Number Modal Viewed"), 1);
 
   const auto confirm = byText("I understand");
   ASSERT_TRUE(host().tap(confirm));
   host().advance(Duration(1.0));
   EXPECT_TRUE(alertShown());  // invalid: open, nothing sent
-  EXPECT_EQ(count("MobileWallet - Phone Updated"), 1);
+  EXPECT_EQ(trackedCount("MobileWallet - Phone Updated"), 1);
   EXPECT_EQ(requests().sent().size(), sentBefore);
   EXPECT_TRUE(host().tap(confirm));  // the buttons work again
   host().advance(Duration(1.0));
-  EXPECT_EQ(count("MobileWallet - Phone Updated"), 2);
-  EXPECT_EQ(count("MobileWallet - Update Phone Number Modal Viewed"), 1);
+  EXPECT_EQ(trackedCount("MobileWallet - Phone Updated"), 2);
+  EXPECT_EQ(trackedCount("MobileWallet - Update Phone Number Modal Viewed"), 1);
 
   ASSERT_TRUE(host().tap(byText("Cancel")));
   host().advance(Duration(1.0));
@@ -153,7 +124,7 @@ TEST_F(MobileWalletViewTest, TheBannerReloadsAFormThatFailedToLoadElseContinues)
   ASSERT_TRUE(host().tap(byText("Try again")));
   host().advance(Duration(0.2));
   EXPECT_TRUE(requests().isPending(HTTPMethod::GET, kWalletSchemaPath));
-  EXPECT_EQ(count("MobileWallet - Continue Tapped"), 0);
+  EXPECT_EQ(trackedCount("MobileWallet - Continue Tapped"), 0);
   answerSchema(false);
   EXPECT_FALSE(host().exists(byText("Schema down")));
 
@@ -167,7 +138,7 @@ TEST_F(MobileWalletViewTest, TheBannerReloadsAFormThatFailedToLoadElseContinues)
   host().settle();
   ASSERT_TRUE(host().tap(byText("Try again")));
   host().advance(Duration(0.2));
-  EXPECT_EQ(count("MobileWallet - Continue Tapped"), 1);
+  EXPECT_EQ(trackedCount("MobileWallet - Continue Tapped"), 1);
   EXPECT_TRUE(requests().isPending(HTTPMethod::POST, kWalletAccountsPath));
 }
 
@@ -178,7 +149,7 @@ TEST_F(MobileWalletViewTest, BackStaysEnabledWhileLoadingAndSavedAccountsMoveOn)
   auto bar = host().find(byKind(NodeKind::navigationBar));
   ASSERT_TRUE(bar.find(byKind(NodeKind::button)).tap());
   host().advance(Duration::zero());
-  EXPECT_EQ(count("MobileWallet - Back Tapped"), 1);
+  EXPECT_EQ(trackedCount("MobileWallet - Back Tapped"), 1);
   EXPECT_TRUE(root->router()->stepsStack().empty());
 
   auto& again = open();

@@ -9,6 +9,7 @@
 #include "support/configuration_scope.hpp"
 #include "support/module_test_host.hpp"
 #include "support/snapshots.hpp"
+#include "support/screen_probes.hpp"
 #include "ui/loading_views.hpp"
 
 namespace tivaro {
@@ -47,12 +48,7 @@ class PickupLocationPageTest : public ::testing::Test {
     ASSERT_TRUE(host.tap(byText(name)));
     host.advance(Duration(0.25));
   }
-  bool spinnerShown() {
-    for (const auto& node : host.findAll(byKind(NodeKind::view))) {
-      if (node.viewAs<LoadingSpinnerView>()) return true;
-    }
-    return false;
-  }
+  bool spinnerShown() { return testing::spinnerShown(host); }
 
   testing::ConfigurationScope configuration;
   testing::ModuleTestHost host;

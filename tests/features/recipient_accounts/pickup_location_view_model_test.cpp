@@ -5,32 +5,23 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
 #include "core/localization.hpp"
 #include "support/container_session.hpp"
+#include "support/flow_fixtures.hpp"
 #include "support/recording_logger.hpp"
 
 namespace tivaro {
 namespace {
 
 using namespace platform;
+using testing::PostedEvent;
 
-constexpr const char* kHost = "https://options.example";
+using testing::pickupDropdown;
 
-RecipientFields dropdown(const std::string& id, std::optional<std::string> source,
-                         std::optional<std::vector<OptionsSet>> options = std::nullopt) {
-  RecipientFields field;
-  field.fieldId = id;
-  field.name = id + " name";
-  field.fieldType = "DROPDOWN";
-  field.isRequired = true;
-  if (source) field.optionsSource = kHost + *source;
-  field.options = std::move(options);
-  return field;
-}
+constexpr const char* kHost = testing::kPickupOptionsHost;
 
 OptionsSet pickupOption(const std::string& id) { return OptionsSet{std::nullopt, id, id + " name"}; }
 
@@ -44,15 +35,11 @@ class PickupLocationViewModelTest : public ::testing::Test {
  protected:
   PickupLocationViewModelTest() {
     flow = Inject<TivaroFlowState>().wrappedValue();
-    flow->method = TransferType(std::string_view("CASH_PICKUP"));
     flow->lastStep = StateStep::cash();
   }
 
   void useFields(std::vector<RecipientFields> fields) {
-    FieldSets set;
-    set.fieldSetId = "CASH_PICKUP_FIELDS";
-    set.fields = std::move(fields);
-    flow->transferCashPickupFields = set;
+    testing::seedCashPickupFlow(*flow, std::move(fields));
     vm = std::make_shared<PickupLocationViewModel>();
     settle();
     vm->loadFields();
@@ -80,21 +67,7 @@ class PickupLocationViewModelTest : public ::testing::Test {
     for (const auto& r : requests().sent()) out.push_back(r.target);
     return out;
   }
-  struct Event {
-    std::string operation, details, requestId;
-    bool operator==(const Event&) const = default;
-    friend void PrintTo(const Event& e, std::ostream* os) {
-      *os << "{" << e.operation << " | " << e.details << " | " << e.requestId << "}";
-    }
-  };
-  std::vector<Event> events() {
-    std::vector<Event> out;
-    for (const auto& action : session.services.logger->actions()) {
-      const auto p = nlohmann::json::parse(action.body)["properties"];
-      out.push_back({p["operation"], p["details"], p["requestId"]});
-    }
-    return out;
-  }
+  std::vector<PostedEvent> events() const { return session.services.logger->postedEvents(); }
 
   testing::ContainerSession session;
   std::shared_ptr<TivaroFlowState> flow;
@@ -102,8 +75,8 @@ class PickupLocationViewModelTest : public ::testing::Test {
 };
 
 TEST_F(PickupLocationViewModelTest, AChoiceFetchesItsFirstDependentAndANewChoiceDropsEveryDependent) {
-  useFields({dropdown("PAYER", std::nullopt, std::vector{pickupOption("P1"), pickupOption("P2")}),
-             dropdown("LOC", "/loc?payer={PAYER}"), dropdown("DESK", "/desk?payer={PAYER}&loc={LOC}")});
+  useFields({pickupDropdown("PAYER", std::nullopt, std::vector{pickupOption("P1"), pickupOption("P2")}),
+             pickupDropdown("LOC", "/loc?payer={PAYER}"), pickupDropdown("DESK", "/desk?payer={PAYER}&loc={LOC}")});
   EXPECT_EQ(rows(), std::vector<std::string>{"PAYER"});
   EXPECT_FALSE(state().isButtonEnabled.get());
 
@@ -158,14 +131,14 @@ TEST_F(PickupLocationViewModelTest, AnEmptyListIsAnErrorOnlyForThePayerAndItsLoc
                         Case{"PAYER_CITY", nullptr}}) {
     SCOPED_TRACE(c.fieldId);
     const auto before = events().size();
-    useFields({dropdown("REGION", std::nullopt, std::vector{pickupOption("R1")}),
-               dropdown(c.fieldId, "/list?region={REGION}")});
+    useFields({pickupDropdown("REGION", std::nullopt, std::vector{pickupOption("R1")}),
+               pickupDropdown(c.fieldId, "/list?region={REGION}")});
     choose("REGION", "R1");
     requests().answer(HTTPMethod::GET, "/list?region=R1", "[]");
     settle();
     // The success is logged before the list is looked at.
     ASSERT_EQ(events().size(), before + 1);
-    EXPECT_EQ(events().back(), (Event{"GET /dynamic", std::string("url=") + kHost + "/list?region=R1", "Unavailable"}));
+    EXPECT_EQ(events().back(), (PostedEvent{"GET /dynamic", std::string("url=") + kHost + "/list?region=R1", "Unavailable"}));
     EXPECT_FALSE(state().isLoading.get());
     if (c.errorKey) {
       ASSERT_TRUE(state().error.get().has_value());
@@ -180,8 +153,8 @@ TEST_F(PickupLocationViewModelTest, AnEmptyListIsAnErrorOnlyForThePayerAndItsLoc
 }
 
 TEST_F(PickupLocationViewModelTest, AFailedFetchShowsItsErrorAndDisablesContinue) {
-  useFields({dropdown("REGION", std::nullopt, std::vector{pickupOption("R1"), pickupOption("R2")}),
-             dropdown("CITY", "/cities?region={REGION}")});
+  useFields({pickupDropdown("REGION", std::nullopt, std::vector{pickupOption("R1"), pickupOption("R2")}),
+             pickupDropdown("CITY", "/cities?region={REGION}")});
   choose("REGION", "R1");
   requests().fail(HTTPMethod::GET, "/cities?region=R1",
                   APIFailure::failure(APIError{"Options down", std::nullopt, std::nullopt, "E1"}, "rq-4"));
@@ -195,12 +168,12 @@ TEST_F(PickupLocationViewModelTest, AFailedFetchShowsItsErrorAndDisablesContinue
   requests().fail(HTTPMethod::GET, "/cities?region=R2",
                   APIFailure::failure(APIError{"No answer", std::nullopt, std::nullopt, "E2"}));
   settle();
-  EXPECT_EQ(events(), (std::vector<Event>{{"GET /dynamic", "Options down", "rq-4"}, {"GET /dynamic", "No answer", ""}}));
+  EXPECT_EQ(events(), (std::vector<PostedEvent>{{"GET /dynamic", "Options down", "rq-4"}, {"GET /dynamic", "No answer", ""}}));
 }
 
 TEST_F(PickupLocationViewModelTest, ANewerChoiceDropsTheFetchStillRunning) {
-  useFields({dropdown("REGION", std::nullopt, std::vector{pickupOption("R1"), pickupOption("R2")}),
-             dropdown("CITY", "/cities?region={REGION}")});
+  useFields({pickupDropdown("REGION", std::nullopt, std::vector{pickupOption("R1"), pickupOption("R2")}),
+             pickupDropdown("CITY", "/cities?region={REGION}")});
   choose("REGION", "R1");
   choose("REGION", "R2");
   requests().answer(HTTPMethod::GET, "/cities?region=R2", list({"C2"}));
@@ -212,8 +185,8 @@ TEST_F(PickupLocationViewModelTest, ANewerChoiceDropsTheFetchStillRunning) {
 }
 
 TEST_F(PickupLocationViewModelTest, ChosenIdsArePercentEncodedIntoTheURL) {
-  useFields({dropdown("REGION", std::nullopt, std::vector{pickupOption("R&x=1 2"), pickupOption("JAL")}),
-             dropdown("CITY", "/cities?region={REGION}&keep={OTHER}")});
+  useFields({pickupDropdown("REGION", std::nullopt, std::vector{pickupOption("R&x=1 2"), pickupOption("JAL")}),
+             pickupDropdown("CITY", "/cities?region={REGION}&keep={OTHER}")});
   choose("REGION", "R&x=1 2");
   const std::string url = "/cities?region=R%26x%3D1%202&keep={OTHER}";
   EXPECT_EQ(sent(), std::vector<std::string>{url});
@@ -226,8 +199,8 @@ TEST_F(PickupLocationViewModelTest, ChosenIdsArePercentEncodedIntoTheURL) {
 }
 
 TEST_F(PickupLocationViewModelTest, RowsAreBuiltOnceAndNeverWithoutAFieldSet) {
-  useFields({dropdown("REGION", std::nullopt, std::vector{pickupOption("R1")}), dropdown("CITY", "/c?r={REGION}"),
-             dropdown("EMPTY", std::nullopt, std::vector<OptionsSet>{})});
+  useFields({pickupDropdown("REGION", std::nullopt, std::vector{pickupOption("R1")}), pickupDropdown("CITY", "/c?r={REGION}"),
+             pickupDropdown("EMPTY", std::nullopt, std::vector<OptionsSet>{})});
   EXPECT_EQ(rows(), std::vector<std::string>{"REGION"});
   choose("REGION", "R1");
   requests().answer(HTTPMethod::GET, "/c?r=R1", list({"C1"}));

@@ -9,45 +9,27 @@
 #include <vector>
 
 #include "support/container_session.hpp"
+#include "support/flow_fixtures.hpp"
 
 namespace tivaro {
 namespace {
 
 using namespace platform;
 
-RecipientFields dropdown(const std::string& id, std::optional<std::string> source,
-                         std::optional<std::vector<OptionsSet>> options = std::nullopt) {
-  RecipientFields field;
-  field.fieldId = id;
-  field.name = id + " name";
-  field.fieldType = "DROPDOWN";
-  field.isRequired = true;
-  if (source) field.optionsSource = "https://options.example" + *source;
-  field.options = std::move(options);
-  return field;
-}
-
-class PickupLocationViewTest : public ::testing::Test {
+class PickupLocationViewTest : public ::testing::Test, public testing::ContainerScreens {
  protected:
   PickupLocationViewTest() {
-    root = session.showContainer();
-    session.answerFirstLoad();
-    auto flow = root->flowState();
-    flow->method = TransferType(std::string_view("CASH_PICKUP"));
-    FieldSets set;
-    set.fieldSetId = "CASH_PICKUP_FIELDS";
+    show();
     // Two states: a single option would be chosen and reported without a tap.
-    set.fields = {dropdown("REGION", std::nullopt,
-                           std::vector{OptionsSet{std::nullopt, "JAL", "Jalisco"}, OptionsSet{std::nullopt, "NLE", "Nuevo León"}}),
-                  dropdown("PAYER", "/payers?region={REGION}")};
-    flow->transferCashPickupFields = set;
-    root->router()->push(StateStep::cash());
-    host().advance(Duration::zero());
-    view = host().topScreen().viewAs<PickupLocationView>();
+    testing::seedCashPickupFlow(
+        flow(), {testing::pickupDropdown("REGION", std::nullopt,
+                                         std::vector{OptionsSet{std::nullopt, "JAL", "Jalisco"},
+                                                     OptionsSet{std::nullopt, "NLE", "Nuevo León"}}),
+                 testing::pickupDropdown("PAYER", "/payers?region={REGION}")});
+    push(StateStep::cash());
+    view = top<PickupLocationView>();
   }
 
-  TestHost& host() { return session.host; }
-  testing::ScriptedRequestable& requests() { return *session.services.requests; }
   std::vector<std::string> rows() {
     std::vector<std::string> out;
     for (const auto& row : view->viewModel()->state->fields.get()) out.push_back(row->id());
@@ -62,8 +44,6 @@ class PickupLocationViewTest : public ::testing::Test {
     host().advance(Duration(0.45));
   }
 
-  testing::ContainerSession session;
-  std::shared_ptr<ContainerView> root;
   PickupLocationView* view = nullptr;
 };
 

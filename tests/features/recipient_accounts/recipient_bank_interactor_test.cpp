@@ -5,7 +5,6 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <ostream>
 #include <string>
 #include <vector>
 
@@ -14,12 +13,14 @@
 #include "core/localization.hpp"
 #include "forms/values/string_value.hpp"
 #include "support/container_session.hpp"
+#include "support/flow_fixtures.hpp"
 #include "support/recording_logger.hpp"
 
 namespace tivaro {
 namespace {
 
 using namespace platform;
+using testing::PostedEvent;
 
 constexpr const char* kSchemaPath =
     "/v1/recipient-account-fields?dstCountryIso3Code=GTM&dstCurrencyIso3Code=GTQ&transferMethod=BANK_ACCOUNT"
@@ -95,19 +96,8 @@ class RecordingPresenter final : public RecipientBankPresentationLogic {
 class RecipientBankTest : public ::testing::Test {
  protected:
   RecipientBankTest() {
-    // Before anything resolves the analytics facade: its event records land here.
-    session.container->registerService<Logger>([l = logger](Resolver&) { return l; });
     flow = Inject<TivaroFlowState>().wrappedValue();
-    Quote quote;
-    quote.destinationCurrencyISO3Code = "GTQ";
-    flow->quote = quote;
-    Corridor corridor;
-    corridor.destinationCountry = Country{std::nullopt, "Guatemala", "GTM"};
-    flow->usedCorridor = corridor;
-    RecipientData recipient;
-    recipient.recipientId = "R-1";
-    flow->recipient = recipient;
-    flow->method = TransferType(std::string_view("BANK_ACCOUNT"));
+    testing::seedDeliveryFlow(*flow, {.countryName = "Guatemala", .country = "GTM", .currency = "GTQ"});
     flow->lastStep = StateStep::bank();
     make();
   }
@@ -149,28 +139,13 @@ class RecipientBankTest : public ::testing::Test {
     }
     return out;
   }
-  // The posted event records: operation, details and request id ("Unavailable" when none).
-  struct Event {
-    std::string operation, details, requestId;
-    bool operator==(const Event&) const = default;
-    friend void PrintTo(const Event& e, std::ostream* os) {
-      *os << "{" << e.operation << " | " << e.details << " | " << e.requestId << "}";
-    }
-  };
-  std::vector<Event> events() {
-    std::vector<Event> out;
-    for (const auto& action : logger->actions()) {
-      const auto p = nlohmann::json::parse(action.body)["properties"];
-      out.push_back({p["operation"], p["details"], p["requestId"]});
-    }
-    return out;
-  }
+  // The posted event records.
+  std::vector<PostedEvent> events() const { return session.services.logger->postedEvents(); }
   void fillForm() {
     std::dynamic_pointer_cast<StringValue>(value("BANK_ACCOUNT_NUMBER"))->setValue("0123456789");
   }
 
   testing::ContainerSession session;
-  std::shared_ptr<testing::RecordingLogger> logger = std::make_shared<testing::RecordingLogger>();
   std::shared_ptr<TivaroFlowState> flow;
   std::shared_ptr<RecipientBankViewModel> viewModel;
   std::shared_ptr<RecipientBankPresenter> presenter;
@@ -255,7 +230,7 @@ TEST_F(RecipientBankTest, ASchemaLoadFetchesTheSourcedDropdownOnceAndShowsEachOp
   EXPECT_FALSE(viewModel->isLoading.get());
   EXPECT_EQ(optionIds("BANK"), (std::vector<std::string>{"BI", "BAM"}));
   EXPECT_EQ(optionIds("BANK_ACCOUNT_TYPE"), (std::vector<std::string>{"C", "P"}));
-  EXPECT_EQ(events(), (std::vector<Event>{
+  EXPECT_EQ(events(), (std::vector<PostedEvent>{
                           {"GET /recipient-account-fields", "CurrencyISOCode=GTQ;CountryISOCode=GTM", "Unavailable"},
                           {"GET /dynamic", std::string("transferType=BANK_ACCOUNT;url=") + kBanksURL, "opt-7"},
                       }));
@@ -266,7 +241,7 @@ TEST_F(RecipientBankTest, SourcesAreAskedOnlyOverHttpsAndFailuresAreShownAndLogg
   EXPECT_EQ(sent().size(), 1u);  // the schema only: nothing goes to a plain-http source
   EXPECT_EQ(viewModel->error.get()->error.message, "Invalid URL");
   ASSERT_EQ(events().size(), 2u);
-  EXPECT_EQ(events()[1], (Event{"GET /dynamic", "Invalid URL", "Unavailable"}));
+  EXPECT_EQ(events()[1], (PostedEvent{"GET /dynamic", "Invalid URL", "Unavailable"}));
 }
 
 TEST_F(RecipientBankTest, CreatingSendsTheFormAndMovesOnByTheFlowRule) {
@@ -294,7 +269,7 @@ TEST_F(RecipientBankTest, CreatingSendsTheFormAndMovesOnByTheFlowRule) {
   EXPECT_EQ(viewModel->account.get()->recipientAccountId, "ACC-1");
   EXPECT_EQ(viewModel->nextStep.get(), StateStep::review());
   EXPECT_FALSE(viewModel->isLoading.get());
-  EXPECT_EQ(events().back(), (Event{"POST /recipients/account", "transferType=BANK_ACCOUNT", "rq-post"}));
+  EXPECT_EQ(events().back(), (PostedEvent{"POST /recipients/account", "transferType=BANK_ACCOUNT", "rq-post"}));
 }
 
 TEST_F(RecipientBankTest, EditingUpdatesTheStoredAccountAndThenEnds) {
@@ -316,7 +291,7 @@ TEST_F(RecipientBankTest, EditingUpdatesTheStoredAccountAndThenEnds) {
   settle();
   EXPECT_FALSE(interactor->isEditing());
   EXPECT_EQ(viewModel->nextStep.get(), StateStep::review());
-  EXPECT_EQ(events().back(), (Event{"PUT /recipients/account", "transferType=BANK_ACCOUNT", "rq-put"}));
+  EXPECT_EQ(events().back(), (PostedEvent{"PUT /recipients/account", "transferType=BANK_ACCOUNT", "rq-put"}));
 }
 
 TEST_F(RecipientBankTest, OnlyAStoredBankAccountOfTheCorridorIsReused) {
@@ -381,7 +356,7 @@ TEST_F(RecipientBankTest, AFailedSaveEndsCreatingAndKeepsFormAndEditing) {
   EXPECT_EQ(viewModel->error.get()->error.message, "Bank account number is not valid");
   EXPECT_EQ(viewModel->fields.get(), form);
   EXPECT_TRUE(interactor->isEditing());
-  EXPECT_EQ(events().back(), (Event{"PUT /recipients/account", "Bank account number is not valid", "rq-bad"}));
+  EXPECT_EQ(events().back(), (PostedEvent{"PUT /recipients/account", "Bank account number is not valid", "rq-bad"}));
 }
 
 TEST_F(RecipientBankTest, AFailedSchemaLoadIsShownWithoutEndingCreating) {
@@ -395,7 +370,7 @@ TEST_F(RecipientBankTest, AFailedSchemaLoadIsShownWithoutEndingCreating) {
   EXPECT_TRUE(viewModel->isCreating.get());
   EXPECT_FALSE(viewModel->isLoading.get());
   EXPECT_EQ(viewModel->error.get()->error.message, "Service unavailable");
-  EXPECT_EQ(events(), (std::vector<Event>{{"GET /recipient-account-fields", "Service unavailable", "rq-5"}}));
+  EXPECT_EQ(events(), (std::vector<PostedEvent>{{"GET /recipient-account-fields", "Service unavailable", "rq-5"}}));
 }
 
 TEST_F(RecipientBankTest, BackAbandonsAnEditAndClosesOtherwise) {

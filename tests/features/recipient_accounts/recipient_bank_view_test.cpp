@@ -13,6 +13,7 @@
 #include "forms/values/string_value.hpp"
 #include "sdk/tivaro_view_factory.hpp"
 #include "support/container_session.hpp"
+#include "support/flow_fixtures.hpp"
 #include "support/fake_host.hpp"
 #include "support/snapshots.hpp"
 #include "ui/loading_views.hpp"
@@ -86,52 +87,25 @@ TEST(BankSummaryRowsTest, DropsTheBankSortsByIdAndLabelsByNameOrId) {
                                                {"Phone", "(+52) 5512345678"}}));
 }
 
-class RecipientBankViewTest : public ::testing::Test {
+class RecipientBankViewTest : public ::testing::Test, public testing::ContainerScreens {
  protected:
   RecipientBankViewTest() {
-    root = session.showContainer();
-    session.answerFirstLoad();
-    flow = root->flowState();
-    Quote quote;
-    quote.destinationCurrencyISO3Code = "MXN";
-    flow->quote = quote;
-    Corridor corridor;
-    corridor.destinationCountry = Country{std::nullopt, "Mexico", "MEX"};
-    flow->usedCorridor = corridor;
-    RecipientData recipient;
-    recipient.recipientId = "R-1";
-    flow->recipient = recipient;
-    flow->method = TransferType(std::string_view("BANK_ACCOUNT"));
+    show();
+    testing::seedDeliveryFlow(flow());
   }
 
   // Pushes the bank step as the flow does and answers its schema.
   RecipientBankView& open(bool answer = true) {
-    root->router()->push(StateStep::bank());
-    host().advance(Duration::zero());
+    push(StateStep::bank());
     if (answer) {
       requests().answer(HTTPMethod::GET, kBankSchemaPath, bankViewSchema());
-      host().advance(Duration::zero());
+      settle();
     }
-    auto* view = host().topScreen().viewAs<RecipientBankView>();
+    auto* view = top<RecipientBankView>();
     EXPECT_NE(view, nullptr);
     return *view;
   }
-  TestHost& host() { return session.host; }
-  testing::ScriptedRequestable& requests() { return *session.services.requests; }
-  std::size_t posts() {
-    std::size_t n = 0;
-    for (const auto& r : requests().sent()) n += r.method == HTTPMethod::POST && r.target == kBankAccountsPath;
-    return n;
-  }
-  std::vector<std::string> tracked() const {
-    std::vector<std::string> names;
-    for (const auto& call : session.services.analyticsClient->tracked()) names.push_back(call.text);
-    return names;
-  }
-  int count(const std::string& event) const {
-    const auto names = tracked();
-    return static_cast<int>(std::count(names.begin(), names.end(), event));
-  }
+  std::size_t posts() const { return session.services.requests->sentCount(HTTPMethod::POST, kBankAccountsPath); }
   std::shared_ptr<AnyValue> value(RecipientBankView& view, const std::string& id) {
     for (const auto& v : view.viewModel()->fields.get()) {
       if (v->fieldReadonlyData().id() == id) return v;
@@ -148,10 +122,6 @@ class RecipientBankViewTest : public ::testing::Test {
     host().advance(Duration(1.1));  // past the button's own one-second guard
     return tapped;
   }
-
-  testing::ContainerSession session;
-  std::shared_ptr<ContainerView> root;
-  std::shared_ptr<TivaroFlowState> flow;
 };
 
 TEST_F(RecipientBankViewTest, TheFormSubmitsOnceAndAnInvalidFormNotAtAll) {
@@ -165,11 +135,11 @@ TEST_F(RecipientBankViewTest, TheFormSubmitsOnceAndAnInvalidFormNotAtAll) {
   continueTap();
   continueTap();  // still saving: ignored
   EXPECT_EQ(posts(), 1u);
-  EXPECT_EQ(count("RecipientBank - Continue Tapped"), 2);
+  EXPECT_EQ(trackedCount("RecipientBank - Continue Tapped"), 2);
   requests().answer(HTTPMethod::POST, kBankAccountsPath, bankViewAccountJson("ACC-1"));
   host().advance(Duration::zero());
   EXPECT_EQ(root->router()->stepsStack().back(), StateStep::review());
-  EXPECT_EQ(flow->recipientAccount->recipientAccountId, "ACC-1");
+  EXPECT_EQ(flow().recipientAccount->recipientAccountId, "ACC-1");
   EXPECT_EQ(view.viewModel()->nextStep.get(), StateStep::undefined());
 }
 
@@ -207,7 +177,7 @@ TEST_F(RecipientBankViewTest, AFailedSaveShowsTheBannerWhoseButtonSavesAgain) {
 }
 
 TEST_F(RecipientBankViewTest, TheSummaryContinuesWithoutARequestAndChangeEditsIt) {
-  flow->recipientAccount = storedBankAccount();
+  flow().recipientAccount = storedBankAccount();
   auto& view = open();
   EXPECT_TRUE(host().exists(byText("* 0021")));
   EXPECT_FALSE(host().exists(byId("errorBanner")));
@@ -230,7 +200,7 @@ TEST_F(RecipientBankViewTest, TheSummaryContinuesWithoutARequestAndChangeEditsIt
   host().advance(Duration::zero());
   EXPECT_TRUE(host().exists(byText("* 0021")));
   EXPECT_EQ(root->router()->stepsStack().back(), StateStep::bank());
-  EXPECT_EQ(count("RecipientBank - Back Tapped"), 0);
+  EXPECT_EQ(trackedCount("RecipientBank - Back Tapped"), 0);
 }
 
 TEST_F(RecipientBankViewTest, LeavingBackwardsHandsTheValuesToTheFactoryThatBuiltTheScreen) {

@@ -20,10 +20,7 @@ namespace {
 using namespace platform;
 using nlohmann::json;
 
-constexpr const char* kSessionsPath = "/v1/card-onboarding-sessions";
 constexpr const char* kCardAccountsPath = "/v1/recipients/R1/accounts";
-
-std::string statusPath(const std::string& session) { return std::string(kSessionsPath) + "/" + session; }
 
 json cardAccount(const std::string& id, const std::string& brand = "Visa") {
   return {{"recipientAccountId", id},
@@ -34,21 +31,10 @@ json cardAccount(const std::string& id, const std::string& brand = "Visa") {
             {{"type", "TEXT"}, {"id", "CARD_HOLDER_NAME"}, {"name", "Name on card"}, {"value", "María López"}}}}};
 }
 
-APIFailure platformFailure(const std::string& message, std::optional<std::string> request) {
-  return APIFailure::failure(APIError{message, std::nullopt, std::nullopt, "E500"}, std::move(request));
-}
-
-class Harness {
+// The push-to-card step for recipient R1 with a Mexican quote.
+class Harness : public testing::CardScreens {
  public:
   Harness() {
-    // The registered poller ticks on real threads; here it runs on the host's virtual time.
-    session.container
-        ->registerService<PollCardSessionUseCase>([this](Resolver& r) {
-          return std::make_shared<PollCardSessionUseCase>(r.resolve<CardRepository>(), session.host.scheduler());
-        })
-        .inObjectScope(ObjectScope::transient);
-    router = Inject<TivaroRouter>().wrappedValue();
-    flow = Inject<TivaroFlowState>().wrappedValue();
     RecipientData recipient;
     recipient.recipientId = "R1";
     flow->recipient = recipient;
@@ -60,29 +46,8 @@ class Harness {
   }
 
   void open() {
-    session.host.show(std::make_shared<testing::CardStepsRoot>(router));
-    router->push(StateStep::card());
-    run();
+    show(StateStep::card());
     model = session.host.topScreen().viewAs<RecipientCardView>()->viewModel();
-  }
-  void run() { session.host.advance(Duration::zero()); }
-  testing::ScriptedRequestable& requests() { return *session.services.requests; }
-  std::vector<std::string> tracked() { return testing::trackedNames(*session.services.analyticsClient); }
-  std::vector<std::vector<std::string>> posted() { return testing::postedRecords(*session.services.logger); }
-  std::size_t sentCount(HTTPMethod method, const std::string& target) {
-    std::size_t n = 0;
-    for (const auto& r : requests().sent()) n += r.method == method && r.target == target;
-    return n;
-  }
-  void answerSession(const std::string& id, bool cvv2Required = true) {
-    requests().answer(HTTPMethod::POST, kSessionsPath, json{{"id", id}, {"cvv2Required", cvv2Required}}.dump());
-    run();
-  }
-  void answerStatus(const std::string& id, const json& status) {
-    json body = status;
-    body["id"] = id;
-    requests().answer(HTTPMethod::GET, statusPath(id), body.dump());
-    run();
   }
   // Lets the open session's poll run until the card id arrives, then taps continue.
   void captureAndContinue(const std::string& session, const std::string& cardId) {
@@ -91,9 +56,6 @@ class Harness {
     ASSERT_TRUE(this->session.host.tap(byId("continueButton")));
   }
 
-  testing::ContainerSession session;
-  std::shared_ptr<TivaroRouter> router;
-  std::shared_ptr<TivaroFlowState> flow;
   std::shared_ptr<RecipientCardViewModel> model;
 };
 
@@ -107,7 +69,7 @@ TEST(RecipientCard, MainRoadSavesTheCardForTheRecipient) {
     t.open();
     EXPECT_EQ(t.tracked(), (std::vector<std::string>{"RecipientCardCreation - Viewed",
                                                       "RecipientCardCreation - Card iFrame Loaded"}));
-    ASSERT_TRUE(t.requests().isPending(HTTPMethod::POST, kSessionsPath));
+    ASSERT_TRUE(t.requests().isPending(HTTPMethod::POST, testing::kCardSessionsPath));
     const auto sessionBody = json::parse(*t.requests().sent().back().body);
     EXPECT_EQ(sessionBody["entityMode"], "RECIPIENT");
     t.answerSession("cs_9", /*cvv2Required=*/false);
@@ -134,7 +96,8 @@ TEST(RecipientCard, MainRoadSavesTheCardForTheRecipient) {
     const StateStep next = accountFunding ? StateStep::senderAccountList(false) : StateStep::review();
     EXPECT_EQ(t.router->stepsStack(), (std::vector<StateStep>{StateStep::card(), next}));
     EXPECT_EQ(t.model->nextStep.get(), StateStep::undefined());
-    EXPECT_EQ(t.posted().back(), (std::vector<std::string>{"POST /recipients/account", "accountId=acc-7", "Unavailable"}));
+    EXPECT_EQ(t.posted().back(),
+              (testing::PostedEvent{"POST /recipients/account", "accountId=acc-7", "Unavailable"}));
 
     // Back from the next step: the saved card, no request.
     const std::size_t sent = t.requests().sent().size();
@@ -179,9 +142,9 @@ TEST_F(RecipientCardTest, EditMakesASecondAccountAndBackPutsTheFirstBack) {
   EXPECT_FALSE(model->cardBackup());
   EXPECT_TRUE(model->state->isButtonEnabled.get());
   EXPECT_EQ(flow->recipientAccount->recipientAccountId, "acc-2");
-  const std::size_t polls = sentCount(HTTPMethod::GET, statusPath("cs_3"));
+  const std::size_t polls = sentCount(HTTPMethod::GET, testing::cardSessionPath("cs_3"));
   session.host.advance(Duration(5.0));
-  EXPECT_EQ(sentCount(HTTPMethod::GET, statusPath("cs_3")), polls);
+  EXPECT_EQ(sentCount(HTTPMethod::GET, testing::cardSessionPath("cs_3")), polls);
 }
 
 TEST_F(RecipientCardTest, BackWithoutAnEditForgetsTheFlowsAccount) {
@@ -203,13 +166,14 @@ TEST(RecipientCard, FailuresShowInTheBannerAndAreLogged) {
     const char* name;
     std::function<void(Harness&)> fail;
     std::string banner;
-    std::vector<std::string> record;  // operation, details, request id
+    testing::PostedEvent record;
   };
   const std::vector<Case> cases = {
       {"session",
        [](Harness& t) {
          t.open();
-         t.requests().fail(HTTPMethod::POST, kSessionsPath, platformFailure("Sessions are down", "rq-7"));
+         t.requests().fail(HTTPMethod::POST, testing::kCardSessionsPath,
+                           testing::cardPlatformFailure("Sessions are down", "rq-7"));
          t.run();
        },
        "Sessions are down", {"POST /card-onboarding-sessions", "Sessions are down", "rq-7"}},
@@ -228,7 +192,7 @@ TEST(RecipientCard, FailuresShowInTheBannerAndAreLogged) {
          t.open();
          t.answerSession("cs_1");
          t.captureAndContinue("cs_1", "C1");
-         t.requests().fail(HTTPMethod::POST, kCardAccountsPath, platformFailure("Card refused", "rq-9"));
+         t.requests().fail(HTTPMethod::POST, kCardAccountsPath, testing::cardPlatformFailure("Card refused", "rq-9"));
          t.run();
        },
        "Card refused", {"POST /recipients/account", "Card refused", "rq-9"}},
@@ -261,7 +225,7 @@ TEST_F(RecipientCardTest, AfterAFailedAccountContinueRepeatsItAndRefreshStartsOv
   ASSERT_TRUE(session.host.tap(byText("Try again")));
   session.host.advance(Duration(0.2));
   EXPECT_EQ(tracked().back(), "RecipientCardCreation - Refresh Tapped");
-  EXPECT_EQ(sentCount(HTTPMethod::POST, kSessionsPath), 2u);
+  EXPECT_EQ(sentCount(HTTPMethod::POST, testing::kCardSessionsPath), 2u);
   EXPECT_FALSE(model->state->isButtonEnabled.get());
   EXPECT_EQ(model->cardId(), "");
   answerSession("cs_2");

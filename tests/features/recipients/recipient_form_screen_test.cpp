@@ -21,9 +21,7 @@ namespace tivaro {
 namespace {
 
 using nlohmann::json;
-using platform::byId;
-using platform::byText;
-using platform::Duration;
+using namespace platform;
 using testing::decodeSets;
 using testing::dropdownField;
 using testing::fieldSet;
@@ -96,12 +94,9 @@ TEST(RecipientFormValues, BuiltSetBySetWithOrdersPerSetAndThePreselectedCountry)
 }
 
 // The create and edit screen built by the container's view factory over scripted answers.
-class RecipientFormScreenTest : public ::testing::Test {
+class RecipientFormScreenTest : public ::testing::Test, public testing::ContainerScreens {
  protected:
-  RecipientFormScreenTest() {
-    root = session.showContainer();
-    session.answerFirstLoad({.recipients = 2});
-  }
+  RecipientFormScreenTest() { show({.recipients = 2}); }
 
   void choose(const std::string& method, const json& sets = standardSets()) {
     Corridor corridor;
@@ -124,13 +119,9 @@ class RecipientFormScreenTest : public ::testing::Test {
     host().advance(Duration::zero());
   }
 
-  RecipientView* view() { return host().topScreen().viewAs<RecipientView>(); }
+  RecipientView* view() { return top<RecipientView>(); }
   RecipientViewModel& vm() { return *view()->viewModel(); }
   RecipientInteractor& scene() { return dynamic_cast<RecipientInteractor&>(*view()->interactor()); }
-  TivaroFlowState& flow() { return *root->flowState(); }
-  TivaroRouter& router() { return *root->router(); }
-  platform::TestHost& host() { return session.host; }
-  testing::ScriptedRequestable& requests() { return *session.services.requests; }
 
   std::shared_ptr<AnyValue> value(const std::string& id) {
     for (const auto& v : vm().fields.get()) {
@@ -157,16 +148,12 @@ class RecipientFormScreenTest : public ::testing::Test {
     return out;
   }
   json lastBody() const { return json::parse(saves().back().body.value_or("null")); }
-  int tracked(const std::string& event) const { return testing::trackedCount(session, event); }
   bool spinnerShown() { return testing::spinnerShown(host()); }
   StepKinds stack() { return testing::stackKinds(router()); }
-  std::vector<PostedEvent> events() const { return testing::postedEvents(session); }
+  std::vector<PostedEvent> events() const { return session.services.logger->postedEvents(); }
   static std::string answer(const std::string& id) {
     return json{{"recipientId", id}, {"firstName", "Ana"}, {"lastName", "Ruiz"}, {"fields", json::array()}}.dump();
   }
-
-  testing::ContainerSession session;
-  std::shared_ptr<ContainerView> root;
 };
 
 TEST_F(RecipientFormScreenTest, TheBodyHoldsTheFilledValuesInFormOrderAndTheFlowsChoice) {
@@ -322,8 +309,8 @@ TEST_F(RecipientFormScreenTest, AFailedSaveShowsItsBannerKeepsTheValuesAndLeaves
   ASSERT_TRUE(host().tap(byText(localizedString("tvk_error_try_again"))));
   host().advance(Duration(0.2));
   EXPECT_EQ(saves().size(), 2u);
-  EXPECT_EQ(tracked(RecipientView::errorActionTappedEvent), 1);
-  EXPECT_EQ(tracked(RecipientView::continueTappedEvent), 1);
+  EXPECT_EQ(trackedCount(RecipientView::errorActionTappedEvent), 1);
+  EXPECT_EQ(trackedCount(RecipientView::continueTappedEvent), 1);
 }
 
 TEST_F(RecipientFormScreenTest, AnInvalidFormSendsNothingAndLeavesContinueUsable) {
@@ -335,7 +322,7 @@ TEST_F(RecipientFormScreenTest, AnInvalidFormSendsNothingAndLeavesContinueUsable
   EXPECT_FALSE(vm().isLoading.get());
   EXPECT_FALSE(vm().isCreating.get());
   EXPECT_FALSE(spinnerShown());
-  EXPECT_EQ(tracked(RecipientView::continueTappedEvent), 1);
+  EXPECT_EQ(trackedCount(RecipientView::continueTappedEvent), 1);
   EXPECT_TRUE(std::dynamic_pointer_cast<StringValue>(value("LAST_NAME"))->validation().isFail());
 
   ASSERT_TRUE(host().type(byId("LAST_NAME"), "Ruiz"));
@@ -357,13 +344,13 @@ TEST_F(RecipientFormScreenTest, ContinueIsTakenOncePerAttempt) {
   ASSERT_TRUE(host().tap(byId("recipientViewButtonContinue")));
   host().advance(Duration::zero());
   EXPECT_EQ(saves().size(), 1u);
-  EXPECT_EQ(tracked(RecipientView::continueTappedEvent), 2);
+  EXPECT_EQ(trackedCount(RecipientView::continueTappedEvent), 2);
 }
 
 TEST_F(RecipientFormScreenTest, PageNavigationAndTheFormOnlyOnceTheCountryIsKnown) {
   choose("BANK_ACCOUNT");
   open();
-  EXPECT_EQ(tracked(RecipientView::viewedEvent), 1);
+  EXPECT_EQ(trackedCount(RecipientView::viewedEvent), 1);
   EXPECT_TRUE(host().exists(byId("FIRST_NAME")));
 
   vm().country = std::nullopt;
@@ -378,7 +365,7 @@ TEST_F(RecipientFormScreenTest, PageNavigationAndTheFormOnlyOnceTheCountryIsKnow
   ASSERT_TRUE(host().tap(byId("recipientBackButton")));
   host().advance(Duration::zero());
   EXPECT_EQ(stack(), (StepKinds{StateStep::Kind::recipientList}));
-  EXPECT_EQ(tracked(RecipientView::backTappedEvent), 1);
+  EXPECT_EQ(trackedCount(RecipientView::backTappedEvent), 1);
 
   // `undefined` pushes nothing; another step is pushed once and the request cleared.
   router().push(StateStep::recipient());

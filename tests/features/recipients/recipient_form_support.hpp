@@ -1,6 +1,6 @@
 #pragma once
 // Shared by the tests of the two recipient forms (create and missing information): server field
-// sets as the platform sends them, the event records a session posted, and what the screen shows.
+// sets as the platform sends them, and what the screen shows.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,7 +14,7 @@
 #include "model/get_recipient_fields.hpp"
 #include "platform/ui/test_host.hpp"
 #include "support/container_session.hpp"
-#include "ui/loading_views.hpp"
+#include "support/screen_probes.hpp"
 
 namespace tivaro::testing {
 
@@ -47,27 +47,10 @@ inline std::vector<FieldSets> decodeSets(const nlohmann::json& sets) {
   return std::move(decoded).value().fieldSets;
 }
 
-inline std::vector<PostedEvent> postedEvents(const ContainerSession& session) {
-  return session.services.logger->postedEvents();
-}
-
-// How often the analytics client tracked `event`.
-inline int trackedCount(const ContainerSession& session, const std::string& event) {
-  const auto calls = session.services.analyticsClient->tracked();
-  return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const auto& c) { return c.text == event; }));
-}
-
 inline std::vector<StateStep::Kind> stackKinds(const TivaroRouter& router) {
   std::vector<StateStep::Kind> kinds;
   for (const auto& step : router.stepsStack()) kinds.push_back(step.kind());
   return kinds;
-}
-
-inline bool spinnerShown(platform::TestHost& host) {
-  for (const auto& node : host.findAll(platform::byKind(platform::NodeKind::view))) {
-    if (node.viewAs<LoadingSpinnerView>()) return true;
-  }
-  return false;
 }
 
 }  // namespace tivaro::testing

@@ -56,7 +56,6 @@ std::vector<std::string> ids(const std::vector<RecipientData>& list) {
 class RecipientListSceneTest : public ::testing::Test {
  protected:
   RecipientListSceneTest() {
-    session.container->registerService<Logger>([l = logger](Resolver&) { return l; });
     link(false);
   }
 
@@ -80,20 +79,11 @@ class RecipientListSceneTest : public ::testing::Test {
   }
   testing::ScriptedRequestable& requests() { return *session.services.requests; }
   TivaroFlowState& flow() { return *interactor->appState(); }
-  // The event records posted to the platform: operation, details, request id.
-  std::vector<std::vector<std::string>> postedRecords() {
-    std::vector<std::vector<std::string>> out;
-    for (const auto& action : logger->actions()) {
-      const auto properties = json::parse(action.body)["properties"];
-      out.push_back({properties["operation"], properties["details"], properties["requestId"]});
-    }
-    return out;
-  }
+  std::vector<testing::PostedEvent> postedRecords() const { return session.services.logger->postedEvents(); }
   // The analytics mirror of the logged events: name, "success", "details".
   std::vector<std::vector<std::string>> loggedEvents() { return session.services.analyticsClient->loggedEvents(); }
 
   testing::ContainerSession session;
-  std::shared_ptr<testing::RecordingLogger> logger = std::make_shared<testing::RecordingLogger>();
   std::shared_ptr<RecipientListViewModel> viewModel;
   std::shared_ptr<RecipientListInteractor> interactor;
 };
@@ -161,7 +151,7 @@ TEST_F(RecipientListSceneTest, AnEmptyListStillLoadsTheSenderDetailsIntoTheConfi
   EXPECT_TRUE(TivaroConfiguration::shared().accountFunding());
   EXPECT_FALSE(flow().isAFTFlow);  // the configuration only
 
-  EXPECT_EQ(postedRecords(), (std::vector<std::vector<std::string>>{
+  EXPECT_EQ(postedRecords(), (std::vector<testing::PostedEvent>{
                                  {"GET /recipients-with-accounts", "", "Unavailable"},
                                  {"GET /senders/authenticated", "", "rq-s"}}));
   EXPECT_EQ(loggedEvents(), (std::vector<std::vector<std::string>>{{"GET /recipients-with-accounts", "true", ""},
@@ -198,13 +188,13 @@ TEST_F(RecipientListSceneTest, ARecipientFailureShowsTheWholeFailureAndAsksForNo
   const std::string generic = serverFailure().localizedDescription();
   EXPECT_EQ(generic.find("Server down"), std::string::npos);
   EXPECT_EQ(loggedEvents(), (std::vector<std::vector<std::string>>{{"GET /recipients-with-accounts", "false", generic}}));
-  EXPECT_EQ(postedRecords().back(), (std::vector<std::string>{"GET /recipients-with-accounts", generic, "rq-9"}));
+  EXPECT_EQ(postedRecords().back(), (testing::PostedEvent{"GET /recipients-with-accounts", generic, "rq-9"}));
 
   // A failure without a platform response logs the empty request id.
   load();
   requests().fail(HTTPMethod::GET, kRecipientsPath, serverFailure(std::nullopt));
   run();
-  EXPECT_EQ(postedRecords().back().back(), "");
+  EXPECT_EQ(postedRecords().back().requestId, "");
 }
 
 TEST_F(RecipientListSceneTest, ASenderDetailsFailureKeepsTheConfigurationAndANewLoadClearsTheError) {

@@ -18,11 +18,7 @@ namespace tivaro {
 namespace {
 
 using nlohmann::json;
-using platform::byId;
-using platform::byKind;
-using platform::byText;
-using platform::Duration;
-using platform::NodeKind;
+using namespace platform;
 using testing::FirstLoadAnswers;
 using testing::kRecipientsPath;
 using testing::kSenderDetailsPath;

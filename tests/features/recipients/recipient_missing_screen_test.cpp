@@ -18,9 +18,7 @@ namespace tivaro {
 namespace {
 
 using nlohmann::json;
-using platform::byId;
-using platform::byText;
-using platform::Duration;
+using namespace platform;
 using testing::decodeSets;
 using testing::fieldSet;
 using testing::PostedEvent;
@@ -41,12 +39,9 @@ std::vector<FieldSets> missingSets() {
 }
 
 // The missing-information screen built by the container's view factory over scripted answers.
-class RecipientMissingScreenTest : public ::testing::Test {
+class RecipientMissingScreenTest : public ::testing::Test, public testing::ContainerScreens {
  protected:
-  RecipientMissingScreenTest() {
-    root = session.showContainer();
-    session.answerFirstLoad({.recipients = 2});
-  }
+  RecipientMissingScreenTest() { show({.recipients = 2}); }
 
   // A bank-account choice for Mexico and a recipient holding `stored` (absent: no list at all).
   void choose(std::optional<json> stored, std::string method = "BANK_ACCOUNT") {
@@ -69,12 +64,8 @@ class RecipientMissingScreenTest : public ::testing::Test {
     ASSERT_NE(view(), nullptr) << host().dump();
   }
 
-  RecipientMissingView* view() { return host().topScreen().viewAs<RecipientMissingView>(); }
+  RecipientMissingView* view() { return top<RecipientMissingView>(); }
   RecipientMissingViewModel& vm() { return *view()->viewModel(); }
-  TivaroFlowState& flow() { return *root->flowState(); }
-  TivaroRouter& router() { return *root->router(); }
-  platform::TestHost& host() { return session.host; }
-  testing::ScriptedRequestable& requests() { return *session.services.requests; }
 
   std::string text(std::size_t index) {
     return std::dynamic_pointer_cast<StringValue>(vm().fields.get().at(index))->value();
@@ -91,14 +82,10 @@ class RecipientMissingScreenTest : public ::testing::Test {
     }
     return out;
   }
-  int tracked(const std::string& event) const { return testing::trackedCount(session, event); }
   StepKinds stack() { return testing::stackKinds(router()); }
   static std::string answer(const json& fields) {
     return json{{"recipientId", "R-7"}, {"firstName", "Ana"}, {"lastName", "Ruiz"}, {"fields", fields}}.dump();
   }
-
-  testing::ContainerSession session;
-  std::shared_ptr<ContainerView> root;
 };
 
 TEST_F(RecipientMissingScreenTest, TheUpdateSendsTheStoredFieldsThenTheTypedOnes) {
@@ -144,7 +131,7 @@ TEST_F(RecipientMissingScreenTest, AFailureKeepsEverythingAndTheRetrySendsTheSam
   requests().fail(HTTPMethod::PUT, kUpdatePath, failure);
   host().advance(Duration::zero());
 
-  EXPECT_EQ(testing::postedEvents(session),
+  EXPECT_EQ(session.services.logger->postedEvents(),
             (std::vector<PostedEvent>{{"PUT /recipients", failure.localizedDescription(), ""}}));
   EXPECT_FALSE(vm().isLoading.get());
   EXPECT_EQ(vm().error.get(), failure);
@@ -159,8 +146,8 @@ TEST_F(RecipientMissingScreenTest, AFailureKeepsEverythingAndTheRetrySendsTheSam
   host().advance(Duration(0.2));
   ASSERT_EQ(updates().size(), 2u);
   EXPECT_EQ(updates()[0], updates()[1]);
-  EXPECT_EQ(tracked(RecipientMissingView::errorActionTappedEvent), 1);
-  EXPECT_EQ(tracked(RecipientMissingView::continueTappedEvent), 1);
+  EXPECT_EQ(trackedCount(RecipientMissingView::errorActionTappedEvent), 1);
+  EXPECT_EQ(trackedCount(RecipientMissingView::continueTappedEvent), 1);
 }
 
 TEST_F(RecipientMissingScreenTest, ASuccessfulUpdateBecomesTheFlowsRecipientAndMovesOnByTheFlowRules) {
@@ -191,7 +178,7 @@ TEST_F(RecipientMissingScreenTest, ASuccessfulUpdateBecomesTheFlowsRecipientAndM
     ASSERT_TRUE(flow().recipient->fields.has_value());
     EXPECT_EQ(flow().recipient->fields->size(), 2u);
     EXPECT_EQ(stack(), (StepKinds{StateStep::Kind::recipientList, StateStep::Kind::missing, c.next}));
-    EXPECT_EQ(testing::postedEvents(session).back(), (PostedEvent{"PUT /recipients", "", "rq-put"}));
+    EXPECT_EQ(session.services.logger->postedEvents().back(), (PostedEvent{"PUT /recipients", "", "rq-put"}));
     while (!router().stepsStack().empty()) router().pop();
     flow().recipientAccount.reset();
     host().advance(Duration::zero());
@@ -206,20 +193,20 @@ TEST_F(RecipientMissingScreenTest, AnInvalidFormSendsNothingAndContinueIsGuarded
   EXPECT_FALSE(vm().isLoading.get());
   EXPECT_FALSE(testing::spinnerShown(host()));
   EXPECT_TRUE(std::dynamic_pointer_cast<StringValue>(vm().fields.get()[0])->validation().isFail());
-  EXPECT_EQ(tracked(RecipientMissingView::continueTappedEvent), 1);
+  EXPECT_EQ(trackedCount(RecipientMissingView::continueTappedEvent), 1);
 
   ASSERT_TRUE(host().type(byId("MIDDLE_NAME"), "Luz"));
   tapContinue();
   ASSERT_TRUE(host().tap(byId("recipientMissingButtonContinue")));  // within the second: ignored
   host().advance(Duration::zero());
   EXPECT_EQ(updates().size(), 1u);
-  EXPECT_EQ(tracked(RecipientMissingView::continueTappedEvent), 2);
+  EXPECT_EQ(trackedCount(RecipientMissingView::continueTappedEvent), 2);
 }
 
 TEST_F(RecipientMissingScreenTest, TheExplanationNamesTheCountryAndTheFormWaitsForIt) {
   choose(json::array());
   open();
-  EXPECT_EQ(tracked(RecipientMissingView::viewedEvent), 1);
+  EXPECT_EQ(trackedCount(RecipientMissingView::viewedEvent), 1);
   EXPECT_TRUE(host().exists(byText(localizedString("tvk_additional_information"))));
   EXPECT_EQ(host().find(byId("recipientMissingDescription")).text(),
             localizedString("tvk_additional_information_description", {"Mexico"}));
@@ -231,7 +218,7 @@ TEST_F(RecipientMissingScreenTest, TheExplanationNamesTheCountryAndTheFormWaitsF
   EXPECT_EQ(host().find(byId("recipientMissingDescription")).text(),
             localizedString("tvk_additional_information_description", {""}));
   EXPECT_FALSE(host().exists(byId("MIDDLE_NAME")));
-  EXPECT_EQ(tracked(RecipientMissingView::viewedEvent), 1);  // once, when loaded, not per drawing
+  EXPECT_EQ(trackedCount(RecipientMissingView::viewedEvent), 1);  // once, when loaded, not per drawing
 }
 
 TEST_F(RecipientMissingScreenTest, BackHandsOverTheRecipientAndAccountThenPopsAndNextStepsArePushedOnce) {
@@ -264,7 +251,7 @@ TEST_F(RecipientMissingScreenTest, BackHandsOverTheRecipientAndAccountThenPopsAn
   host().advance(Duration::zero());
   EXPECT_EQ(handed, (std::vector<std::pair<std::string, std::size_t>>{{"R-7", 2u}}));
   EXPECT_EQ(stack(), (StepKinds{StateStep::Kind::recipientList}));
-  EXPECT_EQ(tracked(RecipientMissingView::backTappedEvent), 1);
+  EXPECT_EQ(trackedCount(RecipientMissingView::backTappedEvent), 1);
 }
 
 }  // namespace

@@ -114,9 +114,7 @@ class RecipientProfileSceneTest : public ::testing::Test {
   // The request ids of the posted event records.
   std::vector<std::string> postedRequestIds() {
     std::vector<std::string> out;
-    for (const auto& action : session.services.logger->actions()) {
-      out.push_back(json::parse(action.body)["properties"]["requestId"]);
-    }
+    for (const auto& event : session.services.logger->postedEvents()) out.push_back(event.requestId);
     return out;
   }
 

@@ -25,12 +25,7 @@ namespace tivaro {
 namespace {
 
 using nlohmann::json;
-using platform::byId;
-using platform::byKind;
-using platform::byText;
-using platform::byTextContaining;
-using platform::Duration;
-using platform::NodeKind;
+using namespace platform;
 
 json textField(const std::string& id, const std::string& value) {
   return {{"type", "TEXT"}, {"id", id}, {"value", value}};
@@ -78,12 +73,9 @@ std::vector<std::string> imageNames(const platform::NodeHandle& node) {
   return names;
 }
 
-class RecipientProfileViewTest : public ::testing::Test {
+class RecipientProfileViewTest : public ::testing::Test, public testing::ContainerScreens {
  protected:
-  RecipientProfileViewTest() {
-    root = session.showContainer();
-    session.answerFirstLoad();
-  }
+  RecipientProfileViewTest() { show(); }
 
   // Opens the profile of `recipient` as the flow does, with the flow's method and corridor.
   void open(RecipientData recipient, std::optional<std::string> method = std::nullopt,
@@ -92,12 +84,11 @@ class RecipientProfileViewTest : public ::testing::Test {
     flow().method.reset();
     if (method) flow().method = TransferType(*method);
     flow().usedCorridor = std::move(corridor);
-    root->router()->push(StateStep::recipientProfile());
-    host().advance(Duration::zero());
+    push(StateStep::recipientProfile());
   }
 
   RecipientProfileView& profile() {
-    auto* view = host().topScreen().viewAs<RecipientProfileView>();
+    auto* view = top<RecipientProfileView>();
     EXPECT_NE(view, nullptr) << host().dump();
     return *view;
   }
@@ -129,13 +120,6 @@ class RecipientProfileViewTest : public ::testing::Test {
     }
     return names;
   }
-
-  platform::TestHost& host() { return session.host; }
-  testing::ScriptedRequestable& requests() { return *session.services.requests; }
-  TivaroFlowState& flow() { return *root->flowState(); }
-
-  testing::ContainerSession session;
-  std::shared_ptr<ContainerView> root;
 };
 
 TEST_F(RecipientProfileViewTest, BrowseModeShowsTheHeaderEveryAccountAndTheNewTransferButton) {

@@ -17,11 +17,7 @@
 namespace tivaro {
 namespace {
 
-using platform::byId;
-using platform::byKind;
-using platform::byText;
-using platform::Duration;
-using platform::NodeKind;
+using namespace platform;
 
 constexpr const char* kViewed = "AdditionalTransferInformation - Viewed";
 constexpr const char* kContinueTapped = "AdditionalTransferInformation - Continue Tapped";
@@ -81,43 +77,19 @@ std::vector<std::string> idsOf(const FormValues& values) {
 StringValue& text(const std::shared_ptr<AnyValue>& value) { return dynamic_cast<StringValue&>(*value); }
 
 // The screen built by the container's view factory for the additional-information step.
-class AdditionalInformationViewTest : public ::testing::Test {
+class AdditionalInformationViewTest : public ::testing::Test, public testing::ContainerScreens {
  protected:
-  AdditionalInformationViewTest() {
-    root = session.showContainer();
-    session.answerFirstLoad({.recipients = 2});
-  }
-
-  TivaroFlowState& flow() { return *root->flowState(); }
-  platform::TestHost& host() { return session.host; }
-  TivaroRouter& router() { return *root->router(); }
+  AdditionalInformationViewTest() { show({.recipients = 2}); }
 
   // Pushes the step over whatever the stack holds and returns its screen.
   AdditionalInformationView* open() {
-    router().push(StateStep::additionalInfo());
-    host().advance(Duration::zero());
-    auto* view = host().topScreen().viewAs<AdditionalInformationView>();
+    push(StateStep::additionalInfo());
+    auto* view = top<AdditionalInformationView>();
     EXPECT_NE(view, nullptr) << host().dump();
     return view;
   }
-  void closeAll() {
-    while (!router().stepsStack().empty()) router().pop();
-    host().advance(Duration::zero());
-  }
   FormValues shownForm() { return host().topScreen().viewAs<AdditionalInformationView>()->viewModel()->transferFields.get(); }
   std::string message() { return host().find(byId("additionalInformationMessage")).text(); }
-  std::vector<std::string> tracked() const {
-    std::vector<std::string> names;
-    for (const auto& call : session.services.analyticsClient->tracked()) names.push_back(call.text);
-    return names;
-  }
-  long count(const std::string& event) const {
-    const auto names = tracked();
-    return std::count(names.begin(), names.end(), event);
-  }
-
-  testing::ContainerSession session;
-  std::shared_ptr<ContainerView> root;
 };
 
 TEST_F(AdditionalInformationViewTest, FormComesFromTheFieldSetUnlessValuesWereFilledForThatSet) {
@@ -125,12 +97,12 @@ TEST_F(AdditionalInformationViewTest, FormComesFromTheFieldSetUnlessValuesWereFi
   flow().transferFields = mixedSet();
   ASSERT_NE(open(), nullptr);
   EXPECT_TRUE(shownForm().empty());
-  closeAll();
+  popAll();
   flow().recipient = ana();
   flow().transferFields.reset();
   ASSERT_NE(open(), nullptr);
   EXPECT_TRUE(shownForm().empty());
-  closeAll();
+  popAll();
 
   // A new form: one value per field kind the form knows, positions and group from the set.
   flow().transferFields = mixedSet();
@@ -145,7 +117,7 @@ TEST_F(AdditionalInformationViewTest, FormComesFromTheFieldSetUnlessValuesWereFi
   EXPECT_EQ(orders, (std::vector<std::optional<std::int64_t>>{0, 1, 3}));
   text(fresh[0]).setValue("rent");
   flow().filledTransferFields = fresh;
-  closeAll();
+  popAll();
 
   // Values filled for this very set come back as the same objects, with their entries.
   ASSERT_NE(open(), nullptr);
@@ -153,7 +125,7 @@ TEST_F(AdditionalInformationViewTest, FormComesFromTheFieldSetUnlessValuesWereFi
   ASSERT_EQ(again.size(), fresh.size());
   for (std::size_t i = 0; i < fresh.size(); ++i) EXPECT_EQ(again[i], fresh[i]);
   EXPECT_EQ(host().find(byId("NOTE")).text(), "rent");
-  closeAll();
+  popAll();
 
   // Values filled for another set (an earlier transfer's, kept across a reset) are not shown.
   for (auto other : {infoFieldSet({infoSchemaField("NOTE", "TEXT")}), infoFieldSet({infoSchemaField("PURPOSE", "DROPDOWN"),
@@ -164,7 +136,7 @@ TEST_F(AdditionalInformationViewTest, FormComesFromTheFieldSetUnlessValuesWereFi
     const FormValues shown = shownForm();
     EXPECT_EQ(idsOf(shown), idsOf(formValuesFromFieldSet(other)));
     for (const auto& value : shown) EXPECT_TRUE(std::find(fresh.begin(), fresh.end(), value) == fresh.end());
-    closeAll();
+    popAll();
   }
 
   // An empty filled list belongs to a set without fields; it is reused, and gives an empty form.
@@ -217,7 +189,7 @@ TEST_F(AdditionalInformationViewTest, ExplanatoryTextFollowsTheDeliveryMethod) {
     // Shown under the title, present also when empty.
     EXPECT_EQ(message(), c.expected);
     EXPECT_TRUE(host().exists(byText("Additional information")));
-    closeAll();
+    popAll();
   }
 }
 
@@ -250,7 +222,7 @@ TEST_F(AdditionalInformationViewTest, ContinueValidatesStoresAndOpensTheReview) 
   // Invalid: the screen stays with the field's message; nothing is stored.
   ASSERT_TRUE(host().tap(byId("continueButton")));
   host().advance(Duration::zero());
-  EXPECT_EQ(count(kContinueTapped), 1);
+  EXPECT_EQ(trackedCount(kContinueTapped), 1);
   EXPECT_EQ(router().stepsStack(), std::vector<StateStep>{StateStep::additionalInfo()});
   EXPECT_FALSE(flow().filledTransferFields.has_value());
   EXPECT_FALSE(vm.isCreating.get());
@@ -264,7 +236,7 @@ TEST_F(AdditionalInformationViewTest, ContinueValidatesStoresAndOpensTheReview) 
   text(vm.transferFields.get()[0]).setValidation(ValidationResult::none());
   ASSERT_TRUE(host().tap(byId("continueButton")));
   host().advance(Duration::zero());
-  EXPECT_EQ(count(kContinueTapped), 1);
+  EXPECT_EQ(trackedCount(kContinueTapped), 1);
   EXPECT_EQ(text(vm.transferFields.get()[0]).validation(), ValidationResult::none());
   EXPECT_EQ(router().stepsStack().size(), 1u);
   view->viewModel()->isCreating = false;
@@ -274,7 +246,7 @@ TEST_F(AdditionalInformationViewTest, ContinueValidatesStoresAndOpensTheReview) 
   host().advance(Duration(1.5));
   ASSERT_TRUE(host().tap(byId("continueButton")));
   host().advance(Duration::zero());
-  EXPECT_EQ(count(kContinueTapped), 2);
+  EXPECT_EQ(trackedCount(kContinueTapped), 2);
   ASSERT_TRUE(flow().filledTransferFields.has_value());
   EXPECT_EQ(*flow().filledTransferFields, vm.transferFields.get());
   EXPECT_EQ(text(flow().filledTransferFields->at(0)).value(), "rent");
@@ -292,7 +264,7 @@ TEST_F(AdditionalInformationViewTest, AnEmptySetOrNoInteractorStillOpensTheRevie
   ASSERT_TRUE(flow().filledTransferFields.has_value());
   EXPECT_TRUE(flow().filledTransferFields->empty());
   EXPECT_EQ(router().stepsStack().back(), StateStep::review());
-  closeAll();
+  popAll();
 
   // A screen without an interactor stores nothing but moves on all the same.
   flow().filledTransferFields.reset();
@@ -309,7 +281,7 @@ TEST_F(AdditionalInformationViewTest, BackForgetsTheValuesAndViewedIsSentOnEvery
   flow().transferFields = infoFieldSet({infoSchemaField("NOTE", "TEXT")});
   router().push(StateStep::startTransfer());
   ASSERT_NE(open(), nullptr);
-  EXPECT_EQ(count(kViewed), 1);
+  EXPECT_EQ(trackedCount(kViewed), 1);
   ASSERT_TRUE(host().type(byId("NOTE"), "rent"));
   ASSERT_TRUE(host().tap(byId("continueButton")));
   host().advance(Duration::zero());
@@ -318,13 +290,13 @@ TEST_F(AdditionalInformationViewTest, BackForgetsTheValuesAndViewedIsSentOnEvery
   // Back from the review: the screen appears again, with the entry.
   router().pop();
   host().advance(Duration::zero());
-  EXPECT_EQ(count(kViewed), 2);
+  EXPECT_EQ(trackedCount(kViewed), 2);
   EXPECT_EQ(host().find(byId("NOTE")).text(), "rent");
 
   // Its own back button forgets the values and pops.
   ASSERT_TRUE(host().tap(byId("additionalInformationBackButton")));
   host().advance(Duration::zero());
-  EXPECT_EQ(count(kBackTapped), 1);
+  EXPECT_EQ(trackedCount(kBackTapped), 1);
   EXPECT_FALSE(flow().filledTransferFields.has_value());
   EXPECT_EQ(router().stepsStack(), std::vector<StateStep>{StateStep::startTransfer()});
   EXPECT_EQ(flow().lastStep, StateStep::startTransfer());
@@ -332,7 +304,7 @@ TEST_F(AdditionalInformationViewTest, BackForgetsTheValuesAndViewedIsSentOnEvery
   // Built again, the form has no entries.
   ASSERT_NE(open(), nullptr);
   EXPECT_EQ(host().find(byId("NOTE")).text(), "");
-  EXPECT_EQ(count(kViewed), 3);
+  EXPECT_EQ(trackedCount(kViewed), 3);
 }
 
 TEST_F(AdditionalInformationViewTest, LayoutAndLoadingOverlay) {

@@ -14,11 +14,7 @@
 namespace tivaro {
 namespace {
 
-using platform::byId;
-using platform::byKind;
-using platform::byText;
-using platform::Duration;
-using platform::NodeKind;
+using namespace platform;
 
 constexpr const char* kPanyViewed = "PayAnywhereNotice - Viewed";
 constexpr const char* kPanyContinueTapped = "PayAnywhereNotice - Continue Tapped";
@@ -33,20 +29,10 @@ FieldSets transferSet(bool required) {
 }
 
 // The notice built by the container's view factory.
-class PANYViewTest : public ::testing::Test {
+class PANYViewTest : public ::testing::Test, public testing::ContainerScreens {
  protected:
-  PANYViewTest() {
-    root = session.showContainer();
-    session.answerFirstLoad({.recipients = 2});
-  }
+  PANYViewTest() { show({.recipients = 2}); }
 
-  TivaroFlowState& flow() { return *root->flowState(); }
-  platform::TestHost& host() { return session.host; }
-  TivaroRouter& router() { return *root->router(); }
-  void push(const StateStep& step) {
-    router().push(step);
-    host().advance(Duration::zero());
-  }
   // The events the notice sent (the screens beneath send their own).
   std::vector<std::string> tracked() const {
     std::vector<std::string> names;
@@ -55,9 +41,6 @@ class PANYViewTest : public ::testing::Test {
     }
     return names;
   }
-
-  testing::ContainerSession session;
-  std::shared_ptr<ContainerView> root;
 };
 
 TEST_F(PANYViewTest, ContinuePushesTheStepTheFlowStateChooses) {
@@ -89,8 +72,7 @@ TEST_F(PANYViewTest, ContinuePushesTheStepTheFlowStateChooses) {
     EXPECT_EQ(tracked().back(), kPanyContinueTapped);
     // The request rests again once pushed.
     EXPECT_EQ(view->viewModel()->nextStep.get(), StateStep::undefined());
-    while (!router().stepsStack().empty()) router().pop();
-    host().advance(Duration::zero());
+    popAll();
   }
 }
 

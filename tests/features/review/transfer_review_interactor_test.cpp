@@ -16,6 +16,7 @@
 #include "platform/data/random_source.hpp"
 #include "platform/text/locale.hpp"
 #include "support/container_session.hpp"
+#include "support/flow_fixtures.hpp"
 #include "support/recording_logger.hpp"
 
 namespace tivaro {
@@ -25,29 +26,14 @@ using nlohmann::json;
 using platform::Duration;
 
 
-Currency usd() { return {"US dollar", "USD", "$", 2}; }
-Currency mxn() { return {"Mexican peso", "MXN", "$", 2}; }
-
+// The review's quote; the quote's answer carries the request id "rq-q" unless told otherwise.
 Quote quote(std::string method, double send = 10000, double receive = 170000, std::string requestId = "rq-q") {
-  Quote q;
+  Quote q = testing::mexicoQuote(std::move(method), send, receive);
   q.requestId = std::move(requestId);
-  q.sourceCurrencyIso3Code = "USD";
-  q.destinationCountryISO3Code = "MEX";
-  q.destinationCurrencyISO3Code = "MXN";
-  q.sendAmount = {send, usd()};
-  q.receiveAmount = {receive, mxn()};
-  q.totalCost = {send + 299, usd()};
-  q.rate = 17;
-  q.adjustments = {Adjustment{"Fee", {299, usd()}}};
-  q.transferMethod = std::move(method);
   return q;
 }
 
 json quoteJson(const Quote& q) { return json::parse(*platform::encodeJsonText(q)); }
-
-Corridor corridor(std::string method = "BANK_ACCOUNT") {
-  return Corridor{std::nullopt, Country{std::nullopt, "Mexico", "MEX"}, {usd()}, {mxn()}, std::move(method)};
-}
 
 std::shared_ptr<AnyValue> textValue(std::string id, std::string value) {
   return std::make_shared<StringValue>(Field(id, id, false, "", std::nullopt, std::nullopt, std::nullopt, std::nullopt,
@@ -60,36 +46,17 @@ std::shared_ptr<AnyValue> textValue(std::string id, std::string value) {
 // it; the platform answers through scripted requests and the host through a recorded submitter.
 class ReviewSceneTest : public ::testing::Test {
  protected:
-  struct Submission {
-    std::shared_ptr<Tivaro::TransferRequest> request;
-    std::function<void(platform::Result<std::string, APIFailure>)> done;
-  };
-
   ReviewSceneTest() {
-    session.container
-        ->registerService<TransferRepositoryProtocol>([this](Resolver& r) {
-          return std::make_shared<TransferRepository>(
-              r.resolve<Requestable>(), [this](std::shared_ptr<Tivaro::TransferRequest> request, auto done) {
-                submissions.push_back({std::move(request), std::move(done)});
-              });
-        })
-        .inObjectScope(ObjectScope::container);
+    testing::recordHostSubmissions(*session.container, submissions);
     flow().quote = quote("BANK_ACCOUNT");
-    flow().usedCorridor = corridor();
+    flow().usedCorridor = testing::mexicoCorridor();
     flow().filledTransferFields = std::vector<std::shared_ptr<AnyValue>>{textValue("NOTE", "Rent")};
   }
 
   void makeScene(std::optional<std::vector<CashPickupFields>> cashPickup = std::nullopt) {
-    RecipientData recipient;
-    recipient.recipientId = "R-1";
-    recipient.firstName = "Ana";
-    RecipientAccount account;
-    account.recipientAccountId = "A-1";
-    account.transferMethod = "BANK_ACCOUNT";
-    SenderAccount card;
-    card.accountId = "CARD-1";
-    interactor = std::make_shared<TransferReviewInteractor>(recipient, account, std::move(cashPickup),
-                                                            flow().filledTransferFields, card);
+    interactor = std::make_shared<TransferReviewInteractor>(testing::reviewRecipient(), testing::reviewAccount(),
+                                                            std::move(cashPickup), flow().filledTransferFields,
+                                                            testing::reviewCard());
     interactor->presenter = presenter;
     presenter->viewModel = state;
   }
@@ -132,7 +99,7 @@ class ReviewSceneTest : public ::testing::Test {
   void answerCorridors(const std::vector<std::string>& methods) {
     settle();
     json list = json::array();
-    for (const auto& m : methods) list.push_back(json::parse(*platform::encodeJsonText(corridor(m))));
+    for (const auto& m : methods) list.push_back(json::parse(*platform::encodeJsonText(testing::mexicoCorridor(m))));
     requests().answer(HTTPMethod::GET, "/v1/corridors?dstCountryIso3Code=MEX", list.dump());
     settle();
   }
@@ -141,7 +108,7 @@ class ReviewSceneTest : public ::testing::Test {
   platform::ScopedRandomSeed seed{7};
   testing::ContainerSession session;
   std::shared_ptr<testing::RecordingLogger> logger = session.services.logger;
-  std::vector<Submission> submissions;
+  std::vector<testing::HostSubmission> submissions;
   std::shared_ptr<TransferReviewViewModel> state = std::make_shared<TransferReviewViewModel>();
   std::shared_ptr<TransferReviewPresenter> presenter = std::make_shared<TransferReviewPresenter>();
   std::shared_ptr<TransferReviewInteractor> interactor;
@@ -337,7 +304,7 @@ TEST_F(ReviewSceneTest, ReloadingTheQuote) {
 
   // A first entry without a quote changes nothing and only ends the loading.
   flow().quote = quote("BANK_ACCOUNT");
-  flow().usedCorridor = corridor();
+  flow().usedCorridor = testing::mexicoCorridor();
   makeScene();
   interactor->prepareReview(true);
   settle();

@@ -16,6 +16,7 @@
 #include "platform/ui/node_data.hpp"
 #include "services/transfer_repository.hpp"
 #include "support/container_session.hpp"
+#include "support/flow_fixtures.hpp"
 #include "support/snapshots.hpp"
 #include "ui/main_screen.hpp"
 
@@ -25,74 +26,24 @@ namespace {
 using nlohmann::json;
 using namespace platform;
 
-Currency reviewUsd() { return {"US dollar", "USD", "$", 2}; }
-Currency reviewMxn() { return {"Mexican peso", "MXN", "$", 2}; }
-
-Quote reviewQuote(std::string method, double receive = 170000) {
-  Quote q;
-  q.sourceCurrencyIso3Code = "USD";
-  q.destinationCountryISO3Code = "MEX";
-  q.destinationCurrencyISO3Code = "MXN";
-  q.sendAmount = {10000, reviewUsd()};
-  q.receiveAmount = {receive, reviewMxn()};
-  q.totalCost = {10299, reviewUsd()};
-  q.rate = 17;
-  q.adjustments = {Adjustment{"Fee", {299, reviewUsd()}}};
-  q.transferMethod = std::move(method);
-  return q;
-}
-
 json quoteJson(const Quote& q) { return json::parse(*platform::encodeJsonText(q)); }
-
-Corridor corridor(std::string method = "BANK_ACCOUNT") {
-  return Corridor{std::nullopt, Country{std::nullopt, "Mexico", "MEX"}, {reviewUsd()}, {reviewMxn()}, std::move(method)};
-}
 
 // The review screen as the factory builds it on a container session's virtual time; the host
 // answers submissions through a recorded submitter, the platform through scripted requests.
-class ReviewScreenTest : public ::testing::Test {
+class ReviewScreenTest : public ::testing::Test, public testing::ContainerScreens {
  protected:
-  struct Submission {
-    std::shared_ptr<Tivaro::TransferRequest> request;
-    std::function<void(platform::Result<std::string, APIFailure>)> done;
-  };
-
   ReviewScreenTest() {
-    session.container
-        ->registerService<TransferRepositoryProtocol>([this](Resolver& r) {
-          return std::make_shared<TransferRepository>(
-              r.resolve<Requestable>(), [this](std::shared_ptr<Tivaro::TransferRequest> request, auto done) {
-                submissions.push_back({std::move(request), std::move(done)});
-              });
-        })
-        .inObjectScope(ObjectScope::container);
-    root = session.showContainer();
-    session.answerFirstLoad();
-    RecipientData recipient;
-    recipient.recipientId = "R-1";
-    recipient.firstName = "Ana";
-    flow().recipient = recipient;
-    RecipientAccount account;
-    account.recipientAccountId = "A-1";
-    account.transferMethod = "BANK_ACCOUNT";
-    flow().recipientAccount = account;
-    flow().quote = reviewQuote("BANK_ACCOUNT");
-    flow().usedCorridor = corridor();
-    SenderAccount card;
-    card.accountId = "CARD-1";
-    flow().senderAccount = card;
+    testing::recordHostSubmissions(*session.container, submissions);
+    show();
+    testing::seedReviewFlow(flow());
   }
 
-  TivaroFlowState& flow() { return *root->flowState(); }
-  TivaroRouter& router() { return *root->router(); }
-  testing::ScriptedRequestable& requests() { return *session.services.requests; }
   TransferReviewView* open() {
     router().push(StateStep::startTransfer());
     router().push(StateStep::review());
     settle();
-    return host().topScreen().viewAs<TransferReviewView>();
+    return top<TransferReviewView>();
   }
-  testing::ModuleTestHost& host() { return session.host; }
   // The view models' virtual queue and the process main queue, until both are idle.
   void settle() {
     for (int i = 0; i < 20; ++i) {
@@ -102,19 +53,9 @@ class ReviewScreenTest : public ::testing::Test {
     host().advance(Duration::zero());
   }
   void answerTransfer(const std::string& id, const std::string& method = "BANK_ACCOUNT") {
-    json transfer{{"transferId", id}, {"quote", quoteJson(reviewQuote(method))}};
+    json transfer{{"transferId", id}, {"quote", quoteJson(testing::mexicoQuote(method))}};
     requests().answer(HTTPMethod::GET, "/v1/transfers/" + id, transfer.dump(), "rq-get");
     settle();
-  }
-  std::vector<std::string> tracked() const {
-    std::vector<std::string> names;
-    for (const auto& call : session.services.analyticsClient->tracked()) names.push_back(call.text);
-    return names;
-  }
-  std::size_t trackedCount(const std::string& event) const {
-    std::size_t n = 0;
-    for (const auto& name : tracked()) n += name == event ? 1 : 0;
-    return n;
   }
   std::size_t sentTo(const std::string& target) const {
     std::size_t n = 0;
@@ -127,9 +68,7 @@ class ReviewScreenTest : public ::testing::Test {
   }
 
   ScopedLocale locale{"en_US"};
-  testing::ContainerSession session;
-  std::shared_ptr<ContainerView> root;
-  std::vector<Submission> submissions;
+  std::vector<testing::HostSubmission> submissions;
 };
 
 TEST_F(ReviewScreenTest, SendCoversTheScreenAndMovesOnSixSecondsAfterTheCoverAppeared) {
@@ -137,7 +76,7 @@ TEST_F(ReviewScreenTest, SendCoversTheScreenAndMovesOnSixSecondsAfterTheCoverApp
   ASSERT_NE(review, nullptr);
   const auto& vm = *review->viewModel();
   EXPECT_TRUE(host().exists(byText("$100.00 USD")));
-  EXPECT_EQ(trackedCount(TransferReviewView::viewedEvent), 1u);
+  EXPECT_EQ(trackedCount(TransferReviewView::viewedEvent), 1);
   testing::saveSnapshotsIfAsked(host(), "transfer-review");
 
   ASSERT_TRUE(host().tap(byId("sendTransferButton")));
@@ -164,7 +103,7 @@ TEST_F(ReviewScreenTest, SendCoversTheScreenAndMovesOnSixSecondsAfterTheCoverApp
   router().pop();
   settle();
   EXPECT_EQ(topCase(), "review");
-  EXPECT_EQ(trackedCount(TransferReviewView::viewedEvent), 1u);
+  EXPECT_EQ(trackedCount(TransferReviewView::viewedEvent), 1);
 }
 
 // The cover takes the main screen's size read once for the process, whatever size the host's
@@ -194,7 +133,7 @@ TEST_F(ReviewScreenTest, ASecondSendDuringASubmissionOnlyTracks) {
   auto* review = open();
   review->continueTapped();
   review->continueTapped();
-  EXPECT_EQ(trackedCount(TransferReviewView::continueTappedEvent), 2u);
+  EXPECT_EQ(trackedCount(TransferReviewView::continueTappedEvent), 2);
   EXPECT_EQ(submissions.size(), 1u);
   EXPECT_TRUE(review->viewModel()->backButtonIsDisabled.get());
 }
@@ -261,7 +200,7 @@ TEST_F(ReviewScreenTest, AChangedQuoteShowsTheAlertAndKeepsTheCoverAway) {
   EXPECT_EQ(host().find(byKind(NodeKind::scrollReader)).scrollTarget()->id, "warningHeaderView");
   EXPECT_TRUE(host().find(byId("sendTransferButton")).disabled());
   EXPECT_EQ(host().find(byId("youPayCard")).modifier<detail::OpacityMod>()->value, 0.5);
-  EXPECT_EQ(trackedCount(QuoteChangedView::viewedEvent), 1u);
+  EXPECT_EQ(trackedCount(QuoteChangedView::viewedEvent), 1);
   testing::saveSnapshotsIfAsked(host(), "transfer-review-quote-changed");
 
   // The screen takes input again once the automatic re-quote has ended and the progress view

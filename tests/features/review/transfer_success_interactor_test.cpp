@@ -14,7 +14,7 @@
 #include "services/api_request.hpp"
 #include "support/container_session.hpp"
 #include "support/recording_logger.hpp"
-#include "support/seeded_platform.hpp"
+#include "support/seeded_session.hpp"
 
 namespace tivaro {
 namespace {
@@ -286,20 +286,8 @@ TEST_F(TransferSuccessSceneTest, DetailsCarryTheHeldTransferAndSenderAccountAndC
 // Over loopback on the real main queue: the cancellation reaches the fake platform and the
 // refresh that follows shows the result.
 TEST(TransferSuccessLoopbackTest, CancellingASeededTransferReachesThePlatform) {
-  testing::SeededPlatform platform;
-  platform.configuration->setSenderId("snd-7c41e2");
-  testing::ResolverScope resolverScope;
-  auto container = std::make_shared<Container>();
-  registerServiceGroups(*container);
-  container->registerService<Requestable>([s = platform.service](Resolver&) { return s; })
-      .inObjectScope(ObjectScope::container);
-  container->registerService<Logger>([l = platform.logger](Resolver&) { return l; })
-      .inObjectScope(ObjectScope::container);
-  InjectSettings::setResolver(container);
-
-  platform::MainQueue queue;
-  platform::MainScheduler main{queue};
-  ScopedViewModelEnvironment environment{{.mainScheduler = &main, .connection = &platform.connection.observer}};
+  testing::SeededSession loopback;
+  loopback.platform.configuration->setSenderId("snd-7c41e2");
   auto state = std::make_shared<TransferSuccessViewModel>();
   auto presenter = std::make_shared<TransferSuccessPresenter>();
   presenter->viewModel = state;
@@ -308,18 +296,7 @@ TEST(TransferSuccessLoopbackTest, CancellingASeededTransferReachesThePlatform) {
   auto interactor = std::make_shared<TransferSuccessInteractor>(transfer, nullptr, std::nullopt, std::nullopt);
   interactor->presenter = presenter;
 
-  auto runUntil = [&](const std::function<bool()>& done) {
-    bool timedOut = false;
-    auto poll = queue.scheduleRepeating(Duration(0.01), Duration(0.01), [&] {
-      if (done()) queue.stop();
-    });
-    auto timeout = queue.schedule(Duration(20.0), [&] {
-      timedOut = true;
-      queue.stop();
-    });
-    queue.run();
-    return !timedOut;
-  };
+  auto runUntil = [&](const std::function<bool()>& done) { return loopback.runUntil(done); };
 
   interactor->presentTransferAndStartRefresh();
   ASSERT_TRUE(runUntil([&] { return !state->isLoading.get(); }));
@@ -332,7 +309,7 @@ TEST(TransferSuccessLoopbackTest, CancellingASeededTransferReachesThePlatform) {
   interactor->stopRefreshTimer();
 
   std::vector<std::string> targets;
-  for (const auto& r : platform.server.requests()) targets.push_back(r.method + " " + r.target);
+  for (const auto& r : loopback.platform.server.requests()) targets.push_back(r.method + " " + r.target);
   ASSERT_GE(targets.size(), 3u);
   const auto cancel = std::find(targets.begin(), targets.end(), "POST /v1/transfers/trf-5006/cancel");
   ASSERT_NE(cancel, targets.end());

@@ -12,6 +12,7 @@
 #include "platform/ui/node_data.hpp"
 #include "support/container_session.hpp"
 #include "support/snapshots.hpp"
+#include "support/screen_probes.hpp"
 #include "ui/color_role.hpp"
 #include "ui/loading_views.hpp"
 
@@ -19,12 +20,7 @@ namespace tivaro {
 namespace {
 
 using nlohmann::json;
-using platform::byId;
-using platform::byKind;
-using platform::byText;
-using platform::Duration;
-using platform::NodeKind;
-using platform::ViewColor;
+using namespace platform;
 
 constexpr const char* kSuccessTransferPath = "/v1/transfers/T-1";
 
@@ -62,18 +58,14 @@ json successTextField(const std::string& id, const json& value) {
 }
 
 // The status screen built by the container's view factory over scripted platform answers.
-class TransferSuccessViewTest : public ::testing::Test {
+class TransferSuccessViewTest : public ::testing::Test, public testing::ContainerScreens {
  protected:
-  TransferSuccessViewTest() {
-    root = session.showContainer();
-    session.answerFirstLoad({.recipients = 2});
-  }
+  TransferSuccessViewTest() { show({.recipients = 2}); }
 
   // Pushes the transfer step (from a list when asked) and answers the first refresh with `answer`.
   void open(const json& shown, bool fromList = false, std::optional<json> answer = std::nullopt) {
-    root->flowState()->isOpenFromTransferList = fromList;
-    root->router()->push(StateStep::transfer(decode(shown)));
-    host().advance(Duration::zero());
+    flow().isOpenFromTransferList = fromList;
+    push(StateStep::transfer(decode(shown)));
     ASSERT_NE(view(), nullptr) << host().dump();
     refresh(answer.value_or(shown));
   }
@@ -82,28 +74,12 @@ class TransferSuccessViewTest : public ::testing::Test {
     requests().answer(HTTPMethod::GET, kSuccessTransferPath, answer.dump());
     host().advance(Duration::zero());
   }
-  void close() {
-    while (!root->router()->stepsStack().empty()) root->router()->pop();
-    host().advance(Duration::zero());
-  }
 
-  TransferSuccessView* view() { return host().topScreen().viewAs<TransferSuccessView>(); }
-  platform::TestHost& host() { return session.host; }
-  testing::ScriptedRequestable& requests() { return *session.services.requests; }
-  std::size_t transferGets() {
-    std::size_t n = 0;
-    for (const auto& r : requests().sent()) n += (r.method == HTTPMethod::GET && r.target == kSuccessTransferPath) ? 1 : 0;
-    return n;
+  TransferSuccessView* view() { return top<TransferSuccessView>(); }
+  std::size_t transferGets() const {
+    return session.services.requests->sentCount(HTTPMethod::GET, kSuccessTransferPath);
   }
-  std::vector<std::string> tracked() const {
-    std::vector<std::string> names;
-    for (const auto& call : session.services.analyticsClient->tracked()) names.push_back(call.text);
-    return names;
-  }
-  bool trackedOnce(const std::string& event) {
-    const auto names = tracked();
-    return std::count(names.begin(), names.end(), event) == 1;
-  }
+  bool trackedOnce(const std::string& event) const { return trackedCount(event) == 1; }
   std::string methodText() {
     auto value = host().find(byId("transferMethodValue"));
     if (value.kind() == NodeKind::text) return value.text();
@@ -116,9 +92,6 @@ class TransferSuccessViewTest : public ::testing::Test {
     }
     return false;
   }
-
-  testing::ContainerSession session;
-  std::shared_ptr<ContainerView> root;
 };
 
 TEST_F(TransferSuccessViewTest, StatusIconAndBadgeFollowTheExactStatusText) {
@@ -171,7 +144,7 @@ TEST_F(TransferSuccessViewTest, StatusIconAndBadgeFollowTheExactStatusText) {
       EXPECT_EQ(ring.stroke, *c.ring);
       EXPECT_EQ(ring.strokeColor, ViewColor(ColorRole::icon));
     }
-    close();
+    popAll();
   }
 }
 
@@ -181,7 +154,7 @@ TEST_F(TransferSuccessViewTest, HeaderAndMethodValueFromTheTransfer) {
   EXPECT_EQ(host().find(byId("transferStatusAmount")).text(), " ");
   EXPECT_EQ(host().find(byId("transferStatusRecipient")).text(), "Transfer to   ");
   EXPECT_EQ(methodText(), "");
-  close();
+  popAll();
 
   json full = successTransferJson("Pending");
   full["quote"] = quoteFor("BANK_ACCOUNT");
@@ -195,7 +168,7 @@ TEST_F(TransferSuccessViewTest, HeaderAndMethodValueFromTheTransfer) {
   EXPECT_EQ(host().find(byId("transferStatusAmount")).text(), "$1720.50 MXN");
   EXPECT_EQ(host().find(byId("transferStatusRecipient")).text(), "Transfer to Ana Ruiz ");  // a number is ignored
   EXPECT_EQ(methodText(), "Bank account");
-  close();
+  popAll();
 
   struct Case {
     std::string name;
@@ -228,7 +201,7 @@ TEST_F(TransferSuccessViewTest, HeaderAndMethodValueFromTheTransfer) {
     open(transfer);
     EXPECT_EQ(methodText(), c.text);
     EXPECT_EQ(showsVisaLogo(), c.visaLogo);
-    close();
+    popAll();
   }
 }
 
@@ -236,7 +209,7 @@ TEST_F(TransferSuccessViewTest, TheReferenceOpensTheSharingSheetUnlessTheTransfe
   open(successTransferJson("Canceled"));
   EXPECT_EQ(host().find(byId("referenceNumberText")).text(), "TVR-1");
   EXPECT_FALSE(host().exists(byId("referenceNumberButton")));
-  close();
+  popAll();
 
   // The form follows the transfer's own status, not the presented one.
   json shown = successTransferJson("Pending");
@@ -265,7 +238,7 @@ TEST_F(TransferSuccessViewTest, FailureNoticeTryAgainAndCallSupport) {
   EXPECT_EQ(host().find(byId("callSupportButton")).text(), "call +1 (800) 555-0100");
   ASSERT_TRUE(host().tap(byId("callSupportButton")));
   EXPECT_EQ(host().recording().urlOpener->opened(), std::vector<std::string>{"tel://+18005550100"});
-  close();
+  popAll();
 
   // After a submission: try again pops once and reports nothing.
   root->router()->push(StateStep::review());
@@ -276,12 +249,12 @@ TEST_F(TransferSuccessViewTest, FailureNoticeTryAgainAndCallSupport) {
   host().advance(Duration::zero());
   EXPECT_EQ(root->router()->stepsStack(), std::vector<StateStep>{StateStep::review()});
   EXPECT_TRUE(tracked().empty());
-  close();
+  popAll();
 
   // The failure notice shows only for the exact status.
   open(successTransferJson("failed"));
   EXPECT_FALSE(host().exists(byId("callSupportButton")));
-  close();
+  popAll();
 }
 
 TEST(SupportTelephoneUrl, KeepsDigitsAndOneLeadingPlusAndRefusesAnythingElse) {
@@ -304,7 +277,7 @@ TEST_F(TransferSuccessViewTest, CallSupportOpensOnlyAUsableNumber) {
     failed["customer"] = {{"phoneNumber", number}};
     open(failed);
     ASSERT_TRUE(host().tap(byId("callSupportButton")));
-    close();
+    popAll();
   }
   // Only the empty number tries the bare scheme; the others open nothing.
   EXPECT_EQ(host().recording().urlOpener->opened(), std::vector<std::string>{"tel://"});
@@ -337,12 +310,7 @@ TEST_F(TransferSuccessViewTest, CancelIsConfirmedThenSentAndThePolicyGoesWithThe
 }
 
 TEST_F(TransferSuccessViewTest, LoadingOverlayUntilTheFirstRefreshAnswers) {
-  auto spinnerShown = [this] {
-    for (const auto& node : host().findAll(byKind(NodeKind::view))) {
-      if (node.viewAs<LoadingSpinnerView>()) return true;
-    }
-    return false;
-  };
+  auto spinnerShown = [this] { return testing::spinnerShown(host()); };
   root->router()->push(StateStep::transfer(decode(successTransferJson("Pending"))));
   host().advance(Duration::zero());
   EXPECT_TRUE(spinnerShown());
@@ -436,7 +404,7 @@ TEST_F(TransferSuccessViewTest, Pictures) {
     open(transfer);
     EXPECT_TRUE(host().exists(byId("confirmationTransferDoneButton")));
     testing::saveSnapshotsIfAsked(host(), std::string("transfer-status-") + status);
-    close();
+    popAll();
   }
 }
 

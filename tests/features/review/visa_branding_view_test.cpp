@@ -11,8 +11,7 @@
 #include "model/transfer.hpp"
 #include "platform/ui/application.hpp"
 #include "services/tracker_manager.hpp"
-#include "support/configuration_scope.hpp"
-#include "support/module_test_host.hpp"
+#include "support/phone_screen_host.hpp"
 #include "support/recording_analytics_client.hpp"
 #include "ui/main_screen.hpp"
 
@@ -46,7 +45,7 @@ class FlowRoot final : public View {
   SensoryBrandingFactory makeBranding_;
 };
 
-class VisaBrandingTest : public ::testing::Test {
+class VisaBrandingTest : public ::testing::Test, public testing::PhoneScreenHost {
  protected:
   void show(bool recordBranding = true) {
     SensoryBrandingFactory factory;
@@ -73,9 +72,6 @@ class VisaBrandingTest : public ::testing::Test {
     host.settle();
   }
 
-  testing::ConfigurationScope configuration;
-  ScopedMainScreenSize screen{Size{390, 844}};
-  testing::ModuleTestHost host;
   std::shared_ptr<testing::RecordingAnalyticsClient> client = std::make_shared<testing::RecordingAnalyticsClient>();
   std::shared_ptr<TrackerManager> tracker = std::make_shared<TrackerManager>(client);
   std::shared_ptr<TivaroRouter> router = std::make_shared<TivaroRouter>(std::make_shared<TivaroFlowState>());

@@ -24,10 +24,12 @@ namespace {
 using namespace platform;
 using nlohmann::json;
 
-constexpr const char* kSessionsPath = "/v1/card-onboarding-sessions";
-constexpr const char* kAccountsPath = "/v1/accounts";
+using testing::cardPlatformFailure;
+using testing::cardSessionPath;
+using testing::kCardSessionsPath;
+using testing::PostedEvent;
 
-std::string statusPath(const std::string& session) { return std::string(kSessionsPath) + "/" + session; }
+constexpr const char* kAccountsPath = "/v1/accounts";
 
 json savedCard(const std::string& accountId, const std::string& brand = "Visa") {
   return {{"accountId", accountId},
@@ -37,48 +39,19 @@ json savedCard(const std::string& accountId, const std::string& brand = "Visa") 
             {{"type", "TEXT"}, {"id", "CARD_HOLDER_NAME"}, {"name", "Name on card"}, {"value", "Ana Ruiz"}}}}};
 }
 
-APIFailure platformFailure(const std::string& message, std::optional<std::string> request) {
-  return APIFailure::failure(APIError{message, std::nullopt, std::nullopt, "E500"}, std::move(request));
-}
-
 // One launch with the add-card step on the host's virtual time and the platform under the test's
 // control.
-class Harness {
+class Harness : public testing::CardScreens {
  public:
-  Harness() {
-    // The registered poller ticks on real threads; here it runs on the host's virtual time.
-    session.container
-        ->registerService<PollCardSessionUseCase>([this](Resolver& r) {
-          return std::make_shared<PollCardSessionUseCase>(r.resolve<CardRepository>(), session.host.scheduler());
-        })
-        .inObjectScope(ObjectScope::transient);
-    session.container->registerService<Logger>([l = logger](Resolver&) { return l; });
-    session.config->setSenderId("S-77");
-    router = Inject<TivaroRouter>().wrappedValue();
-    flow = Inject<TivaroFlowState>().wrappedValue();
-  }
+  Harness() { session.config->setSenderId("S-77"); }
 
   void open(bool inTransfer = true) {
     if (inTransfer) flow->quote = Quote{};
-    session.host.show(std::make_shared<testing::CardStepsRoot>(router));
-    router->push(StateStep::senderAccount());
-    run();
+    show(StateStep::senderAccount());
   }
-  void run() { session.host.advance(Duration::zero()); }
-  testing::ScriptedRequestable& requests() { return *session.services.requests; }
   SenderCardView* screen() { return session.host.topScreen().viewAs<SenderCardView>(); }
   SenderCardViewModel& viewModel() { return *screenModel; }
 
-  void answerSession(const std::string& id, bool cvv2Required = true) {
-    requests().answer(HTTPMethod::POST, kSessionsPath, json{{"id", id}, {"cvv2Required", cvv2Required}}.dump());
-    run();
-  }
-  void answerStatus(const std::string& id, const json& status) {
-    json body = status;
-    body["id"] = id;
-    requests().answer(HTTPMethod::GET, statusPath(id), body.dump());
-    run();
-  }
   // Opens the step and lets its session run until the card id arrives.
   void reachCardId(const std::string& cardId, bool inTransfer = true) {
     open(inTransfer);
@@ -88,18 +61,7 @@ class Harness {
     session.host.advance(PollCardSessionUseCase::pollInterval);
     answerStatus("cs_1", {{"cardId", cardId}});
   }
-  std::size_t sentCount(HTTPMethod method, const std::string& target) {
-    std::size_t n = 0;
-    for (const auto& r : requests().sent()) n += r.method == method && r.target == target;
-    return n;
-  }
-  std::vector<std::string> trackedNames() { return testing::trackedNames(*session.services.analyticsClient); }
-  std::vector<std::vector<std::string>> postedRecords() { return testing::postedRecords(*logger); }
 
-  testing::ContainerSession session;
-  std::shared_ptr<testing::RecordingLogger> logger = std::make_shared<testing::RecordingLogger>();
-  std::shared_ptr<TivaroRouter> router;
-  std::shared_ptr<TivaroFlowState> flow;
   std::shared_ptr<SenderCardViewModel> screenModel;
 };
 
@@ -109,9 +71,9 @@ TEST_F(AddSenderCardTest, MainRoadSavesTheCardAndOpensTheReview) {
   open();
   ASSERT_NE(screen(), nullptr);
   screenModel = screen()->viewModel();
-  EXPECT_EQ(trackedNames(), (std::vector<std::string>{"SenderCardCreation - Viewed",
+  EXPECT_EQ(tracked(), (std::vector<std::string>{"SenderCardCreation - Viewed",
                                                        "SenderCardCreation - Card iFrame Loaded"}));
-  ASSERT_TRUE(requests().isPending(HTTPMethod::POST, kSessionsPath));
+  ASSERT_TRUE(requests().isPending(HTTPMethod::POST, kCardSessionsPath));
   EXPECT_EQ(json::parse(*requests().sent().back().body)["entityMode"], "SENDER");
   EXPECT_TRUE(viewModel().state->isLoading.get());
 
@@ -124,7 +86,7 @@ TEST_F(AddSenderCardTest, MainRoadSavesTheCardAndOpensTheReview) {
   testing::saveSnapshotsIfAsked(session.host, "add-sender-card-page");
 
   // The first status request goes out at once, the next a second later.
-  EXPECT_EQ(sentCount(HTTPMethod::GET, statusPath("cs_1")), 1u);
+  EXPECT_EQ(sentCount(HTTPMethod::GET, cardSessionPath("cs_1")), 1u);
   answerStatus("cs_1", {{"status", "PENDING"}});
   session.host.tap(byId("continueButton"));
   EXPECT_FALSE(requests().isPending(HTTPMethod::POST, kAccountsPath));  // no card yet
@@ -143,7 +105,7 @@ TEST_F(AddSenderCardTest, MainRoadSavesTheCardAndOpensTheReview) {
                   {"name", "ef12"},
                   {"fields", {{{"type", "TEXT"}, {"id", "CARD_ID"}, {"value", "ABCDEF12"}}}}}));
   session.host.advance(Duration(3.0));
-  EXPECT_EQ(sentCount(HTTPMethod::GET, statusPath("cs_1")), 2u);  // the poll ended with the card id
+  EXPECT_EQ(sentCount(HTTPMethod::GET, cardSessionPath("cs_1")), 2u);  // the poll ended with the card id
 
   requests().answer(HTTPMethod::POST, kAccountsPath, savedCard("ACC-9").dump());
   run();
@@ -151,7 +113,7 @@ TEST_F(AddSenderCardTest, MainRoadSavesTheCardAndOpensTheReview) {
   EXPECT_EQ(flow->senderAccount->accountId, "ACC-9");
   EXPECT_EQ(router->stepsStack(), (std::vector<StateStep>{StateStep::senderAccount(), StateStep::review()}));
   EXPECT_EQ(viewModel().nextStep.get(), StateStep::undefined());
-  EXPECT_EQ(postedRecords(), (std::vector<std::vector<std::string>>{
+  EXPECT_EQ(posted(), (std::vector<PostedEvent>{
                                  {"POST /card-onboarding-sessions", "operation=cs_1", "Unavailable"},
                                  {"GET /card-onboarding-sessions", "", "Unavailable"},
                                  {"POST /accounts", "accountId=ACC-9", "Unavailable"},
@@ -161,7 +123,7 @@ TEST_F(AddSenderCardTest, MainRoadSavesTheCardAndOpensTheReview) {
   const std::size_t sent = requests().sent().size();
   router->pop();
   run();
-  EXPECT_EQ(trackedNames().back(), "SenderCardCreation - Preview Viewed");
+  EXPECT_EQ(tracked().back(), "SenderCardCreation - Preview Viewed");
   EXPECT_EQ(requests().sent().size(), sent);
   EXPECT_FALSE(viewModel().state->isLoading.get());
   EXPECT_TRUE(session.host.exists(byText("Visa * 4242")));
@@ -192,14 +154,14 @@ TEST_F(AddSenderCardTest, FailuresShowInTheBannerAndAreLogged) {
     const char* name;
     std::function<void(Harness&)> fail;
     std::string banner;
-    std::vector<std::string> record;  // operation, details, request id
+    PostedEvent record;
   };
   const std::vector<Case> cases = {
       {"session",
        [](Harness& t) {
          t.open();
          t.screenModel = t.screen()->viewModel();
-         t.requests().fail(HTTPMethod::POST, kSessionsPath, platformFailure("Sessions are down", "rq-7"));
+         t.requests().fail(HTTPMethod::POST, kCardSessionsPath, cardPlatformFailure("Sessions are down", "rq-7"));
          t.run();
        },
        "Sessions are down", {"POST /card-onboarding-sessions", "Sessions are down", "rq-7"}},
@@ -217,7 +179,7 @@ TEST_F(AddSenderCardTest, FailuresShowInTheBannerAndAreLogged) {
          t.reachCardId("ABCDEF12");
          t.session.host.advance(Duration(1.5));
          t.session.host.tap(byId("continueButton"));
-         t.requests().fail(HTTPMethod::POST, kAccountsPath, platformFailure("Card refused", std::nullopt));
+         t.requests().fail(HTTPMethod::POST, kAccountsPath, cardPlatformFailure("Card refused", std::nullopt));
          t.run();
        },
        "Card refused", {"POST /accounts", "Card refused", ""}},
@@ -227,8 +189,8 @@ TEST_F(AddSenderCardTest, FailuresShowInTheBannerAndAreLogged) {
     c.fail(t);
     EXPECT_TRUE(t.session.host.exists(byText(c.banner))) << c.name << "\n" << t.session.host.dump();
     EXPECT_FALSE(t.viewModel().state->isLoading.get()) << c.name;
-    ASSERT_FALSE(t.postedRecords().empty()) << c.name;
-    EXPECT_EQ(t.postedRecords().back(), c.record) << c.name;
+    ASSERT_FALSE(t.posted().empty()) << c.name;
+    EXPECT_EQ(t.posted().back(), c.record) << c.name;
     testing::saveSnapshotsIfAsked(t.session.host, std::string("add-sender-card-failed-") + c.name);
   }
 }
@@ -255,21 +217,21 @@ TEST_F(AddSenderCardTest, RefreshStartsOverAndIgnoresTheAbandonedSession) {
   open();
   screenModel = screen()->viewModel();
   answerSession("cs_1");
-  ASSERT_TRUE(requests().isPending(HTTPMethod::GET, statusPath("cs_1")));
+  ASSERT_TRUE(requests().isPending(HTTPMethod::GET, cardSessionPath("cs_1")));
 
   // The banner's retry (a failure shown while the first session is still polled).
   viewModel().state->error = APIFailure::networkError();
   run();
   ASSERT_TRUE(session.host.tap(byText("Try again")));
   session.host.advance(Duration(0.2));
-  EXPECT_EQ(trackedNames().back(), "SenderCardCreation - Refresh Tapped");
+  EXPECT_EQ(tracked().back(), "SenderCardCreation - Refresh Tapped");
   EXPECT_EQ(viewModel().state->url.get(), std::nullopt);
-  EXPECT_EQ(sentCount(HTTPMethod::POST, kSessionsPath), 2u);
+  EXPECT_EQ(sentCount(HTTPMethod::POST, kCardSessionsPath), 2u);
 
   // A late card id of the first session is never taken, and it is no longer polled.
   answerStatus("cs_1", {{"cardId", "OLD1"}});
   session.host.advance(Duration(3.0));
-  EXPECT_EQ(sentCount(HTTPMethod::GET, statusPath("cs_1")), 1u);
+  EXPECT_EQ(sentCount(HTTPMethod::GET, cardSessionPath("cs_1")), 1u);
   EXPECT_FALSE(viewModel().state->isButtonEnabled.get());
   EXPECT_EQ(viewModel().cardId(), "");
 
@@ -283,22 +245,22 @@ TEST_F(AddSenderCardTest, LeavingTheScreenStopsThePoll) {
   open();
   screenModel = screen()->viewModel();
   answerSession("cs_1");
-  EXPECT_EQ(sentCount(HTTPMethod::GET, statusPath("cs_1")), 1u);
+  EXPECT_EQ(sentCount(HTTPMethod::GET, cardSessionPath("cs_1")), 1u);
   router->push(StateStep::review());  // another step on top
   run();
   session.host.advance(Duration(5.0));
-  EXPECT_EQ(sentCount(HTTPMethod::GET, statusPath("cs_1")), 1u);
+  EXPECT_EQ(sentCount(HTTPMethod::GET, cardSessionPath("cs_1")), 1u);
 
   // Back again: a new session and a new address.
   router->pop();
   run();
-  EXPECT_EQ(sentCount(HTTPMethod::POST, kSessionsPath), 2u);
+  EXPECT_EQ(sentCount(HTTPMethod::POST, kCardSessionsPath), 2u);
   answerSession("cs_2");
   EXPECT_NE(viewModel().state->url.get().value_or("").find("/cs_2?"), std::string::npos);
 
   // Back out of the step: the screen goes, and so does its poll.
   ASSERT_TRUE(session.host.find(byKind(NodeKind::navigationBar)).find(byKind(NodeKind::button)).tap());
-  const auto names = trackedNames();
+  const auto names = tracked();
   EXPECT_NE(std::find(names.begin(), names.end(), "SenderCardCreation - Back Tapped"), names.end());
   EXPECT_TRUE(router->stepsStack().empty());
   const std::size_t sent = requests().sent().size();
@@ -315,7 +277,7 @@ TEST_F(AddSenderCardTest, ASessionArrivingAfterTheScreenLeftPollsNoLonger) {
   answerSession("cs_1");
   EXPECT_TRUE(model.expired());
   session.host.advance(Duration(5.0));
-  EXPECT_LE(sentCount(HTTPMethod::GET, statusPath("cs_1")), 1u);
+  EXPECT_LE(sentCount(HTTPMethod::GET, cardSessionPath("cs_1")), 1u);
 }
 
 // The page alone, from a state set by the test.

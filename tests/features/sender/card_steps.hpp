@@ -1,58 +1,65 @@
 #pragma once
-// For tests of the sender's card screens: the root container's navigation in miniature (the
-// router's path with the real funding-card list, add-card and push-to-card screens, and a text for
-// every other step, "<case> screen"), and what the module reported.
+// For tests of the card screens (the sender's funding cards, the sender's add-card step and the
+// recipient's push-to-card step): the root container's navigation in miniature (the router's path
+// with the real funding-card list, add-card and push-to-card screens, and a text for every other
+// step, "<case> screen"), and a launch that shows them over scripted platform answers.
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
+#include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "features/recipient_accounts/push_to_card/recipient_card_view.hpp"
-#include "features/sender/add_card/sender_card_view.hpp"
-#include "features/sender/funding_cards/sender_accounts_view.hpp"
+#include "flow/inject.hpp"
+#include "flow/tivaro_flow_state.hpp"
 #include "flow/tivaro_router.hpp"
 #include "platform/ui/view.hpp"
-#include "support/recording_analytics_client.hpp"
+#include "services/api_error.hpp"
+#include "support/container_session.hpp"
 #include "support/recording_logger.hpp"
 
 namespace tivaro::testing {
 
 class CardStepsRoot final : public platform::View {
  public:
-  explicit CardStepsRoot(std::shared_ptr<TivaroRouter> router) : router_(std::move(router)) { watch(router_->navPath); }
-  platform::Node body() override {
-    using platform::Node;
-    return platform::NavigationStack(platform::bind(router_->navPath), platform::Text("Cards"))
-        .navigationDestination<StateStep>([](const StateStep& step) -> Node {
-          switch (step.kind()) {
-            case StateStep::Kind::senderAccount: return std::make_shared<SenderCardView>();
-            case StateStep::Kind::senderAccountList: return std::make_shared<SenderAccountsView>(step.payloadFlag());
-            case StateStep::Kind::card: return std::make_shared<RecipientCardView>();
-            default: return platform::Text(std::string(step.caseName()) + " screen");
-          }
-        });
-  }
+  explicit CardStepsRoot(std::shared_ptr<TivaroRouter> router);
+  platform::Node body() override;
 
  private:
   std::shared_ptr<TivaroRouter> router_;
 };
 
-// The names of the tracked events, in order (the operation events mirrored there included).
-inline std::vector<std::string> trackedNames(const RecordingAnalyticsClient& client) {
-  std::vector<std::string> names;
-  for (const auto& call : client.tracked()) names.push_back(call.text);
-  return names;
-}
+inline constexpr const char* kCardSessionsPath = "/v1/card-onboarding-sessions";
 
-// The event records posted to the platform: operation, details, request id.
-inline std::vector<std::vector<std::string>> postedRecords(const RecordingLogger& logger) {
-  std::vector<std::vector<std::string>> out;
-  for (const auto& action : logger.actions()) {
-    const auto properties = nlohmann::json::parse(action.body)["properties"];
-    out.push_back({properties["operation"], properties["details"], properties["requestId"]});
+// Where a card session's status is polled.
+std::string cardSessionPath(const std::string& session);
+
+// A failure as the platform reports one (code "E500"), with its request id if any.
+APIFailure cardPlatformFailure(const std::string& message, std::optional<std::string> requestId);
+
+// A launch on a container session's virtual time, its card-session poll on the same time; the
+// router and flow state are the launch's.
+class CardScreens {
+ public:
+  CardScreens();
+
+  // Shows the card steps' root and pushes `step` over it.
+  void show(const StateStep& step);
+  void run();
+  ScriptedRequestable& requests() { return *session.services.requests; }
+  std::size_t sentCount(HTTPMethod method, const std::string& target) const {
+    return session.services.requests->sentCount(method, target);
   }
-  return out;
-}
+  std::vector<std::string> tracked() const { return session.services.analyticsClient->trackedNames(); }
+  std::vector<PostedEvent> posted() const { return session.services.logger->postedEvents(); }
+
+  // Answers the pending session request with a session `id`.
+  void answerSession(const std::string& id, bool cvv2Required = true);
+  // Answers the pending status request of session `id` with `status` (its id added).
+  void answerStatus(const std::string& id, const nlohmann::json& status);
+
+  ContainerSession session;
+  std::shared_ptr<TivaroRouter> router;
+  std::shared_ptr<TivaroFlowState> flow;
+};
 
 }  // namespace tivaro::testing

@@ -12,19 +12,13 @@
 #include "features/sender/kyc/kyc_screen.hpp"
 #include "features/sender/kyc/kyc_view_model.hpp"
 #include "support/container_session.hpp"
-#include "support/logged_events.hpp"
 #include "support/snapshots.hpp"
 
 namespace tivaro {
 namespace {
 
-using platform::byId;
-using platform::byText;
-using platform::CameraAuthorization;
-using platform::Duration;
-using platform::NavigationPolicy;
-using platform::PermissionDecision;
-using testing::LoggedEvent;
+using namespace platform;
+using testing::PostedEvent;
 
 constexpr const char* kLinkPath = "/v1/senders/verification/link";
 constexpr const char* kFlowUrl = "https://verify.socure.com/flow/abc?session=1";
@@ -81,7 +75,7 @@ class KycSession {
     }
     return names;
   }
-  std::vector<LoggedEvent> logged() const { return testing::loggedEvents(*session.services.logger); }
+  std::vector<PostedEvent> logged() const { return session.services.logger->postedEvents(); }
 
   testing::ContainerSession session;
   std::vector<bool> results;
@@ -100,7 +94,7 @@ TEST(KycViewModelTest, TheLinkOrTheFailureArrivesAndIsLoggedWithoutRequestId) {
   s.answerLink();
   EXPECT_FALSE(model->loading.get());
   EXPECT_EQ(model->kycInfo.get(), (KycInfoFlow{kFlowUrl, kRedirectUrl}));
-  EXPECT_EQ(s.logged(), (std::vector<LoggedEvent>{{"GET /senders/verification/link", "", "Unavailable"}}));
+  EXPECT_EQ(s.logged(), (std::vector<PostedEvent>{{"GET /senders/verification/link", "", "Unavailable"}}));
 
   // A failure is shown and logged with its message; the link shown before stays.
   s.session.services.logger->clear();
@@ -111,7 +105,7 @@ TEST(KycViewModelTest, TheLinkOrTheFailureArrivesAndIsLoggedWithoutRequestId) {
   EXPECT_EQ(model->error.get(), failure());
   EXPECT_FALSE(model->loading.get());
   EXPECT_EQ(model->kycInfo.get(), (KycInfoFlow{kFlowUrl, kRedirectUrl}));
-  EXPECT_EQ(s.logged(), (std::vector<LoggedEvent>{{"GET /senders/verification/link", "Nope", "Unavailable"}}));
+  EXPECT_EQ(s.logged(), (std::vector<PostedEvent>{{"GET /senders/verification/link", "Nope", "Unavailable"}}));
 
   // Asking again clears the failure at once, without the loading state; two requests both
   // deliver, and the answer that arrives last decides.

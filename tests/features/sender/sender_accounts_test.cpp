@@ -39,39 +39,19 @@ std::string listJson(const std::vector<json>& cards) { return json{{"accounts", 
 const std::vector<json> kTwoCards = {cardJson("A1", "Visa", "************4242"),
                                      cardJson("A2", "Mastercard", "************5454", "0120")};
 
-APIFailure cardsPlatformFailure(const std::string& message, std::optional<std::string> request) {
-  return APIFailure::failure(APIError{message, std::nullopt, std::nullopt, "E500"}, std::move(request));
-}
-
 std::vector<std::string> ids(const std::vector<SenderAccount>& cards) {
   std::vector<std::string> out;
   for (const auto& c : cards) out.push_back(c.accountId);
   return out;
 }
 
-class CardsHarness {
+class CardsHarness : public testing::CardScreens {
  public:
-  CardsHarness() {
-    session.config->setSenderId("S-77");
-    router = Inject<TivaroRouter>().wrappedValue();
-    flow = Inject<TivaroFlowState>().wrappedValue();
-  }
-
-  void run() { session.host.advance(Duration::zero()); }
-  testing::ScriptedRequestable& requests() { return *session.services.requests; }
-  std::vector<std::string> tracked() { return testing::trackedNames(*session.services.analyticsClient); }
-  std::vector<std::vector<std::string>> posted() { return testing::postedRecords(*session.services.logger); }
-  std::size_t sentCount(HTTPMethod method, const std::string& target) {
-    std::size_t n = 0;
-    for (const auto& r : requests().sent()) n += r.method == method && r.target == target;
-    return n;
-  }
+  CardsHarness() { session.config->setSenderId("S-77"); }
 
   // The list screen pushed as a step, its first list request out.
   SenderAccountsView& open(bool isPreview) {
-    session.host.show(std::make_shared<testing::CardStepsRoot>(router));
-    router->push(StateStep::senderAccountList(isPreview));
-    run();
+    show(StateStep::senderAccountList(isPreview));
     return *session.host.topScreen().viewAs<SenderAccountsView>();
   }
   void answerList(const std::vector<json>& cards) {
@@ -79,10 +59,6 @@ class CardsHarness {
     requests().answer(HTTPMethod::GET, kListPath, listJson(cards));
     run();
   }
-
-  testing::ContainerSession session;
-  std::shared_ptr<TivaroRouter> router;
-  std::shared_ptr<TivaroFlowState> flow;
 };
 
 class SenderAccountsModelTest : public ::testing::Test, public CardsHarness {
@@ -102,7 +78,7 @@ TEST_F(SenderAccountsModelTest, ListPhases) {
   // A failure drops the cards shown before.
   model->fetchCards();
   run();
-  requests().fail(HTTPMethod::GET, kListPath, cardsPlatformFailure("Accounts are down", "rq-3"));
+  requests().fail(HTTPMethod::GET, kListPath, testing::cardPlatformFailure("Accounts are down", "rq-3"));
   run();
   EXPECT_FALSE(model->state->isLoading.get());
   EXPECT_TRUE(model->state->cards.get().empty());
@@ -119,7 +95,7 @@ TEST_F(SenderAccountsModelTest, ListPhases) {
   run();
   requests().fail(HTTPMethod::GET, kListPath, APIFailure::networkError());
   run();
-  EXPECT_EQ(posted(), (std::vector<std::vector<std::string>>{
+  EXPECT_EQ(posted(), (std::vector<testing::PostedEvent>{
                           {"GET /accountHolders/accounts", "", "Unavailable"},
                           {"GET /accountHolders/accounts", "Accounts are down", "rq-3"},
                           {"GET /accountHolders/accounts", "", "Unavailable"},
@@ -145,14 +121,14 @@ TEST_F(SenderAccountsModelTest, DeletesTheOpenCardAndReloads) {
   model->deleteCard();
   run();
   EXPECT_TRUE(model->state->isLoading.get());
-  requests().fail(HTTPMethod::DELETE, "/v1/accounts/A2", cardsPlatformFailure("Card in use", std::nullopt));
+  requests().fail(HTTPMethod::DELETE, "/v1/accounts/A2", testing::cardPlatformFailure("Card in use", std::nullopt));
   run();
   EXPECT_FALSE(model->state->isLoading.get());
   EXPECT_EQ(model->state->error.get()->error.message, "Card in use");
   EXPECT_EQ(model->state->details.get()->accountId, "A2");
   EXPECT_TRUE(model->state->showDetails.get());
   EXPECT_EQ(model->state->cards.get().size(), 2u);
-  EXPECT_EQ(posted().back(), (std::vector<std::string>{"DELETE /sender/account", "Card in use", ""}));
+  EXPECT_EQ(posted().back(), (testing::PostedEvent{"DELETE /sender/account", "Card in use", ""}));
 
   // A deletion closes the sheet, forgets the card and reloads; loading lasts until the list is in.
   model->deleteCard();
@@ -162,7 +138,7 @@ TEST_F(SenderAccountsModelTest, DeletesTheOpenCardAndReloads) {
   EXPECT_FALSE(model->state->showDetails.get());
   EXPECT_FALSE(model->state->details.get());
   EXPECT_TRUE(model->state->isLoading.get());
-  EXPECT_EQ(posted().back(), (std::vector<std::string>{"DELETE /sender/account", "", "Unavailable"}));
+  EXPECT_EQ(posted().back(), (testing::PostedEvent{"DELETE /sender/account", "", "Unavailable"}));
   ASSERT_TRUE(requests().isPending(HTTPMethod::GET, kListPath));
   answerList({kTwoCards[0]});
   EXPECT_FALSE(model->state->isLoading.get());

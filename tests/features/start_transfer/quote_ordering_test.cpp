@@ -15,7 +15,7 @@ using Id = TransferType::TransferId;
 using Options = std::vector<QuoteByMethod>;
 
 // An option for `destination`: quoted ('q'), failed ('f') or neither ('-').
-QuoteByMethod option(Id id, char kind, const std::string& destination = "MEX") {
+QuoteByMethod orderedOption(Id id, char kind, const std::string& destination = "MEX") {
   QuoteByMethod entry;
   entry.method = TransferType(rawValue(id));
   if (kind == 'q') {
@@ -59,39 +59,39 @@ TEST(QuoteOrdering, OrdersByMostUsedMethodAccountAndFailures) {
   };
   const Case cases[] = {
       {"MEX: most used bank first, failure last",
-       {option(Id::bankTransfer, 'q'), option(Id::cashPickup, 'q'), option(Id::pushToCard, 'f')},
+       {orderedOption(Id::bankTransfer, 'q'), orderedOption(Id::cashPickup, 'q'), orderedOption(Id::pushToCard, 'f')},
        std::nullopt, "BANK_ACCOUNT CASH_PICKUP PUSH_TO_CARD!"},
       {"ARG: cash pickup first",
-       {option(Id::bankTransfer, 'q', "ARG"), option(Id::cashPickup, 'q', "ARG")},
+       {orderedOption(Id::bankTransfer, 'q', "ARG"), orderedOption(Id::cashPickup, 'q', "ARG")},
        std::nullopt, "CASH_PICKUP BANK_ACCOUNT"},
       {"CHL: push to card first",
-       {option(Id::bankTransfer, 'q', "CHL"), option(Id::pushToCard, 'q', "CHL")},
+       {orderedOption(Id::bankTransfer, 'q', "CHL"), orderedOption(Id::pushToCard, 'q', "CHL")},
        std::nullopt, "PUSH_TO_CARD BANK_ACCOUNT"},
       {"a failed most used method stays last",
-       {option(Id::cashPickup, 'q'), option(Id::bankTransfer, 'f')}, std::nullopt, "CASH_PICKUP BANK_ACCOUNT!"},
+       {orderedOption(Id::cashPickup, 'q'), orderedOption(Id::bankTransfer, 'f')}, std::nullopt, "CASH_PICKUP BANK_ACCOUNT!"},
       {"no quote at all: the rest, then failures, in input order",
-       {option(Id::pushToCard, 'f'), option(Id::cashPickup, '-'), option(Id::bankTransfer, 'f'),
-        option(Id::mobileWallet, '-')},
+       {orderedOption(Id::pushToCard, 'f'), orderedOption(Id::cashPickup, '-'), orderedOption(Id::bankTransfer, 'f'),
+        orderedOption(Id::mobileWallet, '-')},
        std::nullopt, "CASH_PICKUP MOBILE_WALLET PUSH_TO_CARD! BANK_ACCOUNT!"},
       {"unknown destination keeps input order apart from failures, and skips the account move",
-       {option(Id::pushToCard, 'f', "XYZ"), option(Id::cashPickup, 'q', "XYZ"), option(Id::mobileWallet, 'q', "XYZ")},
+       {orderedOption(Id::pushToCard, 'f', "XYZ"), orderedOption(Id::cashPickup, 'q', "XYZ"), orderedOption(Id::mobileWallet, 'q', "XYZ")},
        account("MOBILE_WALLET", "PH_Z"), "CASH_PICKUP MOBILE_WALLET PUSH_TO_CARD!"},
       {"the anchor is the input's first quote even when it leaves the kept list",
-       {option(Id::cashPickup, 'q', "CHL"), option(Id::cashPickup, 'f', "CHL"), option(Id::bankTransfer, 'q'),
-        option(Id::pushToCard, 'q')},
+       {orderedOption(Id::cashPickup, 'q', "CHL"), orderedOption(Id::cashPickup, 'f', "CHL"), orderedOption(Id::bankTransfer, 'q'),
+        orderedOption(Id::pushToCard, 'q')},
        std::nullopt, "PUSH_TO_CARD BANK_ACCOUNT CASH_PICKUP!"},
       {"a quoted option sharing a failed method drops out",
-       {option(Id::cashPickup, 'q'), option(Id::bankTransfer, 'q'), option(Id::cashPickup, 'f')}, std::nullopt,
+       {orderedOption(Id::cashPickup, 'q'), orderedOption(Id::bankTransfer, 'q'), orderedOption(Id::cashPickup, 'f')}, std::nullopt,
        "BANK_ACCOUNT CASH_PICKUP!"},
       {"account method: that option alone",
-       {option(Id::bankTransfer, 'q'), option(Id::cashPickup, 'q')}, account("CASH_PICKUP"), "CASH_PICKUP"},
+       {orderedOption(Id::bankTransfer, 'q'), orderedOption(Id::cashPickup, 'q')}, account("CASH_PICKUP"), "CASH_PICKUP"},
       {"account method matches even a failed option alone",
-       {option(Id::bankTransfer, 'q'), option(Id::cashPickup, 'f')}, account("CASH_PICKUP"), "CASH_PICKUP!"},
+       {orderedOption(Id::bankTransfer, 'q'), orderedOption(Id::cashPickup, 'f')}, account("CASH_PICKUP"), "CASH_PICKUP!"},
       {"account wallet without a matching provider: a quoted wallet moves first",
-       {option(Id::bankTransfer, 'q'), option(Id::cashPickup, 'q'), option(Id::mobileWallet, 'q')},
+       {orderedOption(Id::bankTransfer, 'q'), orderedOption(Id::cashPickup, 'q'), orderedOption(Id::mobileWallet, 'q')},
        account("MOBILE_WALLET", "PH_Z"), "MOBILE_WALLET BANK_ACCOUNT CASH_PICKUP"},
       {"account wallet found without a quote: no move",
-       {option(Id::bankTransfer, 'q'), option(Id::cashPickup, 'q'), option(Id::mobileWallet, '-')},
+       {orderedOption(Id::bankTransfer, 'q'), orderedOption(Id::cashPickup, 'q'), orderedOption(Id::mobileWallet, '-')},
        account("MOBILE_WALLET", "PH_Z"), "BANK_ACCOUNT CASH_PICKUP MOBILE_WALLET"},
       {"empty input", {}, account("CASH_PICKUP"), ""},
   };
@@ -101,7 +101,7 @@ TEST(QuoteOrdering, OrdersByMostUsedMethodAccountAndFailures) {
 }
 
 TEST(QuoteOrdering, PhilippinesGetOneOptionPerWalletProvider) {
-  const Options input{option(Id::mobileWallet, 'q', "PHL"), option(Id::bankTransfer, 'q', "PHL")};
+  const Options input{orderedOption(Id::mobileWallet, 'q', "PHL"), orderedOption(Id::bankTransfer, 'q', "PHL")};
 
   const Options expanded = orderWalletQuotes(input, std::nullopt, kProviders);
   EXPECT_EQ(keys(expanded), "BANK_ACCOUNT PH_A PH_B");
@@ -114,32 +114,32 @@ TEST(QuoteOrdering, PhilippinesGetOneOptionPerWalletProvider) {
   EXPECT_EQ(keys(orderWalletQuotes(input, account("MOBILE_WALLET", "PH_B"), kProviders)), "PH_B");
 
   // Without a wallet option the list is not ordered at all, failures stay in place.
-  const Options noWallet{option(Id::bankTransfer, 'f', "PHL"), option(Id::cashPickup, 'q', "PHL")};
+  const Options noWallet{orderedOption(Id::bankTransfer, 'f', "PHL"), orderedOption(Id::cashPickup, 'q', "PHL")};
   EXPECT_EQ(keys(orderWalletQuotes(noWallet, account("CASH_PICKUP"), kProviders)), "BANK_ACCOUNT! CASH_PICKUP");
   EXPECT_TRUE(orderWalletQuotes({}, std::nullopt, kProviders).empty());
 
   // A failed wallet fails once per provider.
-  const Options failedWallet = walletProviderQuotes(kProviders, option(Id::mobileWallet, 'f', "PHL"));
+  const Options failedWallet = walletProviderQuotes(kProviders, orderedOption(Id::mobileWallet, 'f', "PHL"));
   EXPECT_EQ(keys(failedWallet), "PH_A! PH_B!");
 }
 
 TEST(QuoteOrdering, MatchesRecipientAccount) {
-  auto walletA = option(Id::mobileWallet, 'q');
+  auto walletA = orderedOption(Id::mobileWallet, 'q');
   walletA.provider = OptionsSet{std::nullopt, "PH_A", "Wallet A"};
   EXPECT_TRUE(matchesRecipientAccount(walletA, account("MOBILE_WALLET", "PH_A")));
   EXPECT_TRUE(matchesRecipientAccount(walletA, account(std::nullopt, "PH_A")));
   EXPECT_FALSE(matchesRecipientAccount(walletA, account("MOBILE_WALLET", "PH_B")));
-  EXPECT_FALSE(matchesRecipientAccount(option(Id::mobileWallet, 'q'), account("MOBILE_WALLET", "MOBILE_WALLET")));
-  EXPECT_TRUE(matchesRecipientAccount(option(Id::bankTransfer, 'q'), account("BANK_ACCOUNT")));
-  EXPECT_FALSE(matchesRecipientAccount(option(Id::bankTransfer, 'q'), account(std::nullopt)));
-  EXPECT_FALSE(matchesRecipientAccount(option(Id::bankTransfer, 'q'), account("bank_account")));
+  EXPECT_FALSE(matchesRecipientAccount(orderedOption(Id::mobileWallet, 'q'), account("MOBILE_WALLET", "MOBILE_WALLET")));
+  EXPECT_TRUE(matchesRecipientAccount(orderedOption(Id::bankTransfer, 'q'), account("BANK_ACCOUNT")));
+  EXPECT_FALSE(matchesRecipientAccount(orderedOption(Id::bankTransfer, 'q'), account(std::nullopt)));
+  EXPECT_FALSE(matchesRecipientAccount(orderedOption(Id::bankTransfer, 'q'), account("bank_account")));
 }
 
 TEST(QuoteOrdering, MembershipComparesIdsNotNames) {
-  auto walletA = option(Id::mobileWallet, 'q');
+  auto walletA = orderedOption(Id::mobileWallet, 'q');
   walletA.provider = OptionsSet{std::nullopt, "PH_A", "Wallet A"};
-  EXPECT_TRUE(containsQuoteForSameMethod(option(Id::cashPickup, 'f'), {option(Id::bankTransfer, 'q'), option(Id::cashPickup, 'q')}));
-  EXPECT_FALSE(containsQuoteForSameMethod(walletA, {option(Id::mobileWallet, 'q')}));
+  EXPECT_TRUE(containsQuoteForSameMethod(orderedOption(Id::cashPickup, 'f'), {orderedOption(Id::bankTransfer, 'q'), orderedOption(Id::cashPickup, 'q')}));
+  EXPECT_FALSE(containsQuoteForSameMethod(walletA, {orderedOption(Id::mobileWallet, 'q')}));
   EXPECT_FALSE(containsQuoteForSameMethod(walletA, {}));
 
   const TransferType cash(TransferType::TransferName::bankTransfer, Id::cashPickup);
