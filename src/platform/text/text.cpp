@@ -119,6 +119,17 @@ std::size_t characterCount(std::string_view text) {
   return characterBoundaries(icu_text::fromUtf8(text)).size() - 1;
 }
 
+std::vector<std::string> characters(std::string_view text) {
+  const icu::UnicodeString s = icu_text::fromUtf8(text);
+  const std::vector<int32_t> bounds = characterBoundaries(s);
+  std::vector<std::string> out;
+  out.reserve(bounds.size() - 1);
+  for (std::size_t i = 1; i < bounds.size(); ++i) {
+    out.push_back(icu_text::toUtf8(s.tempSubStringBetween(bounds[i - 1], bounds[i])));
+  }
+  return out;
+}
+
 std::string firstCharacter(std::string_view text) { return characterRange(text, 0, 1, false); }
 
 std::string characterPrefix(std::string_view text, std::size_t count) { return characterRange(text, 0, count, false); }
@@ -150,6 +161,17 @@ int compareCodePoints(std::string_view a, std::string_view b) {
 }
 
 std::size_t utf16Length(std::string_view text) { return utf16OffsetFromUtf8(text, text.size()); }
+
+std::u16string utf16Units(std::string_view text) {
+  const icu::UnicodeString s = icu_text::fromUtf8(text);
+  if (s.isEmpty()) return {};
+  return std::u16string(s.getBuffer(), static_cast<std::size_t>(s.length()));
+}
+
+std::string utf8FromUtf16(std::u16string_view units) {
+  const auto length = static_cast<int32_t>(std::min<std::size_t>(units.size(), INT32_MAX));
+  return icu_text::toUtf8(icu::UnicodeString(false, units.data(), length));
+}
 
 std::size_t utf16OffsetFromUtf8(std::string_view text, std::size_t byteOffset) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());
