@@ -193,7 +193,12 @@ std::string formatDate(Instant instant, DateStyle style, const DateOptions& opti
   return formatKeyed(styleKey(style, options), instant, [&] { return makeStyleFormat(style, options); });
 }
 
+// Calendar arithmetic stops at a million years either way: beyond, ICU's calendars overflow, and
+// some (the Hebrew one) step through a month count one month at a time.
+constexpr int kYearLimit = 1'000'000;
+
 std::optional<Instant> addingDays(Instant instant, int days, const DateOptions& options) {
+  if (days < -366 * kYearLimit || days > 366 * kYearLimit) return std::nullopt;
   auto calendar = calendarOf(options);
   if (!calendar) return std::nullopt;
   UErrorCode status = U_ZERO_ERROR;
@@ -205,6 +210,7 @@ std::optional<Instant> addingDays(Instant instant, int days, const DateOptions& 
 }
 
 std::optional<Instant> addingMonths(Instant instant, int months, const DateOptions& options) {
+  if (months < -12 * kYearLimit || months > 12 * kYearLimit) return std::nullopt;
   auto calendar = calendarOf(options);
   if (!calendar) return std::nullopt;
   UErrorCode status = U_ZERO_ERROR;
@@ -216,9 +222,14 @@ std::optional<Instant> addingMonths(Instant instant, int months, const DateOptio
 }
 
 std::optional<Instant> startOfMonth(int year, int month, const DateOptions& options) {
+  // The calendar rolls a month outside the year itself, by its own year length (`month - 1` is
+  // safe within the limit).
+  if (year < -kYearLimit || year > kYearLimit || month < -12 * kYearLimit || month > 12 * kYearLimit) {
+    return std::nullopt;
+  }
   auto calendar = calendarOf(options);
   if (!calendar) return std::nullopt;
-  calendar->setLenient(true);  // months outside the year roll over
+  calendar->setLenient(true);
   calendar->clear();
   calendar->set(year, month - 1, 1, 0, 0, 0);
   UErrorCode status = U_ZERO_ERROR;

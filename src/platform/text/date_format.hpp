@@ -40,7 +40,8 @@ std::string formatDate(Instant instant, std::string_view pattern, const DateOpti
 std::string formatDate(Instant instant, DateStyle style, const DateOptions& options = {});
 
 // Adds calendar days in the options' calendar and zone: the same wall-clock time `days` days
-// later (23 or 25 hours across a daylight-saving change). Nothing when the calendar fails.
+// later (23 or 25 hours across a daylight-saving change). Nothing when the calendar fails, and
+// for a count beyond a million years either way (as for the two below).
 std::optional<Instant> addingDays(Instant instant, int days, const DateOptions& options = {});
 // Adds calendar months the same way (the day is kept, or the month's last day when it is shorter).
 std::optional<Instant> addingMonths(Instant instant, int months, const DateOptions& options = {});

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/text/date_format.hpp"
 #include "platform/text/locale.hpp"
 
@@ -127,6 +129,21 @@ TEST(DateFormat, MonthArithmetic) {
   EXPECT_EQ(utc(startOfMonth(2025, 13, newYork)), "2026-01-01T05:00:00.000Z");
   EXPECT_EQ(utc(startOfMonth(2025, 0, newYork)), "2024-12-01T05:00:00.000Z");
   EXPECT_EQ(utc(startOfMonth(2024, 2, {"en_US", "UTC"})), "2024-02-01T00:00:00.000Z");
+  EXPECT_EQ(utc(startOfMonth(2024, -11, {"en_US", "UTC"})), "2023-01-01T00:00:00.000Z");
+  // Counts beyond a million years fail: `month - 1` of the smallest int overflowed, and the Hebrew
+  // calendar steps through a month count one month at a time (seconds for the largest int).
+  const DateOptions utcOnly{"en_US", "UTC"};
+  const DateOptions hebrew{"he_IL@calendar=hebrew", "Asia/Jerusalem"};
+  for (const auto& [year, month] : {std::pair{2024, INT_MIN}, std::pair{2024, INT_MAX}, std::pair{INT_MIN, 1},
+                                    std::pair{INT_MAX, 12}, std::pair{1'000'001, 1}}) {
+    EXPECT_EQ(startOfMonth(year, month, utcOnly), std::nullopt) << year << " " << month;
+  }
+  const Instant day = at("2024-01-31T00:00:00.000Z");
+  EXPECT_EQ(addingMonths(day, INT_MAX, hebrew), std::nullopt);
+  EXPECT_EQ(addingMonths(day, -12'000'001, utcOnly), std::nullopt);
+  EXPECT_EQ(addingDays(day, INT_MIN, utcOnly), std::nullopt);
+  EXPECT_TRUE(addingMonths(day, 12'000'000, hebrew));
+  EXPECT_EQ(utc(startOfMonth(-997'976, 12'000'000, utcOnly)), "2023-12-01T00:00:00.000Z");  // at the limit
   EXPECT_EQ(utc(addingMonths(at("2025-12-01T05:00:00.000Z"), 1, newYork)), "2026-01-01T05:00:00.000Z");
   EXPECT_EQ(utc(addingMonths(at("2024-01-31T00:00:00.000Z"), 1, {"en_US", "UTC"})), "2024-02-29T00:00:00.000Z");
 }
