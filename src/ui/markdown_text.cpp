@@ -80,28 +80,50 @@ std::vector<Piece> tokenize(std::string_view s) {
 }
 
 // Pairs delimiter runs as the usual emphasis algorithm does (closers left to right, each with the
-// nearest usable opener; the rule of three for runs that can both open and close).
+// nearest usable opener; the rule of three for runs that can both open and close). The runs still
+// in play form a linked list, and a closer that finds no opener marks how far back later closers of
+// its kind need to look, so every run is passed over a bounded number of times: linear.
 std::vector<Match> pairDelimiters(std::vector<Piece>& pieces) {
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<Match> matches;
-  std::vector<bool> active(pieces.size(), true);
-  for (std::size_t c = 0; c < pieces.size(); ++c) {
+  std::vector<std::size_t> before(pieces.size(), kNone);
+  std::vector<std::size_t> after(pieces.size(), kNone);
+  std::size_t first = kNone;
+  std::size_t last = kNone;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (!pieces[i].delimiter) continue;
+    before[i] = last;
+    (last == kNone ? first : after[last]) = i;
+    last = i;
+  }
+  const auto unlink = [&](std::size_t i) {
+    if (before[i] != kNone) after[before[i]] = after[i];
+    if (after[i] != kNone) before[after[i]] = before[i];
+  };
+  // By the closer's character, whether it can open and its length modulo 3 (what decides which
+  // openers suit it): openers before this index are of no use to such a closer.
+  std::size_t lowest[2][2][3] = {};
+
+  for (std::size_t c = first; c != kNone; c = after[c]) {
     Piece& closer = pieces[c];
-    if (!closer.delimiter || !closer.canClose) continue;
+    if (!closer.canClose) continue;
+    std::size_t& floor = lowest[closer.ch == '*'][closer.canOpen][closer.original % 3];
     while (closer.remaining > 0) {
-      std::optional<std::size_t> found;
-      for (std::size_t o = c; o-- > 0;) {
+      std::size_t found = kNone;
+      for (std::size_t o = before[c]; o != kNone && o >= floor; o = before[o]) {
         const Piece& opener = pieces[o];
-        if (!opener.delimiter || !active[o] || opener.ch != closer.ch || !opener.canOpen || opener.remaining == 0) {
-          continue;
-        }
+        if (opener.ch != closer.ch || !opener.canOpen) continue;
         const bool oddMatch = (opener.canClose || closer.canOpen) && (opener.original + closer.original) % 3 == 0 &&
                               !(opener.original % 3 == 0 && closer.original % 3 == 0);
         if (oddMatch) continue;
         found = o;
         break;
       }
-      if (!found) break;
-      Piece& opener = pieces[*found];
+      if (found == kNone) {
+        floor = c;
+        break;
+      }
+      Piece& opener = pieces[found];
       const std::size_t use = opener.remaining >= 2 && closer.remaining >= 2 ? 2 : 1;
       opener.remaining -= use;
       closer.remaining -= use;
@@ -109,8 +131,11 @@ std::vector<Match> pairDelimiters(std::vector<Piece>& pieces) {
       opener.opens.push_back(matches.size() - 1);
       closer.closes.push_back(matches.size() - 1);
       // Runs between the pair can no longer pair with anything.
-      for (std::size_t k = *found + 1; k < c; ++k) active[k] = false;
+      after[found] = c;
+      before[c] = found;
+      if (opener.remaining == 0) unlink(found);
     }
+    if (closer.remaining == 0) unlink(c);
   }
   return matches;
 }
@@ -118,19 +143,22 @@ std::vector<Match> pairDelimiters(std::vector<Piece>& pieces) {
 }  // namespace
 
 InlineMarkdown parseInlineMarkdown(std::string_view markdown) {
-  auto pieces = tokenize(markdown);
+  // Well-formed first: with a delimiter taken out from between them, two broken sequences could
+  // otherwise read as one character and the spans' offsets run past the text.
+  auto pieces = tokenize(platform::utf8FromUtf16(platform::utf16Units(markdown)));
   auto matches = pairDelimiters(pieces);
   InlineMarkdown out;
+  std::size_t units = 0;  // UTF-16 length of out.text so far
   for (const auto& piece : pieces) {
     if (!piece.delimiter) {
       out.text += piece.text;
+      units += platform::utf16Length(piece.text);
       continue;
     }
-    const std::size_t here = platform::utf16Length(out.text);
-    for (auto m : piece.closes) matches[m].end = here;
+    for (auto m : piece.closes) matches[m].end = units;
     out.text.append(piece.remaining, piece.ch);
-    const std::size_t after = platform::utf16Length(out.text);
-    for (auto m : piece.opens) matches[m].start = after;
+    units += piece.remaining;
+    for (auto m : piece.opens) matches[m].start = units;
   }
   for (const auto& m : matches) {
     if (m.end <= m.start) continue;
