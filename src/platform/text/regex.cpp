@@ -17,6 +17,11 @@ struct Regex::Impl {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> m(compiled->matcher(text, status));
     if (U_FAILURE(status)) return nullptr;
+    // Patterns come from the platform too (field validation): one that backtracks exponentially
+    // must not hang the caller. The limit counts the engine's steps (10,000 a unit), summed over
+    // every search of this matcher: ten million, a fraction of a second, where a linear pattern
+    // reads about a million characters.
+    m->setTimeLimit(1000, status);
     return m;
   }
 };
