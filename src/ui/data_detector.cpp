@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <utility>
 
@@ -57,31 +58,42 @@ bool isMailboxCharacter(char16_t c) {
 bool isDomainCharacter(char16_t c) { return isAsciiAlnum(c) || c == u'.' || c == u'-'; }
 bool isLabelCharacter(char16_t c) { return isAsciiAlnum(c) || c == u'-'; }
 
-// One paragraph in UTF-16 units with what the scanner asks of it in constant time.
+bool isAsciiWordCharacter(char16_t c) { return isAsciiAlnum(c) || c == u'_'; }
+bool isAsciiLinkBreak(char16_t c) {
+  return (c >= u'\t' && c <= u'\r') || c == u' ' || c == u'<' || c == u'>' || c == u'"' || c == u'\'';
+}
+
+// One paragraph in UTF-16 units with what the scanner asks of it in constant time. Positions are
+// 32-bit: ICU's texts are no longer.
 class LinkScanner {
  public:
-  explicit LinkScanner(std::string_view text) : s_(platform::utf16Units(text)), n_(s_.size()) {
-    boundary_.assign(n_ + 1, false);
-    for (const auto& match : wordBoundaryRegex().allMatches(text)) boundary_[match.range.location] = true;
-    linkable_.assign(n_, true);
-    for (const auto& match : linkBreakRegex().allMatches(text)) {
-      for (std::size_t i = 0; i < match.range.length; ++i) linkable_[match.range.location + i] = false;
+  using Position = std::uint32_t;
+  static constexpr Position kNone = UINT32_MAX;
+
+  explicit LinkScanner(std::string_view text)
+      : s_(platform::utf16Units(text)), n_(static_cast<Position>(s_.size())), boundary_(n_ + 1, 0), linkable_(n_, 1) {
+    if (std::all_of(s_.begin(), s_.end(), [](char16_t c) { return c < 0x80; })) {
+      // ASCII only: the engine's word characters are letters, digits and "_"; its blanks are
+      // U+0009 to U+000D and the space.
+      for (Position i = 0; i <= n_; ++i) {
+        const bool before = i > 0 && isAsciiWordCharacter(s_[i - 1]);
+        const bool after = i < n_ && isAsciiWordCharacter(s_[i]);
+        boundary_[i] = before != after;
+      }
+      for (Position i = 0; i < n_; ++i) linkable_[i] = !isAsciiLinkBreak(s_[i]);
+    } else {
+      for (const auto& range : wordBoundaryRegex().allMatchRanges(text)) boundary_[range.location] = 1;
+      for (const auto& range : linkBreakRegex().allMatchRanges(text)) {
+        std::fill_n(linkable_.begin() + static_cast<std::ptrdiff_t>(range.location), range.length, 0);
+      }
     }
-    linkableEnd_ = runEnds([this](std::size_t i) { return linkable_[i]; });
-    schemeEnd_ = runEnds([this](std::size_t i) { return isSchemeCharacter(s_[i]); });
-    mailboxEnd_ = runEnds([this](std::size_t i) { return isMailboxCharacter(s_[i]); });
-    domainEnd_ = runEnds([this](std::size_t i) { return isDomainCharacter(s_[i]); });
-    labelEnd_ = runEnds([this](std::size_t i) { return isLabelCharacter(s_[i]); });
-    letterEnd_ = runEnds([this](std::size_t i) { return isAsciiLetter(s_[i]); });
-    lastDomain_.assign(n_ + 1, kUnknown);
-    emailEnd_.assign(n_, kUnknown);
   }
 
   // UTF-16 [start, end) of every link, in text order.
-  std::vector<std::pair<std::size_t, std::size_t>> links() {
-    std::vector<std::pair<std::size_t, std::size_t>> found;
-    for (std::size_t p = 0; p < n_;) {
-      if (const std::size_t end = linkAt(p); end != kNone) {
+  std::vector<std::pair<Position, Position>> links() {
+    std::vector<std::pair<Position, Position>> found;
+    for (Position p = 0; p < n_;) {
+      if (const Position end = linkAt(p); end != kNone) {
         found.emplace_back(p, end);
         p = end;
       } else {
@@ -91,23 +103,37 @@ class LinkScanner {
     return found;
   }
 
-  std::string text(std::size_t start, std::size_t end) const {
+  std::string text(Position start, Position end) const {
     return platform::utf8FromUtf16(std::u16string_view(s_).substr(start, end - start));
   }
 
  private:
-  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-  static constexpr std::size_t kUnknown = static_cast<std::size_t>(-2);
+  // The run of characters of one kind that was asked about last: [start, end).
+  struct Run {
+    Position start = kNone;
+    Position end = kNone;
+  };
 
-  // For every position, the end of the run of characters passing `test` that starts there.
+  // The end of the run of positions passing `test` from `p` on. The scan asks about the positions
+  // of a kind in text order, so remembering the last run reads each run once.
   template <class Test>
-  std::vector<std::size_t> runEnds(Test test) const {
-    std::vector<std::size_t> ends(n_ + 1, n_);
-    for (std::size_t i = n_; i-- > 0;) ends[i] = test(i) ? ends[i + 1] : i;
-    return ends;
+  Position runEnd(Run& last, Position p, Test test) const {
+    if (p >= last.start && p < last.end) return last.end;
+    Position q = p;
+    while (q < n_ && test(q)) ++q;
+    if (q > p) last = {p, q};
+    return q;
   }
+  Position linkableEnd(Position p) { return runEnd(linkableRun_, p, [this](Position i) { return linkable_[i] != 0; }); }
+  Position schemeEnd(Position p) { return runEnd(schemeRun_, p, [this](Position i) { return isSchemeCharacter(s_[i]); }); }
+  Position mailboxEnd(Position p) {
+    return runEnd(mailboxRun_, p, [this](Position i) { return isMailboxCharacter(s_[i]); });
+  }
+  Position domainEnd(Position p) { return runEnd(domainRun_, p, [this](Position i) { return isDomainCharacter(s_[i]); }); }
+  Position labelEnd(Position p) { return runEnd(labelRun_, p, [this](Position i) { return isLabelCharacter(s_[i]); }); }
+  Position letterEnd(Position p) { return runEnd(letterRun_, p, [this](Position i) { return isAsciiLetter(s_[i]); }); }
 
-  bool hasAt(std::size_t at, std::u16string_view word) const {
+  bool hasAt(Position at, std::u16string_view word) const {
     if (at > n_ || n_ - at < word.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i) {
       char16_t c = s_[at + i];
@@ -118,27 +144,31 @@ class LinkScanner {
   }
 
   // The end of the link starting at `p`, or kNone.
-  std::size_t linkAt(std::size_t p) {
+  Position linkAt(Position p) {
     if (!boundary_[p]) return kNone;
     const char16_t c = s_[p];
     if (isAsciiLetter(c)) {  // a scheme, then "://" and at least one more character
-      const std::size_t colon = schemeEnd_[p];
-      if (hasAt(colon, u"://") && colon + 3 < n_ && linkable_[colon + 3]) return linkableEnd_[colon + 3];
+      const Position colon = schemeEnd(p);
+      if (hasAt(colon, u"://") && colon + 3 < n_ && linkable_[colon + 3]) return linkableEnd(colon + 3);
     }
-    if (hasAt(p, u"mailto:") && p + 7 < n_ && linkable_[p + 7]) return linkableEnd_[p + 7];
+    if (hasAt(p, u"mailto:") && p + 7 < n_ && linkable_[p + 7]) return linkableEnd(p + 7);
     if (isMailboxCharacter(c)) {
-      const std::size_t at = mailboxEnd_[p];
+      const Position at = mailboxEnd(p);
       if (at < n_ && s_[at] == u'@') {
-        if (emailEnd_[at] == kUnknown) emailEnd_[at] = emailEnd(at);  // every start before this "@" asks
-        if (emailEnd_[at] != kNone) return emailEnd_[at];
+        // Every start before this "@" asks: the answer is kept.
+        if (at != emailAt_) {
+          emailAt_ = at;
+          emailEnd_ = emailEnd(at);
+        }
+        if (emailEnd_ != kNone) return emailEnd_;
       }
     }
-    if (hasAt(p, u"www.") && p + 4 < n_ && linkable_[p + 4]) return linkableEnd_[p + 4];
+    if (hasAt(p, u"www.") && p + 4 < n_ && linkable_[p + 4]) return linkableEnd(p + 4);
     if (isAsciiAlnum(c)) {
-      if (const std::size_t next = afterLabel(p); next != kNone) {
-        if (const std::size_t domain = lastDomainFrom(next); domain != kNone) {
-          const std::size_t end = domain + domainLength(domain);
-          return end < n_ && s_[end] == u'/' ? linkableEnd_[end] : end;
+      if (const Position next = afterLabel(p); next != kNone) {
+        if (const Position domain = lastDomainFrom(next); domain != kNone) {
+          const Position end = domain + domainLength(domain);
+          return end < n_ && s_[end] == u'/' ? linkableEnd(end) : end;
         }
       }
     }
@@ -147,11 +177,11 @@ class LinkScanner {
 
   // After the mailbox's "@": the domain runs to its last "." followed by two or more letters and a
   // word boundary (with at least one character before that dot).
-  std::size_t emailEnd(std::size_t at) const {
-    const std::size_t end = domainEnd_[at + 1];
-    for (std::size_t dot = end; dot-- > at + 2;) {
+  Position emailEnd(Position at) {
+    const Position end = domainEnd(at + 1);
+    for (Position dot = end; dot-- > at + 2;) {
       if (s_[dot] != u'.') continue;
-      const std::size_t letters = letterEnd_[dot + 1];
+      const Position letters = letterEnd(dot + 1);
       if (letters - (dot + 1) >= 2 && boundary_[letters]) return letters;
     }
     return kNone;
@@ -159,44 +189,45 @@ class LinkScanner {
 
   // A label (letters, digits and inner hyphens) starting at `p` and followed by ".": the position
   // after the dot, or kNone.
-  std::size_t afterLabel(std::size_t p) const {
+  Position afterLabel(Position p) {
     if (p >= n_ || !isAsciiAlnum(s_[p])) return kNone;
-    const std::size_t end = labelEnd_[p];
+    const Position end = labelEnd(p);
     if (end >= n_ || s_[end] != u'.' || !isAsciiAlnum(s_[end - 1])) return kNone;
     return end + 1;
   }
 
   // The length of the top-level domain at `at` (the first of the list, followed by a word
   // boundary), or 0.
-  std::size_t domainLength(std::size_t at) const {
+  Position domainLength(Position at) const {
     for (const auto tld : kTopLevelDomains) {
-      if (hasAt(at, tld) && boundary_[at + tld.size()]) return tld.size();
+      if (hasAt(at, tld) && boundary_[at + tld.size()]) return static_cast<Position>(tld.size());
     }
     return 0;
   }
 
   // Of the positions reached from `at` label by label (`at` included), the last one where a
-  // top-level domain stands: where a greedy run of labels ends once it backs off. Remembered per
-  // position, so a chain of labels is walked once however many positions lead into it.
-  std::size_t lastDomainFrom(std::size_t at) {
-    std::vector<std::size_t> chain;
-    for (std::size_t q = at; q != kNone && lastDomain_[q] == kUnknown; q = afterLabel(q)) chain.push_back(q);
-    for (std::size_t i = chain.size(); i-- > 0;) {
-      const std::size_t q = chain[i];
-      const std::size_t next = afterLabel(q);
-      const std::size_t further = next == kNone ? kNone : lastDomain_[next];
-      lastDomain_[q] = further != kNone ? further : (domainLength(q) > 0 ? q : kNone);
+  // top-level domain stands: where a greedy run of labels ends once it backs off. Every position
+  // of a chain of labels has the same answer until that last one is passed, so the chain is walked
+  // once however many starts lead into it.
+  Position lastDomainFrom(Position at) {
+    if (at >= chainStart_ && at <= chainEnd_) return at <= chainDomain_ ? chainDomain_ : kNone;
+    chainStart_ = chainEnd_ = at;
+    chainDomain_ = kNone;
+    for (Position q = at; q != kNone; q = afterLabel(q)) {
+      chainEnd_ = q;
+      if (domainLength(q) > 0) chainDomain_ = q;
     }
-    return lastDomain_[at];
+    return chainDomain_;
   }
 
   std::u16string s_;
-  std::size_t n_;
-  std::vector<bool> boundary_;  // a word boundary before position i (n_ + 1 entries)
-  std::vector<bool> linkable_;  // not a blank, "<", ">", '"' or "'"
-  std::vector<std::size_t> linkableEnd_, schemeEnd_, mailboxEnd_, domainEnd_, labelEnd_, letterEnd_;
-  std::vector<std::size_t> lastDomain_;  // see lastDomainFrom()
-  std::vector<std::size_t> emailEnd_;    // by the position of an "@": see emailEnd()
+  Position n_;
+  std::vector<std::uint8_t> boundary_;  // a word boundary before position i (n_ + 1 entries)
+  std::vector<std::uint8_t> linkable_;  // not a blank, "<", ">", '"' or "'"
+  Run linkableRun_, schemeRun_, mailboxRun_, domainRun_, labelRun_, letterRun_;
+  Position emailAt_ = kNone, emailEnd_ = kNone;  // the last "@" asked about and its answer
+  // The last chain of labels walked: its first and last positions and its last top-level domain.
+  Position chainStart_ = kNone, chainEnd_ = kNone, chainDomain_ = kNone;
 };
 
 // Sentence punctuation after an address belongs to the sentence; a closing parenthesis only

@@ -95,6 +95,21 @@ std::vector<RegexMatch> Regex::allMatches(std::string_view text) const {
   return matches;
 }
 
+std::vector<Utf16Range> Regex::allMatchRanges(std::string_view text) const {
+  std::vector<Utf16Range> ranges;
+  const icu::UnicodeString subject = icu_text::fromUtf8(text);
+  auto m = impl_->matcher(subject);
+  if (!m) return ranges;
+  while (m->find()) {
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t start = m->start(status);
+    const int32_t end = m->end(status);
+    if (U_FAILURE(status)) break;
+    ranges.push_back({static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)});
+  }
+  return ranges;
+}
+
 std::string Regex::replaceAll(std::string_view text, std::string_view replacement) const {
   const icu::UnicodeString subject = icu_text::fromUtf8(text);
   auto m = impl_->matcher(subject);

@@ -44,6 +44,8 @@ class Regex {
   bool matchesWhole(std::string_view text) const;
   std::optional<RegexMatch> firstMatch(std::string_view text) const;
   std::vector<RegexMatch> allMatches(std::string_view text) const;
+  // Where every match is, without the matched texts (for scanners over long texts).
+  std::vector<Utf16Range> allMatchRanges(std::string_view text) const;
   // Replaces every match. The replacement is a template: "$1" inserts a group, "\$" a dollar.
   std::string replaceAll(std::string_view text, std::string_view replacement) const;
 
