@@ -24,8 +24,8 @@ namespace {
 //   |\b(?:[a-z0-9](?:[a-z0-9\-]*[a-z0-9])?\.)+(?:com|net|...|mx)\b(?:/[^\s<>"']*)?   bare domain
 //
 // case-insensitive, the alternatives tried in that order at each position, the leftmost match
-// first. Word boundaries and the characters a link cannot hold come from the regular-expression
-// engine itself, so they follow its rules exactly.
+// first. Word boundaries and the characters a link cannot hold follow the engine's rules: it finds
+// them itself, or, in ASCII text, the scanner does by the same rules.
 constexpr std::array<std::u16string_view, 12> kTopLevelDomains = {u"com", u"net", u"org", u"edu", u"gov", u"info",
                                                                   u"biz", u"io",  u"co",  u"app", u"us",  u"mx"};
 
@@ -63,8 +63,8 @@ bool isAsciiLinkBreak(char16_t c) {
   return (c >= u'\t' && c <= u'\r') || c == u' ' || c == u'<' || c == u'>' || c == u'"' || c == u'\'';
 }
 
-// One paragraph in UTF-16 units with what the scanner asks of it in constant time. Positions are
-// 32-bit: ICU's texts are no longer.
+// One paragraph in UTF-16 units, scanned once from the left. Positions are 32-bit: ICU's texts
+// are no longer.
 class LinkScanner {
  public:
   using Position = std::uint32_t;
