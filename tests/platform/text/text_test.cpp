@@ -63,7 +63,9 @@ TEST(TextCharacters, CountsAndSlicesGraphemeClusters) {
     EXPECT_EQ(characterSuffix(c.text, 4), c.lastFour) << c.text;
     const auto all = characters(c.text);
     EXPECT_EQ(all.size(), c.count) << c.text;
-    if (!all.empty()) EXPECT_EQ(all.front(), c.first) << c.text;
+    if (!all.empty()) {
+      EXPECT_EQ(all.front(), c.first) << c.text;
+    }
   }
   EXPECT_EQ(characters("a🇲🇽e\u0301\r\n"), (std::vector<std::string>{"a", "🇲🇽", "e\u0301", "\r\n"}));
   EXPECT_EQ(characterPrefix("ñandú", 2), "ña");
