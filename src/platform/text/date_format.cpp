@@ -7,6 +7,7 @@
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -129,9 +130,22 @@ std::optional<Instant> toInstant(UDate date) {
   return Instant(std::chrono::milliseconds(static_cast<int64_t>(std::floor(date))));
 }
 
+// ICU reads a fraction of a second of ten digits or more wrongly (it overflows), and one of 35 or
+// more divides by zero and kills the process. No date field needs ten digits: such a run (of any
+// script's digits) is refused before ICU sees it.
+bool hasLongDigitRun(const icu::UnicodeString& text) {
+  int32_t run = 0;
+  for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+    run = u_isdigit(text.char32At(i)) ? run + 1 : 0;
+    if (run > 9) return true;
+  }
+  return false;
+}
+
 std::optional<Instant> parseWith(const icu::DateFormat* format, std::string_view text) {
   if (format == nullptr) return std::nullopt;
   const icu::UnicodeString subject = icu_text::fromUtf8(text);
+  if (hasLongDigitRun(subject)) return std::nullopt;
   icu::ParsePosition position(0);
   const UDate date = format->parse(subject, position);
   if (position.getErrorIndex() >= 0 || position.getIndex() != subject.length()) return std::nullopt;

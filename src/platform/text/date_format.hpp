@@ -2,7 +2,9 @@
 // Date texts through ICU: parsing and formatting with patterns ("yyyy-MM-dd'T'HH:mm:ss.SSSSSSZ",
 // "MMM yyyy", "MM-dd-yyyy"...) or date styles, in a given locale, time zone and calendar, plus
 // calendar day arithmetic. Parsing is strict: the pattern must cover the whole text, fields must
-// be in range ("02-30-2024" does not parse), and a text that does not parse gives nothing.
+// be in range ("02-30-2024" does not parse), and a text that does not parse gives nothing. A text
+// with a run of ten or more digits never parses (no field of the patterns used needs that many,
+// and ICU misreads, or crashes on, a fraction of a second that long).
 #include <chrono>
 #include <optional>
 #include <string>

@@ -70,6 +70,11 @@ TEST(DateFormat, UnparseableTextGivesNothing) {
       {"MM/d/yyyy", "03/05/2024x"},  // trailing text
       {"MMM yyyy", "Mar2024"},
       {"MMM yyyy", "\xff\xfe"},
+      // A fraction of ten digits or more: ICU read ten nines as .141, and 35 digits or more killed
+      // the process (division by zero), as the fuzzer found with a server timestamp.
+      {kServerPattern, "2024-03-05T14:07:09.9999999999+0000"},
+      {kServerPattern, "2026-05-14T16:42:09." + std::string(35, '3') + "+0000"},
+      {kServerPattern, "2024-03-05T14:07:09.\u0663\u0663\u0663\u0663\u0663\u0663\u0663\u0663\u0663\u0663+0000"},
   };
   const DateOptions options{"en_US_POSIX", "UTC", DateCalendar::gregorian};
   for (const auto& c : cases) EXPECT_EQ(parseDate(c.text, c.pattern, options), std::nullopt) << c.text;
