@@ -93,7 +93,8 @@ class StartTransferSandboxTest : public ::testing::Test {
 TEST_F(StartTransferSandboxTest, TheOnlyCountryIsQuotedPerMethodAtAHundredDollars) {
   auto& m = launch();
   m.fetchCountries();
-  ASSERT_TRUE(runUntil([&] { return quoted(); }));
+  // The sender's details arrive beside the quotes, in either order.
+  ASSERT_TRUE(runUntil([&] { return quoted() && !TivaroConfiguration::shared().kycStatus().empty(); }));
 
   const std::string common =
       "/v1/quote?srcCurrencyIso3Code=USD&dstCurrencyIso3Code=MXN&dstCountryIso3Code=MEX&quoteBy=SEND_AMOUNT&amount=10000";
