@@ -1,11 +1,12 @@
 // Addresses built from values the module does not control: identifiers and codes that become path
 // segments or query values, text the sender typed, choices filled into the platform's options-source
-// URL templates, the card page's session id; and the checks that judge a whole address (the URL
-// opener's, the transport's, the bearer token's host rule).
+// URL templates, the card page's session id; and the one address parser with the checks built on
+// it (the URL opener's, the transport's, the bearer token's host rule).
 //
 // The property: a value can never change an address's shape. Every address is built twice, with
 // the fuzzed values and with a plain "x" in their place; an accepted address must hold exactly as
-// many "/", "?", "#", "&", "=" and spaces as that reference, and must pass the transport's check.
+// many "/", "?", "#", "&", "=" and spaces as that reference, name the same scheme and host, and pass
+// the transport's check.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include "features/sender/card_session/card_session.hpp"
 #include "fuzz_check.hpp"
 #include "platform/net/http_transport.hpp"
+#include "platform/net/url.hpp"
 #include "platform/ui/platform_services.hpp"
 #include "services/api_base_url.hpp"
 #include "services/endpoint_url.hpp"
@@ -72,6 +74,10 @@ void checkShape(const std::string& url, const std::string& reference) {
   }
   FUZZ_CHECK(platform::isValidHttpUrl(url));
   FUZZ_CHECK(platform::isWellFormedUrl(url));
+  const auto parsed = platform::parseUrl(url);
+  const auto expected = platform::parseUrl(reference);
+  FUZZ_CHECK(parsed && expected);
+  FUZZ_CHECK(parsed->scheme == expected->scheme && parsed->host == expected->host);
 }
 
 }  // namespace
@@ -94,9 +100,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The whole-address checks on the last value as it is.
   const std::string& address = values.back();
-  const bool wellFormed = platform::isWellFormedUrl(address);
+  const auto parsed = platform::parseUrl(address);
+  const bool wellFormed = parsed.has_value();
   const bool sendable = platform::isValidHttpUrl(address);
-  if (sendable) FUZZ_CHECK(wellFormed);
+  if (sendable) FUZZ_CHECK(wellFormed && (parsed->scheme == "http" || parsed->scheme == "https") && !parsed->host.empty());
   if (mayCarryBearerToken(address)) FUZZ_CHECK(isPermittedOptionsSourceURL(address) || isLoopbackURL(address));
   return 0;
 }

@@ -81,6 +81,13 @@ ViewHost::Options hostOptions(const std::function<void(const std::string&)>& pri
   return options;
 }
 
+// The screens' clock of every app in the process. View models keep the scheduler they were made
+// with, and one may go on a little after its app has ended.
+FastForwardScheduler& screensClock() {
+  static auto* clock = new FastForwardScheduler(mainScheduler());
+  return *clock;
+}
+
 }  // namespace
 
 DemoApp::DemoApp(DemoOptions options, std::function<void(const std::string&)> print)
@@ -89,7 +96,8 @@ DemoApp::DemoApp(DemoOptions options, std::function<void(const std::string&)> pr
       settings_(settingsFor(options_.platformURL)),
       backend_(std::make_shared<HostBackend>(options_.platformURL, options_.credentials)),
       delegate_(std::make_shared<DemoDelegate>(backend_, options_.senderId, print_)),
-      clock_(mainScheduler()),
+      clock_(screensClock()),
+      viewModelClock_({.mainScheduler = &clock_}),
       host_(std::make_shared<ViewHost>(clock_, hostOptions(print_, options_.photoFolder))) {
   auto& module = this->module();
   module.setEnvironment(tivaro::TivaroEnvironment::sandbox);
@@ -98,7 +106,10 @@ DemoApp::DemoApp(DemoOptions options, std::function<void(const std::string&)> pr
   module.dateFormatSelected(look_.dateFormat);
 }
 
-DemoApp::~DemoApp() { stop(); }
+DemoApp::~DemoApp() {
+  clock_.setSpeed(1);
+  stop();
+}
 
 tivaro::Tivaro& DemoApp::module() const {
   return options_.module != nullptr ? *options_.module : tivaro::Tivaro::shared();

@@ -12,6 +12,7 @@
 #include "clock_speed.hpp"
 #include "core/deployment_settings.hpp"
 #include "demo_delegate.hpp"
+#include "flow/view_model.hpp"
 #include "host_backend.hpp"
 #include "tivaro/host_navigation.hpp"
 
@@ -71,7 +72,8 @@ class DemoApp {
   // ends the session. Without a value the limit goes back to a day.
   void limitSession(std::optional<double> seconds);
   bool sessionLimited() const { return sessionLimited_; }
-  // Makes the screens' time pass `factor` times as fast (1: real time).
+  // Makes the screens' time pass `factor` times as fast (1: real time): the view host's, and that
+  // of the view models made while the app lives (a progress course, a screen's refreshes).
   void setClockSpeed(double factor) { clock_.setSpeed(factor); }
 
   // Drives the main queue until `done` holds (checked every 20 ms and after each task burst)
@@ -91,7 +93,8 @@ class DemoApp {
   tivaro::ScopedDeploymentSettings settings_;
   std::shared_ptr<HostBackend> backend_;
   std::shared_ptr<DemoDelegate> delegate_;
-  FastForwardScheduler clock_;
+  FastForwardScheduler& clock_;  // the process's: view models may outlive the app
+  tivaro::ScopedViewModelEnvironment viewModelClock_;
   std::shared_ptr<tivaro::platform::ViewHost> host_;
   DemoLook look_;
   bool moduleOpen_ = false;

@@ -1,12 +1,17 @@
 #include "walk.hpp"
 
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <system_error>
+#include <utility>
 
 #include "sandbox/world.hpp"
+#include "walk_page.hpp"
 #include "walk_steps.hpp"
 
 namespace demo {
@@ -65,7 +70,10 @@ StepOutcome awaitStep(DemoApp& app, const std::vector<Step>& steps, std::size_t 
   };
   // An optional last step is passed by once the module has closed.
   auto passedBy = [&] { return step.optional && (laterShows() || (i + 1 == steps.size() && !app.isModuleOpen())); };
-  if (!app.runUntil([&] { return step.shown(app) || passedBy(); }, seconds)) return StepOutcome::missing;
+  app.setClockSpeed(step.clockSpeed);
+  const bool reached = app.runUntil([&] { return step.shown(app) || passedBy(); }, seconds);
+  app.setClockSpeed(1);
+  if (!reached) return StepOutcome::missing;
   return step.shown(app) ? StepOutcome::shown : StepOutcome::passedBy;
 }
 
@@ -76,24 +84,36 @@ std::size_t actAt(DemoApp& app, const Step& step, double seconds) {
   return 0;
 }
 
-namespace {
-
-std::string numbered(std::size_t index, int journey, const std::string& name, const char* extension) {
-  char prefix[24];
-  std::snprintf(prefix, sizeof(prefix), "%03zu-j%d-", index, journey);
-  return prefix + name + extension;
+double stepTimeoutSetting() {
+  constexpr double kMinute = 60;
+  const char* setting = std::getenv("TIVARO_DEMO_STEP_TIMEOUT");
+  if (setting == nullptr || *setting == '\0') return kMinute;
+  char* end = nullptr;
+  const double seconds = std::strtod(setting, &end);
+  return *end == '\0' && std::isfinite(seconds) && seconds > 0 ? seconds : kMinute;
 }
 
-// Earlier walks' pictures and dumps, so the folder holds exactly this walk's.
-void removeOldScreens(const std::filesystem::path& directory) {
+std::string screenFileName(std::size_t index, int journey, const std::string& screen, const char* extension) {
+  char prefix[32];
+  std::snprintf(prefix, sizeof(prefix), "%03zu-j%d-", index, journey);
+  return prefix + screen + extension;
+}
+
+std::string prepareWalkFolder(const std::filesystem::path& directory) {
   static const std::regex screen(R"(\d{2,3}-[A-Za-z0-9-]+\.(png|txt))");
   std::error_code error;
+  std::filesystem::create_directories(directory, error);
+  if (error) return "cannot create " + directory.string() + ": " + error.message();
   for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
-    if (entry.is_regular_file() && std::regex_match(entry.path().filename().string(), screen)) {
+    const auto name = entry.path().filename().string();
+    if (entry.is_regular_file() && (std::regex_match(name, screen) || name == kWalkPageName)) {
       std::filesystem::remove(entry.path(), error);
     }
   }
+  return {};
 }
+
+namespace {
 
 class Walker {
  public:
@@ -101,23 +121,31 @@ class Walker {
       : app_(app), options_(options), out_(out), report_(report) {}
 
   bool walk(int number, const Journey& journey) {
-    out_ << "\n##### journey " << number << ": " << journey.title << " #####\n";
+    const auto started = std::chrono::steady_clock::now();
+    const auto screensBefore = report_.screens.size();
+    journey_ = number;
     if (options_.world) {
-      options_.world->access([&](tivaro::sandbox::SeedData& data) {
-        data = tivaro::sandbox::defaultSeed();
-        if (journey.world) journey.world(data);
-      });
+      auto seed = tivaro::sandbox::defaultSeed();
+      // A card page has the card the moment the walk looks: the walk types none in, and would
+      // only wait for the page's polls.
+      seed.cardSessionPollsBeforeCard = 0;
+      if (journey.world) journey.world(seed);
+      options_.world->reseed(std::move(seed));
     }
     app_.setLook(journey.look);
-    const auto& steps = journey.steps;
+    if (!walkSteps(number, journey.steps)) return false;
+    out_ << "journey " << number << ": " << report_.screens.size() - screensBefore << " screens in "
+         << secondsSince(started) << " s (" << journey.title << ")" << std::endl;
+    return true;
+  }
+
+ private:
+  bool walkSteps(int number, const std::vector<Step>& steps) {
     for (std::size_t i = 0; i < steps.size(); ++i) {
       const auto& step = steps[i];
       const auto outcome = awaitStep(app_, steps, i, options_.stepTimeoutSeconds);
       if (outcome == StepOutcome::missing) return fail(step.waitingFor + " did not show", true);
-      if (outcome == StepOutcome::passedBy) {
-        out_ << "walk: passed by " << step.waitingFor << "\n";
-        continue;
-      }
+      if (outcome == StepOutcome::passedBy) continue;
       if (step.picture && !save(number, step.screen)) return false;
       if (const auto refused = actAt(app_, step, options_.stepTimeoutSeconds)) {
         return fail("the " + step.screen + " screen refused action " + std::to_string(refused), true);
@@ -141,26 +169,29 @@ class Walker {
     return true;
   }
 
- private:
+  static std::string secondsSince(std::chrono::steady_clock::time_point start) {
+    char text[32];
+    std::snprintf(text, sizeof(text), "%.1f",
+                  std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    return text;
+  }
+
   bool save(int journey, const std::string& screen) {
     const auto index = report_.screens.size() + 1;
-    const auto png = options_.outputDirectory / numbered(index, journey, screen, ".png");
-    const auto text = options_.outputDirectory / numbered(index, journey, screen, ".txt");
-    const auto dump = app_.host().dump();
-    out_ << "=== " << index << ". " << screen << " ===\n" << dump;
+    const auto png = options_.outputDirectory / screenFileName(index, journey, screen, ".png");
+    const auto text = options_.outputDirectory / screenFileName(index, journey, screen, ".txt");
     if (!app_.host().saveSnapshot(png, options_.scale)) return fail("cannot write " + png.string(), false);
     std::ofstream file(text);
-    if (!(file << dump)) return fail("cannot write " + text.string(), false);
-    out_ << "saved " << png.string() << "\n\n";
+    if (!(file << app_.host().dump())) return fail("cannot write " + text.string(), false);
     report_.screens.push_back({journey, screen, png, text});
     return true;
   }
 
   bool fail(std::string why, bool showScreen) {
-    report_.failure = std::move(why);
-    out_ << "walk: " << report_.failure;
+    report_.failure = "journey " + std::to_string(journey_) + ": " + why;
+    out_ << report_.failure;
     if (showScreen) out_ << "; the screen shows:\n" << app_.host().dump();
-    out_ << "\n";
+    out_ << std::endl;
     return false;
   }
 
@@ -168,11 +199,10 @@ class Walker {
   const WalkOptions& options_;
   std::ostream& out_;
   WalkReport& report_;
+  int journey_ = 0;
 };
 
 }  // namespace
-
-namespace {
 
 const Journey* findJourney(const std::vector<Journey>& all, int number) {
   for (const auto& journey : all) {
@@ -180,8 +210,6 @@ const Journey* findJourney(const std::vector<Journey>& all, int number) {
   }
   return nullptr;
 }
-
-}  // namespace
 
 std::vector<int> journeyNumbers() {
   std::vector<int> numbers;
@@ -198,13 +226,8 @@ std::string journeyTitle(int journey) {
 
 WalkReport runWalk(DemoApp& app, const WalkOptions& options, std::ostream& out) {
   WalkReport report;
-  std::error_code error;
-  std::filesystem::create_directories(options.outputDirectory, error);
-  if (error) {
-    report.failure = "cannot create " + options.outputDirectory.string() + ": " + error.message();
-    return report;
-  }
-  removeOldScreens(options.outputDirectory);
+  report.failure = prepareWalkFolder(options.outputDirectory);
+  if (!report.failure.empty()) return report;
 
   const auto all = journeys();
   std::vector<int> chosen = options.journeys;
@@ -220,7 +243,10 @@ WalkReport runWalk(DemoApp& app, const WalkOptions& options, std::ostream& out) 
     if (!walker.walk(number, *journey)) return report;
   }
   app.setLook({});
-  out << "walk: done, " << report.screens.size() << " screens in " << options.outputDirectory.string() << "\n";
+  if (const auto written = writeWalkPage(options.outputDirectory, report.screens); !written.empty()) {
+    report.failure = written;
+    return report;
+  }
   report.completed = true;
   return report;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // The scripted walk: the demo host driven as a person would drive it, through the view host's
 // driver (find, tap, type), along the module's journeys, each from the host's home screen into
-// the module and back. Every screen it reaches (sheets and alerts included) is printed as a text
-// dump and saved, in walk order, as "NNN-jJ-<screen>.png" and ".txt" in the output folder.
+// the module and back. Every screen it reaches (sheets and alerts included) is saved, in walk
+// order, as "NNN-jJ-<screen>.png" and a text dump "NNN-jJ-<screen>.txt" in the output folder; a
+// completed walk adds the page "index.html" that shows them. It says one line per journey.
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -17,10 +20,22 @@ class World;
 
 namespace demo {
 
+// The longest wait for one screen or action: TIVARO_DEMO_STEP_TIMEOUT (seconds) when set, else a
+// minute. Every wait ends as soon as its screen shows, so only a stuck walk ever waits this long.
+double stepTimeoutSetting();
+
+// How long the fake platform waits before it answers on the walk: just enough for the module's
+// loading states to show (a real platform's pace is about 250 ms).
+inline constexpr std::chrono::milliseconds kWalkLatency{30};
+
+// The file in the output folder where a walk keeps the host's notes (what it asked the platform,
+// what the module did), for when a journey stops.
+inline constexpr const char* kWalkLogName = "walk.log";
+
 struct WalkOptions {
   std::filesystem::path outputDirectory;
-  double scale = 2;                 // PNG pixels per point
-  double stepTimeoutSeconds = 20;   // the longest wait for one screen (real requests)
+  double scale = 2;                                     // PNG pixels per point
+  double stepTimeoutSeconds = stepTimeoutSetting();    // the longest wait for one screen
   std::vector<int> journeys;        // the journeys to walk, in this order; empty: all of them
   // The fake platform's world when it runs in this process: before each journey the walk seeds it
   // afresh and sets up what the journey needs (a sender without recipients, an identity check
@@ -45,7 +60,14 @@ struct WalkReport {
 std::vector<int> journeyNumbers();
 std::string journeyTitle(int journey);
 
-// Runs the walk on `app` (its home screen shown here), printing to `out`.
+// Runs the walk on `app` (its home screen shown here): a line per journey walked to `out`, and
+// where the walk stops, why and the screen it stopped on.
 WalkReport runWalk(DemoApp& app, const WalkOptions& options, std::ostream& out);
+
+// "NNN-jJ-<screen><extension>": the name of the walk's `index`-th screen (from 1).
+std::string screenFileName(std::size_t index, int journey, const std::string& screen, const char* extension);
+// Makes `directory` ready for a walk: created where it is missing, an earlier walk's pictures, dumps
+// and page removed, so it will hold this walk's only. The empty text, or why it is not ready.
+std::string prepareWalkFolder(const std::filesystem::path& directory);
 
 }  // namespace demo

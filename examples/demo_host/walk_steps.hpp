@@ -1,6 +1,7 @@
 #pragma once
-// The pieces the walk's journeys are written with: a step (one screen, how to know it shows, what
-// the person does there) and the small driver helpers the journeys share.
+// What the walk walks: a journey and its steps (one screen, how to know it shows, what the person
+// does there), how a step is waited for and acted on, and the small driver helpers the journeys
+// share. The journeys themselves are in journeys/, one file each.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -24,6 +25,9 @@ struct Step {
   std::vector<Action> act;
   bool optional = false;  // passed by when a later screen shows first (a platform that answers at once)
   bool picture = true;    // false for a screen the walk has already saved
+  // While the walk waits for this screen, the screens' time passes this many times as fast: for a
+  // wait on the module's own timers (a progress course, a countdown), where the person only waits.
+  double clockSpeed = 1;
 };
 
 struct Journey {
@@ -36,15 +40,17 @@ struct Journey {
   std::vector<Step> steps;
 };
 
-// Every journey, by number.
+// Every journey, in number order (journeys/journeys.cpp).
 std::vector<Journey> journeys();
+// The journey of `all` numbered `number`; null when there is none.
+const Journey* findJourney(const std::vector<Journey>& all, int number);
 
 // ---- walking a journey's steps
 
 enum class StepOutcome { shown, passedBy, missing };
-// Waits up to `seconds` for `steps[i]` to show. An optional step is passed by once a later one
-// shows first (the steps after it up to the next one that must show), or, as the last step, once
-// the module has closed.
+// Waits up to `seconds` for `steps[i]` to show, at the step's clock speed. An optional step is
+// passed by once a later one shows first (the steps after it up to the next one that must show),
+// or, as the last step, once the module has closed.
 StepOutcome awaitStep(DemoApp& app, const std::vector<Step>& steps, std::size_t i, double seconds);
 // Does what the person does at `step`, each action tried again until it takes or `seconds` pass;
 // the number (from 1) of the action that never took, 0 when every one did.

@@ -9,6 +9,10 @@ std::string resourceMissingMessage(std::string_view name) {
   return "Failed to locate " + std::string(name) + " in bundle.";
 }
 
+std::string resourceUnreadableMessage(std::string_view name) {
+  return "Failed to load " + std::string(name) + " from bundle.";
+}
+
 std::string resourceDecodeFailureMessage(std::string_view name, const platform::JsonError& error) {
   const std::string prefix = "Failed to decode " + std::string(name) + " from bundle";
   switch (error.kind) {

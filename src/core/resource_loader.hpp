@@ -18,6 +18,9 @@ namespace tivaro {
 // "Failed to locate <name> in bundle."
 std::string resourceMissingMessage(std::string_view name);
 
+// "Failed to load <name> from bundle.": the resource is there but its bytes cannot be read.
+std::string resourceUnreadableMessage(std::string_view name);
+
 // The message for a document that did not decode, by the kind of failure.
 std::string resourceDecodeFailureMessage(std::string_view name, const platform::JsonError& error);
 
@@ -38,7 +41,7 @@ T decodeResource(std::string_view name) {
   const auto bundle = platform::Bundle::module();  // keeps the bytes alive while decoding
   const auto text = bundle->data(name, "json");
   if (!text) {
-    platform::print(resourceMissingMessage(name));
+    platform::print(bundle->contains(name, "json") ? resourceUnreadableMessage(name) : resourceMissingMessage(name));
     return T{};
   }
   return decodeResourceText<T>(name, *text);

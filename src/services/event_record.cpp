@@ -41,7 +41,8 @@ std::string eventDateTimeText(platform::Instant instant) {
   platform::DateOptions options;
   options.locale = "en_US_POSIX";
   options.calendar = platform::DateCalendar::gregorian;
-  return platform::formatDate(instant, "yyyy-MM-dd'T'HH:mm:ss.SSS", options);
+  // Every event has a time of its own: nothing to remember it for.
+  return platform::formatDateOnce(instant, "yyyy-MM-dd'T'HH:mm:ss.SSS", options);
 }
 
 std::string eventsURL() { return apiBaseURL() + "/events"; }

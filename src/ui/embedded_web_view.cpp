@@ -1,27 +1,15 @@
 #include "ui/embedded_web_view.hpp"
 
-#include <cctype>
 #include <utility>
 
-#include "platform/ui/platform_services.hpp"
+#include "platform/net/http_transport.hpp"
 
 namespace tivaro {
 
 using namespace platform;
 
-bool isWebPageURL(const std::string& url) {
-  if (!isWellFormedUrl(url)) return false;
-  const auto colon = url.find(':');
-  if (colon == std::string::npos) return false;
-  // Schemes are ASCII and compared without regard to case (no locale rules).
-  std::string scheme = url.substr(0, colon);
-  for (char& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (scheme != "http" && scheme != "https") return false;
-  const std::string_view rest = std::string_view(url).substr(colon + 1);
-  if (rest.substr(0, 2) != "//" || rest.size() == 2) return false;
-  const char first = rest[2];
-  return first != '/' && first != '?' && first != '#';
-}
+// The addresses the HTTP transport would fetch: http(s) with a host, as the one parser reads them.
+bool isWebPageURL(const std::string& url) { return isValidHttpUrl(url); }
 
 Node WebView(std::string url, PermissionRequestHandler onPermissionRequested, URLChangeHandler onURLChange,
              bool isScrollable) {

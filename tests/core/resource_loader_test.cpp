@@ -106,6 +106,18 @@ TEST(ResourceLoader, AMissingResourceIsReportedAndGivesAnEmptyResult) {
   EXPECT_EQ(printed.lines(), std::vector<std::string>{"Failed to locate Countries_fr in bundle."});
 }
 
+// A resource that is there but cannot be read is not reported as missing.
+TEST(ResourceLoader, AnUnreadableResourceIsReportedAsSuchAndGivesAnEmptyResult) {
+  auto files = std::make_shared<platform::MemoryBundle>();
+  files->addUnreadable("Holidays-2024.json");
+  platform::ScopedModuleBundle bundle(files);
+  platform::PrintCapture printed;
+  EXPECT_TRUE(decodeResource<std::vector<Holiday>>("Holidays-2024").empty());
+  EXPECT_TRUE(decodeResource<std::vector<Holiday>>("CountryCallingCodes").empty());
+  EXPECT_EQ(printed.lines(), (std::vector<std::string>{"Failed to load Holidays-2024 from bundle.",
+                                                       "Failed to locate CountryCallingCodes in bundle."}));
+}
+
 TEST(ResourceLoader, ABrokenDocumentIsReportedByCauseAndGivesAnEmptyResult) {
   struct Case {
     const char* json;

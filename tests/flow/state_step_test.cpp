@@ -96,7 +96,7 @@ TEST(StateStepJson, TransferPayloadsRoundTrip) {
   const auto t = makeTransfer("T-1");
   SenderAccount card;
   card.accountId = "ACC-9";
-  const std::string transferJson = R"({"status":"Pending","transferId":"T-1"})";
+  const std::string transferJson = R"({"transferId":"T-1","status":"Pending"})";
   struct Case {
     StateStep step;
     std::string json;
@@ -106,7 +106,7 @@ TEST(StateStepJson, TransferPayloadsRoundTrip) {
       {StateStep::transfer(t), R"({"transfer":{"_0":)" + transferJson + "}}"},
       {StateStep::receipt(t), R"({"receipt":{"_0":)" + transferJson + "}}"},
       {StateStep::transferHistory({t, makeTransfer("T-2")}),
-       R"({"transferHistory":{"_0":[)" + transferJson + R"(,{"status":"Pending","transferId":"T-2"}]}})"},
+       R"({"transferHistory":{"_0":[)" + transferJson + R"(,{"transferId":"T-2","status":"Pending"}]}})"},
       {StateStep::pendintTransferList({}), R"({"pendintTransferList":{"_0":[]}})"},
       {StateStep::transferDetails(t, card),
        R"({"transferDetails":{"_0":)" + transferJson + R"(,"_1":{"accountId":"ACC-9","fields":[]}}})"},

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "forms/fields/phone_number_field.hpp"
+#include "forms/fields/searchable_drop_down_view.hpp"
 #include "forms/form_factory.hpp"
 #include "forms/values/currency_amount_value.hpp"
 #include "forms/values/more_options.hpp"
@@ -161,6 +162,37 @@ TEST_F(DynamicFormViewTest, APhonePickChangesTheViewsListUntilTheScreenChangesIt
   host.settle();
   EXPECT_EQ(formView()->shownFields()[0], original);
   EXPECT_TRUE(host.exists(byText("PHONE must have at least 6 characters.")));
+}
+
+// The bank search sheet closes whether or not it wrote a bank: a search without a result (or a
+// swipe) that dismisses it leaves no cover over the form.
+TEST_F(DynamicFormViewTest, TheBankSheetClosesWithOrWithoutAPick) {
+  registerSearchSheetContent([](const std::string&, const Country&, Binding<std::optional<OptionsSet>> selected,
+                                std::function<void()> onDismiss) {
+    return VStack({Button("No results", [onDismiss] { onDismiss(); }),
+                   Button("Banco Azteca", [selected, onDismiss] {
+                     selected.set(OptionsSet{std::nullopt, "B7", "Banco Azteca"});
+                     onDismiss();
+                   })});
+  });
+  struct Restore {
+    ~Restore() { registerSearchSheetContent(nullptr); }
+  } restore;
+  show(formOf({{"BANK", "DROPDOWN"}, {"CITY", "TEXT"}}));
+
+  ASSERT_TRUE(host.tap(byId("BANK")));
+  ASSERT_TRUE(host.tap(byText("No results")));
+  host.advance(Duration(0.25));
+  EXPECT_TRUE(host.presentations().empty()) << host.dump();
+  EXPECT_TRUE(host.type(byId("CITY"), "Puebla"));  // the form takes touches again
+  EXPECT_EQ(std::dynamic_pointer_cast<StringValue>(screenFields.get()[1])->value(), "Puebla");
+
+  ASSERT_TRUE(host.tap(byId("BANK")));  // and opens the sheet again
+  ASSERT_TRUE(host.tap(byText("Banco Azteca")));
+  host.advance(Duration(0.25));
+  EXPECT_TRUE(host.presentations().empty()) << host.dump();
+  EXPECT_TRUE(host.find(byId("BANK")).find(byText("Banco Azteca")).exists());
+  EXPECT_EQ(std::dynamic_pointer_cast<PickerFieldValue<OptionsSet>>(screenFields.get()[0])->value()->id, "B7");
 }
 
 }  // namespace

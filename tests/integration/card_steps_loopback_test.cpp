@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,14 @@ class CardStepsLoopbackTest : public ::testing::Test {
     }
     return out;
   }
+  // The bodies the platform received, byte for byte.
+  std::vector<std::string> bodiesOf(const std::string& method, const std::string& path) {
+    std::vector<std::string> out;
+    for (const auto& r : module.server.requests()) {
+      if (r.method == method && r.path == path) out.push_back(r.body);
+    }
+    return out;
+  }
 
   testing::LoopbackLaunch module;
 };
@@ -78,10 +87,19 @@ TEST_F(CardStepsLoopbackTest, ListDeleteAndAddACard) {
     const auto vm = host.topScreen().viewAs<SenderCardView>();
     return vm && vm->viewModel()->state->isButtonEnabled.get();
   })) << host.dump();
+  const std::string cardId = host.topScreen().viewAs<SenderCardView>()->viewModel()->cardId();
+  ASSERT_GE(cardId.size(), 4u);
   ASSERT_TRUE(host.tap(byId("continueButton")));
   ASSERT_TRUE(module.runUntil([&] { return !host.exists(byId("senderCardScreen")) && rows().size() == 4; }))
       << host.dump();
   EXPECT_EQ(requestsTo("POST", "/v1/accounts").size(), 1u);
+  // The body keeps the order its record writes, not an alphabetical one.
+  std::string lastFour = cardId.substr(cardId.size() - 4);
+  for (char& c : lastFour) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_EQ(bodiesOf("POST", "/v1/accounts"),
+            std::vector<std::string>{R"({"countryIso3Code":"USA","currencyIso3Code":"USD","accountType":"CARD",)"
+                                     R"("accountHolderId":"snd-7c41e2","name":")" + lastFour +
+                                     R"(","fields":[{"type":"TEXT","id":"CARD_ID","value":")" + cardId + R"("}]})"});
   ASSERT_TRUE(module.root()->flowState()->senderAccount);
   const auto& saved = *module.root()->flowState()->senderAccount;
   const AdditionalField* holder = findField(saved.fields, "CARD_HOLDER_NAME");
@@ -105,8 +123,13 @@ TEST_F(CardStepsLoopbackTest, TheSessionsCardBecomesTheRecipientsAccount) {
     const auto view = host.topScreen().viewAs<RecipientCardView>();
     return view && view->viewModel()->state->isButtonEnabled.get();
   })) << host.dump();
+  const std::string cardId = host.topScreen().viewAs<RecipientCardView>()->viewModel()->cardId();
   ASSERT_TRUE(host.tap(byId("continueButton")));
   ASSERT_TRUE(module.runUntil([&] { return flow.recipientAccount.has_value(); })) << host.dump();
+  EXPECT_EQ(bodiesOf("POST", "/v1/recipients/rcp-1001/accounts"),
+            std::vector<std::string>{R"({"dstCountryIso3Code":"MEX","dstCurrencyIso3Code":"MXN",)"
+                                     R"("transferMethod":"PUSH_TO_CARD","fields":[{"type":"TEXT","id":"CARD_ID",)"
+                                     R"("value":")" + cardId + R"("}]})"});
 
   const auto id = flow.recipientAccount->recipientAccountId.value_or("");
   const auto stored = module.world->access([&](const sandbox::SeedData& data) {

@@ -1,6 +1,7 @@
 // The demo host's scripted walk, run here as scripts/demo runs it: against the fake platform on a
-// free loopback port, every journey to its end, leaving a PNG and a text dump per visited screen,
-// and the platform receiving what each journey did.
+// free loopback port, every journey to its end, leaving a PNG and a text dump per visited screen
+// and the page that shows them, saying a line per journey, and the platform receiving what each
+// journey did.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <map>
 #include <optional>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -24,6 +26,7 @@
 #include "support/configuration_scope.hpp"
 #include "support/resolver_scope.hpp"
 #include "walk.hpp"
+#include "walk_processes.hpp"
 
 namespace tivaro {
 namespace {
@@ -48,6 +51,11 @@ std::optional<PngSize> pngSize(const std::filesystem::path& path) {
 }
 
 // The value of the field `id` in a request's "fields", or the empty text.
+std::string fileText(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
 std::string fieldValue(const nlohmann::json& body, const std::string& id) {
   for (const auto& field : body.value("fields", nlohmann::json::array())) {
     if (field.value("id", "") == id && field.contains("value") && field["value"].is_string()) return field["value"];
@@ -58,10 +66,9 @@ std::string fieldValue(const nlohmann::json& body, const std::string& id) {
 class DemoWalkTest : public ::testing::Test {
  protected:
   DemoWalkTest() {
-    // As the demo host starts it: a little latency, so the loading state stays up until the walk
-    // has looked at it.
+    // As the demo host starts it for the walk.
     sandbox::Switches switches;
-    switches.latency = std::chrono::milliseconds(250);
+    switches.latency = demo::kWalkLatency;
     fake.server.setSwitches(switches);
   }
   ~DemoWalkTest() override { std::filesystem::remove_all(output); }
@@ -147,41 +154,48 @@ std::string valueAfter(const std::string& dump, const std::string& label) {
 TEST_P(DemoWalkGroupTest, WalksItsJourneysAndLeavesAPictureAndADumpPerVisitedScreen) {
   ASSERT_TRUE(report.completed) << report.failure << "\n" << printed.str();
 
+  // The module's loading state and a submission's progress course are pictured when the walk sees
+  // them; on a loaded machine the walk may first look after they have gone, so they are not part of
+  // the order checked, but where pictured they follow the screen that leads to them.
+  const std::map<std::string, std::string> kFleeting{{"loading", "host-home"}, {"submitting", "review"}};
   std::map<int, std::vector<std::string>> names;
-  // The six-second progress screen is pictured when the walk sees it; on a loaded machine the walk
-  // may first look after it has gone, so its presence is not part of the order checked.
-  for (const auto& screen : report.screens) {
-    if (screen.name != "submitting") names[screen.journey].push_back(screen.name);
+  for (std::size_t i = 0; i < report.screens.size(); ++i) {
+    const auto& screen = report.screens[i];
+    if (const auto fleeting = kFleeting.find(screen.name); fleeting != kFleeting.end()) {
+      EXPECT_TRUE(i > 0 && report.screens[i - 1].name == fleeting->second) << screen.png;
+      continue;
+    }
+    names[screen.journey].push_back(screen.name);
   }
   const std::vector<std::string> firstTransfer{
-      "host-home",    "loading",        "terms",     "start-transfer", "countries",     "amount",
+      "host-home",    "terms",     "start-transfer", "countries",     "amount",
       "quote",        "quotes-per-method", "new-recipient", "new-recipient-filled", "new-bank-account",
       "bank-search",  "bank-found",     "bank-chosen", "bank-account-filled", "funding-cards", "card-page",
       "review",       "success",   "transfer-details"};
   const std::map<int, std::vector<std::string>> screensOf{
       {1, firstTransfer},
-      {2, {"host-home", "loading", "home", "start-transfer", "countries", "amount", "quote", "quotes-per-method",
+      {2, {"host-home", "home", "start-transfer", "countries", "amount", "quote", "quotes-per-method",
            "recipients", "missing-information", "missing-information-filled", "pickup-location", "pickup-states",
            "pickup-state-chosen", "pickup-cities", "pickup-city-chosen", "pickup-payers", "pickup-payer-chosen",
            "pickup-branches", "pickup-location-filled", "funding-cards", "additional-information",
            "additional-information-filled", "review", "success", "transfer-details"}},
-      {3, {"host-home", "loading", "home", "start-transfer", "countries", "amount", "quote", "quotes-per-method",
+      {3, {"host-home", "home", "start-transfer", "countries", "amount", "quote", "quotes-per-method",
            "recipients", "recipient-profile", "missing-information", "mobile-wallet", "wallet-providers",
            "wallet-provider-chosen", "mobile-wallet-filled", "funding-cards", "additional-information",
            "additional-information-filled", "review", "success", "transfer-details",
-           "host-home", "loading", "home", "start-transfer", "countries", "amount", "quote", "quotes-per-method",
+           "host-home", "home", "start-transfer", "countries", "amount", "quote", "quotes-per-method",
            "recipients", "recipient-profile", "missing-information", "recipient-card-page", "funding-cards",
            "additional-information", "additional-information-filled", "review", "success",
            "transfer-details"}},
-      {4, {"host-home", "loading", "home", "recipient-list", "recipient-search", "recipient-profile", "account-sheet",
+      {4, {"host-home", "home", "recipient-list", "recipient-search", "recipient-profile", "account-sheet",
            "delete-account-confirmation", "profile-without-account", "delete-recipient-confirmation",
            "search-after-deletion", "list-without-recipient"}},
-      {5, {"host-home", "loading", "home", "funding-cards", "card-details", "delete-card-confirmation",
+      {5, {"host-home", "home", "funding-cards", "card-details", "delete-card-confirmation",
            "cards-without-card", "card-page", "cards-with-new-card"}},
-      {6, {"host-home", "loading", "home", "transfer-history", "transfer-status", "transfer-details", "receipt",
+      {6, {"host-home", "home", "transfer-history", "transfer-status", "transfer-details", "receipt",
            "pending-transfers", "pending-status", "share-sheet", "cancel-confirmation", "cancelled-status",
            "pending-after-cancel", "host-transfer-details"}},
-      {7, {"host-home", "loading", "home", "start-transfer", "countries", "amount", "quote", "quotes-per-method",
+      {7, {"host-home", "home", "start-transfer", "countries", "amount", "quote", "quotes-per-method",
            "identity-check", "identity-page", "recipients", "session-countdown", "session-expired"}},
       {8, firstTransfer},
   };
@@ -189,16 +203,16 @@ TEST_P(DemoWalkGroupTest, WalksItsJourneysAndLeavesAPictureAndADumpPerVisitedScr
   for (int journey : GetParam().journeys) expected[journey] = screensOf.at(journey);
   EXPECT_EQ(names, expected);
 
-  // One picture and one dump per visited screen, named in walk order, and nothing else.
+  // One picture and one dump per visited screen, named in walk order, and besides them only the page.
   std::set<std::filesystem::path> saved;
-  for (const auto& entry : std::filesystem::directory_iterator(output)) saved.insert(entry.path());
+  for (const auto& entry : std::filesystem::directory_iterator(output)) {
+    if (entry.path().filename() != "index.html") saved.insert(entry.path());
+  }
   EXPECT_EQ(saved.size(), 2 * report.screens.size());
   for (std::size_t i = 0; i < report.screens.size(); ++i) {
     const auto& screen = report.screens[i];
     SCOPED_TRACE(screen.png.string());
-    char prefix[32];
-    std::snprintf(prefix, sizeof(prefix), "%03zu-j%d-", i + 1, screen.journey);
-    EXPECT_EQ(screen.png.filename().string(), prefix + screen.name + ".png");
+    EXPECT_EQ(screen.png.filename().string(), demo::screenFileName(i + 1, screen.journey, screen.name, ".png"));
     EXPECT_TRUE(saved.contains(screen.png));
     EXPECT_TRUE(saved.contains(screen.text));
     const auto size = pngSize(screen.png);
@@ -208,7 +222,41 @@ TEST_P(DemoWalkGroupTest, WalksItsJourneysAndLeavesAPictureAndADumpPerVisitedScr
     std::ifstream dump(screen.text);
     const std::string text((std::istreambuf_iterator<char>(dump)), std::istreambuf_iterator<char>());
     EXPECT_FALSE(text.empty());
-    EXPECT_NE(printed.str().find(screen.name + " ==="), std::string::npos) << "each screen is printed as text";
+  }
+  // One line per journey, with its screens; the dumps stay in their files.
+  std::vector<std::string> said;
+  std::istringstream lines(printed.str());
+  for (std::string line; std::getline(lines, line);) {
+    if (!line.starts_with("host: ")) said.push_back(line);
+  }
+  std::vector<std::string> journeyLines;
+  for (int journey : GetParam().journeys) {
+    const auto screens = std::count_if(report.screens.begin(), report.screens.end(),
+                                       [&](const auto& screen) { return screen.journey == journey; });
+    journeyLines.push_back("journey " + std::to_string(journey) + ": " + std::to_string(screens) + " screens in");
+  }
+  ASSERT_EQ(said.size(), journeyLines.size()) << printed.str();
+  for (std::size_t i = 0; i < said.size(); ++i) EXPECT_TRUE(said[i].starts_with(journeyLines[i])) << said[i];
+
+  // The page shows every picture once, in walk order, each opening the picture's own file beside it.
+  const std::string page = fileText(output / "index.html");
+  EXPECT_EQ(page.find("<script"), std::string::npos);
+  EXPECT_EQ(page.find("://"), std::string::npos) << "nothing from the network";
+  const std::regex link(R"re(<a href="([^"]+)"><img src="([^"]+)")re");
+  std::vector<std::string> linked;
+  for (auto it = std::sregex_iterator(page.begin(), page.end(), link); it != std::sregex_iterator(); ++it) {
+    EXPECT_EQ((*it)[1], (*it)[2]);
+    EXPECT_TRUE(std::filesystem::is_regular_file(output / (*it)[1].str())) << (*it)[1];
+    linked.push_back((*it)[1]);
+  }
+  std::vector<std::string> pictures;
+  for (const auto& screen : report.screens) pictures.push_back(screen.png.filename().string());
+  EXPECT_EQ(linked, pictures);
+  for (int journey : GetParam().journeys) {
+    EXPECT_NE(page.find(demo::journeyTitle(journey)), std::string::npos) << "the title of journey " << journey;
+  }
+  if (walked(8)) {
+    EXPECT_NE(page.find("Dark appearance</li><li>Spanish (es_MX)"), std::string::npos);
   }
 
   // What reached the platform, in walk order.
@@ -353,6 +401,40 @@ TEST(WalkGroupsTest, EveryJourneyIsWalkedOnce) {
   for (const auto& group : kWalkGroups) walked.insert(walked.end(), group.journeys.begin(), group.journeys.end());
   std::sort(walked.begin(), walked.end());
   EXPECT_EQ(walked, demo::journeyNumbers());
+}
+
+// Each journey's process numbers its screens from 1 in a folder of its own; gathered, they read as
+// one walk: numbered on across the journeys in walk order, each picture with its dump.
+TEST(WalkProcessesTest, GatherTheJourneysScreensInWalkOrder) {
+  const auto root = std::filesystem::temp_directory_path() / ("tivaro-gather-" + platform::uuidString());
+  const auto first = root / ".journey-7";
+  const auto second = root / ".journey-2";
+  std::filesystem::create_directories(first);
+  std::filesystem::create_directories(second);
+  auto saved = [](const std::filesystem::path& folder, const std::string& name) {
+    std::ofstream(folder / (name + ".png")) << name;
+    std::ofstream(folder / (name + ".txt")) << name << " dump";
+  };
+  saved(first, "002-j7-home");
+  saved(first, "001-j7-host-home");
+  saved(first, "010-j7-session-expired");
+  saved(second, "001-j2-host-home");
+  std::ofstream(second / "walk.log") << "host: launching the module\n";
+
+  const auto gathered = demo::gatherScreens({first, second}, root);
+  std::vector<std::string> names;
+  for (const auto& screen : gathered) {
+    names.push_back(screen.png.filename().string());
+    EXPECT_EQ(fileText(screen.text), fileText(screen.png) + " dump") << screen.text;
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"001-j7-host-home.png", "002-j7-home.png",
+                                             "003-j7-session-expired.png", "004-j2-host-home.png"}));
+  ASSERT_EQ(gathered.size(), 4u);
+  EXPECT_EQ(gathered[2].journey, 7);
+  EXPECT_EQ(gathered[2].name, "session-expired");
+  EXPECT_EQ(fileText(gathered[3].png), "001-j2-host-home");
+  EXPECT_FALSE(std::filesystem::exists(first / "001-j7-host-home.png"));
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

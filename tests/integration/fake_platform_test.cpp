@@ -93,6 +93,31 @@ class FakePlatformTest : public ::testing::Test {
   sandbox::FakePlatform fake;
 };
 
+// Benchmarks ask the same routes in their own process, without a socket.
+TEST_F(FakePlatformTest, AnswersInProcessAsItDoesOverLoopback) {
+  const std::string token = issueToken();
+  const auto [status, overLoopback] = call("GET", "/v1/recipients-with-accounts", sender(token));
+  const auto inProcess = [&](std::string target, sandbox::Headers headers) {
+    return sandbox::answerFrom(fake.server.routes(), sandbox::receivedRequest("GET", target, std::move(headers), ""));
+  };
+  const auto reply = inProcess("/v1/recipients-with-accounts", {{"Authorization", "Bearer " + token}});
+  EXPECT_EQ(reply.status, status);
+  EXPECT_EQ(json::parse(reply.body, nullptr, false), overLoopback);
+  EXPECT_EQ(inProcess("/v1/recipients-with-accounts", {}).status, 401);
+  EXPECT_EQ(inProcess("/v1/no-such-route", {{"Authorization", "Bearer " + token}}).status, 404);
+}
+
+TEST(ReceivedRequestTest, DecodesThePathAndQueryAsTheServerRecordsThem) {
+  const auto request = sandbox::receivedRequest("GET", "/v1/a%20b/c+d?q=Mar%C3%ADa+L%C3%B3pez&bad=%zz&flag", {}, "");
+  EXPECT_EQ(request.path, "/v1/a b/c+d");  // a "+" in a path is no blank
+  EXPECT_EQ(request.target, "/v1/a%20b/c+d?q=Mar%C3%ADa+L%C3%B3pez&bad=%zz&flag");
+  EXPECT_EQ(request.query, "q=Mar%C3%ADa+L%C3%B3pez&bad=%zz&flag");
+  EXPECT_EQ(request.param("q"), "Mar\u00EDa L\u00F3pez");
+  EXPECT_EQ(request.param("bad"), "%zz");
+  EXPECT_EQ(request.param("flag"), "");
+  EXPECT_EQ(sandbox::receivedRequest("GET", "/v1/countries", {}, "").query, "");
+}
+
 TEST_F(FakePlatformTest, RefusesARequestWithoutATokenItIssued) {
   const std::string token = issueToken();
   ASSERT_FALSE(token.empty());
@@ -227,6 +252,36 @@ TEST_F(FakePlatformTest, ASubmittedTransferMovesThroughItsStatusesOnTheServersCl
   fake.world->advanceClock(2000);
   EXPECT_EQ(call("GET", "/v1/transfers/trf-5005", headers).second.value("status", ""), "Complete");
   EXPECT_EQ(call("GET", "/v1/transfers/trf-5006", headers).second.value("status", ""), "Canceled");
+}
+
+// However long the world ran before, a reseed gives the seeded transfers their whole course again
+// (the walk and the journey roads reseed before each journey), and what was submitted before it
+// moves on no more.
+TEST_F(FakePlatformTest, AReseededWorldStartsItsTransfersAfresh) {
+  fake.world->holdClock(0);
+  const auto headers = sender(issueToken());
+  const auto [created, answer] = call("POST", "/host/v1/transfers", client(), submission());
+  ASSERT_EQ(created, 201) << answer.dump();
+  auto statusOf = [&](const std::string& id) {
+    return call("GET", "/v1/transfers/" + id, headers).second.value("status", "");
+  };
+  fake.world->advanceClock(901);
+  ASSERT_EQ(statusOf("trf-5005"), "Complete");
+  ASSERT_EQ(statusOf("trf-5006"), "Complete");
+
+  // The seed carries a copy of the submitted transfer as it was first recorded.
+  auto seed = sandbox::defaultSeed();
+  seed.transfers.insert(seed.transfers.begin(), answer);
+  fake.world->reseed(std::move(seed));
+  EXPECT_EQ(statusOf("trf-5005"), "Initiated");
+  EXPECT_EQ(statusOf("trf-5006"), "Pending");
+  fake.world->advanceClock(120);
+  EXPECT_EQ(statusOf("trf-5005"), "Pending");
+  EXPECT_EQ(statusOf("trf-5006"), "Pending");
+  EXPECT_EQ(statusOf(answer.value("transferId", "")), "Initiated");
+  fake.world->advanceClock(780);
+  EXPECT_EQ(statusOf("trf-5005"), "Complete");
+  EXPECT_EQ(statusOf("trf-5006"), "Complete");
 }
 
 TEST_F(FakePlatformTest, RefusesASubmissionWithTheCodeAndMessageTheHostPassesOn) {

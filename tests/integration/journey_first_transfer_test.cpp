@@ -97,7 +97,6 @@ TEST_F(JourneyFirstTransfer, CompletesWhenThePlatformAnswersSlowly) {
   switches.latency = std::chrono::milliseconds(200);
   switches.pathPrefix = "/";
   fake.server.setSwitches(switches);
-  stepSeconds = 25;
   begin(1);
   ASSERT_TRUE(walkTo("success"));
   expectTheSuccessScreenOfTheNewestTransfer("Luc\u00EDa Hern\u00E1ndez");

@@ -34,6 +34,7 @@
 #include "support/configuration_scope.hpp"
 #include "support/resolver_scope.hpp"
 #include "tivaro/tivaro.hpp"
+#include "walk.hpp"
 #include "walk_steps.hpp"
 
 namespace tivaro::testing {
@@ -74,10 +75,9 @@ class JourneyRoad : public ::testing::Test {
   void begin(int journey) {
     for (auto& candidate : demo::journeys()) {
       if (candidate.number != journey) continue;
-      fake.world->access([&](sandbox::SeedData& data) {
-        data = sandbox::defaultSeed();
-        if (candidate.world) candidate.world(data);
-      });
+      auto seed = sandbox::defaultSeed();
+      if (candidate.world) candidate.world(seed);
+      fake.world->reseed(std::move(seed));
       steps_ = std::move(candidate.steps);
       next_ = 0;
       stopped_ = false;
@@ -203,7 +203,7 @@ class JourneyRoad : public ::testing::Test {
   std::ostringstream notes;  // what the host did
   // The device's photo album: the road's own folder.
   std::filesystem::path photos = std::filesystem::temp_directory_path() / ("tivaro-road-photos-" + platform::uuidString());
-  double stepSeconds = 15;   // the longest wait for one screen or action
+  double stepSeconds = demo::stepTimeoutSetting();  // the longest wait for one screen or action, as the walk's
 
  private:
   // Walks the steps ahead up to the `occurrence`-th one named `screen`, or all of them.

@@ -93,7 +93,7 @@ class StartTransferSandboxTest : public ::testing::Test {
 TEST_F(StartTransferSandboxTest, TheOnlyCountryIsQuotedPerMethodAtAHundredDollars) {
   auto& m = launch();
   m.fetchCountries();
-  // The sender's details arrive beside the quotes, in either order.
+  // The sender's status comes with an answer of its own, which may arrive after the quotes.
   ASSERT_TRUE(runUntil([&] { return quoted() && !TivaroConfiguration::shared().kycStatus().empty(); }));
 
   const std::string common =

@@ -64,17 +64,17 @@ TEST(AdditionalField, RequiredKeysAndOptionalOnes) {
   ASSERT_TRUE(plain);
   EXPECT_EQ(plain->name, std::nullopt);
   EXPECT_EQ(plain->displayValue, std::nullopt);
-  EXPECT_EQ(*platform::encodeJsonText(*plain), R"({"id":"X","type":"TEXT","value":"v"})");
+  EXPECT_EQ(*platform::encodeJsonText(*plain), R"({"type":"TEXT","id":"X","value":"v"})");
 }
 
 TEST(AdditionalField, EncodesTheBareValue) {
   const auto json = [](DynamicFieldValue value) {
     return *platform::encodeJsonText(AdditionalField{"T", "X", std::string("N"), std::move(value), std::string("D")});
   };
-  EXPECT_EQ(json(DynamicFieldValue::string("0042")), R"({"displayValue":"D","id":"X","name":"N","type":"T","value":"0042"})");
-  EXPECT_EQ(json(DynamicFieldValue::integer(42)), R"({"displayValue":"D","id":"X","name":"N","type":"T","value":42})");
+  EXPECT_EQ(json(DynamicFieldValue::string("0042")), R"({"type":"T","id":"X","name":"N","value":"0042","displayValue":"D"})");
+  EXPECT_EQ(json(DynamicFieldValue::integer(42)), R"({"type":"T","id":"X","name":"N","value":42,"displayValue":"D"})");
   EXPECT_EQ(json(DynamicFieldValue::phoneNumber({"MEX", 52, "55"})),
-            R"({"displayValue":"D","id":"X","name":"N","type":"T","value":{"countryIso3Code":"MEX","countryPhoneCode":52,"number":"55"}})");
+            R"({"type":"T","id":"X","name":"N","value":{"countryIso3Code":"MEX","countryPhoneCode":52,"number":"55"},"displayValue":"D"})");
 }
 
 TEST(AdditionalField, ValueTexts) {

@@ -29,7 +29,7 @@ TEST(Currency, EqualityCoversAllFourFields) {
   EXPECT_EQ(dollar, (Currency{"US Dollar", "USD", "$", 2}));
   EXPECT_NE(dollar, (Currency{"US Dollar", "USD", "US$", 2}));
   EXPECT_NE(dollar, (Currency{"US Dollar", "USD", "$", 0}));
-  EXPECT_EQ(*platform::encodeJsonText(dollar), R"({"decimalPlaces":2,"iso3Code":"USD","name":"US Dollar","symbol":"$"})");
+  EXPECT_EQ(*platform::encodeJsonText(dollar), R"({"name":"US Dollar","iso3Code":"USD","symbol":"$","decimalPlaces":2})");
 }
 
 TEST(Country, LocalizedFollowsTheLanguageSelectedAtEachCall) {

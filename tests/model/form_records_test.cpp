@@ -48,7 +48,7 @@ TEST(CashPickupFields, CodingRules) {
     const auto decoded = platform::decodeJsonText<CashPickupFields>(valid);
     ASSERT_TRUE(decoded) << valid;
     EXPECT_EQ(decoded->selectedOption.has_value(), false);
-    EXPECT_EQ(*platform::encodeJsonText(*decoded), R"({"id":"P","isRequired":false,"label":"L","valueName":""})");
+    EXPECT_EQ(*platform::encodeJsonText(*decoded), R"({"id":"P","label":"L","isRequired":false,"valueName":""})");
   }
   for (const char* invalid : {R"({"id":"P","label":"L","isRequired":false})",
                               R"({"id":"P","label":"L","isRequired":false,"valueName":"","selectedOption":

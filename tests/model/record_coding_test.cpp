@@ -58,7 +58,7 @@ TEST(RecordCoding, MissingAndNullOptionalsAreAbsentAndNeverWritten) {
     const auto country = platform::decodeJsonText<Country>(json);
     ASSERT_TRUE(country);
     EXPECT_EQ(country->requestId, std::nullopt);
-    EXPECT_EQ(*platform::encodeJsonText(*country), R"({"iso3Code":"PER","name":"Peru"})");
+    EXPECT_EQ(*platform::encodeJsonText(*country), R"({"name":"Peru","iso3Code":"PER"})");
   }
   const auto set = platform::decodeJsonText<FieldSets>(R"({"fieldSetId":"S","fieldSetName":null})");
   ASSERT_TRUE(set);

@@ -3,7 +3,7 @@
 # include/tivaro/ and the platform types a host drives (see include/tivaro/host_navigation.hpp).
 set -euo pipefail
 library="$1"
-public='tivaro::(Tivaro|TivaroDelegate|TivaroAppearance|TivaroColorScheme|TVKDynamicColor|TivaroObjcOAuthToken|platform::(Node|HostNavigation|ViewHost|MainQueue))\b|tivaro::platform::(mainQueue|mainScheduler|isMainThread)\(\)'
+public='tivaro::(Tivaro|TivaroDelegate|TivaroAppearance|TivaroColorScheme|TVKDynamicColor|TivaroObjcOAuthToken|platform::(Node|HostNavigation|ViewHost|MainQueue|Cancellable))\b|tivaro::platform::(mainQueue|mainScheduler|isMainThread)\(\)'
 # Type identities the compiler may export for internal types on its own (std::any's manager of a
 # stored type, an enumeration's typeinfo) describe no entry point; the linker's version script
 # keeps them local, and they are not counted here either.

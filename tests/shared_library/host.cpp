@@ -65,6 +65,14 @@ int main() {
   check(module.appearance()->colors()->primary.light == tivaro::platform::Color::rgba8(0x11, 0x22, 0x33),
         "appearance from styles");
 
+  // A host's own timers on the main queue: the handle they return cancels when dropped.
+  auto& queue = tivaro::platform::mainQueue();
+  int fired = 0;
+  const auto kept = queue.schedule(tivaro::platform::Duration(0), [&] { fired += 1; });
+  { const auto dropped = queue.schedule(tivaro::platform::Duration(0), [&] { fired += 10; }); }
+  queue.runUntilIdle();
+  check(fired == 1, "a kept main-queue timer fires, a dropped one does not");
+
   auto host = std::make_shared<tivaro::platform::ViewHost>(tivaro::platform::mainScheduler());
   auto delegate = std::make_shared<NoTokenDelegate>();
   module.launch(host, delegate);

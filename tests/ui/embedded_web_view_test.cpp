@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/async/published.hpp"
+#include "platform/net/http_transport.hpp"
 #include "platform/ui/node_data.hpp"
 #include "platform/ui/test_host.hpp"
 
@@ -106,6 +107,46 @@ TEST(EmbeddedWebView, OnlyWebPagesAreLoaded) {
     TestHost host;
     host.show(WebView(c.url).accessibilityIdentifier("web"));
     EXPECT_EQ(host.find(byId("web")).loadedUrl(), c.loads ? std::optional<std::string>(c.url) : std::nullopt);
+  }
+}
+
+// One parser decides for the web view and for the transport: an address is fetched by both or
+// by neither.
+TEST(EmbeddedWebView, AnAddressGetsTheTransportsVerdict) {
+  struct Case {
+    const char* url;
+    bool ok;
+  };
+  const Case cases[] = {
+      {"https://cards.example/v2/add-card/abc?primary=%23FFFFFF", true},
+      {"http://127.0.0.1:8080/page#top", true},
+      {"http://[::1]:8080/page", true},
+      {"http://[", false},
+      {"http://[::1", false},
+      {"http://[::1]x/", false},
+      {"https://cards.example/a[0]", false},
+      {"https://cards.example/a b", false},
+      {"https://cards example/", false},
+      {" https://cards.example/", false},
+      {"https://cards.example/\x01", false},
+      {"https://cards.example/\r\nX-Injected: 1", false},
+      {"\thttps://cards.example/", false},
+      {"https://", false},
+      {"https:///path", false},
+      {"https://:443/path", false},
+      {"https://user@/path", false},
+      {"relative/path", false},
+      {"//cards.example/path", false},
+      {"/path", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    HttpRequest request;
+    request.url = c.url;
+    EXPECT_EQ(!checkHttpRequest(request), c.ok);
+    TestHost host;
+    host.show(WebView(c.url).accessibilityIdentifier("web"));
+    EXPECT_EQ(host.find(byId("web")).loadedUrl().has_value(), c.ok);
   }
 }
 

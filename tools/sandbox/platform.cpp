@@ -12,8 +12,11 @@ std::string textMember(const Json& body, const char* key) {
 }
 
 std::shared_ptr<World> installPlatform(Sandbox& server, std::shared_ptr<World> world) {
-  world->setBaseUrl(server.baseUrl());
-  auto& routes = server.routes();
+  return installPlatform(server.routes(), server.baseUrl(), std::move(world));
+}
+
+std::shared_ptr<World> installPlatform(RouteTable& routes, std::string baseUrl, std::shared_ptr<World> world) {
+  world->setBaseUrl(std::move(baseUrl));
   addEventsRoutes(routes);
   addCountryRoutes(routes, world);
   addQuoteRoutes(routes, world);

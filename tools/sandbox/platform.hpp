@@ -9,6 +9,7 @@
 // Every answer carries a "Request-Id"; refusals are the platform's error records (one record, or
 // a list of them with status 422 for invalid input).
 #include <memory>
+#include <string>
 
 #include "sandbox/route_table.hpp"
 #include "sandbox/sandbox.hpp"
@@ -21,6 +22,9 @@ std::string textMember(const Json& body, const char* key);
 
 // Adds every area's routes to `server` and tells `world` the server's base URL. Returns the world.
 std::shared_ptr<World> installPlatform(Sandbox& server, std::shared_ptr<World> world = World::seeded());
+// The same into a route table that answers in this process (answerFrom), reached at `baseUrl`.
+std::shared_ptr<World> installPlatform(RouteTable& routes, std::string baseUrl,
+                                       std::shared_ptr<World> world = World::seeded());
 
 // The areas, one file each.
 // GET /v1/countries

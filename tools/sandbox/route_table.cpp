@@ -29,6 +29,31 @@ bool isPlaceholder(std::string_view segment) {
   return segment.size() > 2 && segment.front() == '{' && segment.back() == '}';
 }
 
+int hexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// "%XX" escapes (and "+" for a blank in a query); a broken escape stays as written.
+std::string percentDecoded(std::string_view text, bool plusIsBlank) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '+' && plusIsBlank) {
+      out += ' ';
+    } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 std::optional<std::string> findHeader(const Headers& headers, std::string_view name) {
@@ -85,6 +110,44 @@ std::optional<RouteTable::Match> RouteTable::find(std::string_view method, std::
     if (matches) return Match{it->handler, std::move(params)};
   }
   return std::nullopt;
+}
+
+std::vector<std::pair<std::string, std::string>> parseQuery(std::string_view query) {
+  std::vector<std::pair<std::string, std::string>> out;
+  std::size_t start = 0;
+  while (start < query.size()) {
+    auto end = query.find('&', start);
+    if (end == std::string_view::npos) end = query.size();
+    const auto item = query.substr(start, end - start);
+    if (!item.empty()) {
+      const auto eq = item.find('=');
+      if (eq == std::string_view::npos) {
+        out.emplace_back(percentDecoded(item, true), std::string());
+      } else {
+        out.emplace_back(percentDecoded(item.substr(0, eq), true), percentDecoded(item.substr(eq + 1), true));
+      }
+    }
+    start = end + 1;
+  }
+  return out;
+}
+
+RecordedRequest receivedRequest(std::string method, std::string_view target, Headers headers, std::string body) {
+  RecordedRequest request;
+  request.method = std::move(method);
+  request.target = std::string(target);
+  const auto q = target.find('?');
+  request.path = percentDecoded(target.substr(0, q), false);
+  if (q != std::string_view::npos) request.query = std::string(target.substr(q + 1));
+  request.queryParams = parseQuery(request.query);
+  request.headers = std::move(headers);
+  request.body = std::move(body);
+  return request;
+}
+
+Reply answerFrom(const RouteTable& routes, const RecordedRequest& request) {
+  if (const auto match = routes.find(request.method, request.path)) return match->handler(request, match->params);
+  return Reply{404, {{"Content-Type", "text/plain"}}, "no route for " + request.method + " " + request.path, {}};
 }
 
 }  // namespace tivaro::sandbox

@@ -76,4 +76,15 @@ class RouteTable {
   std::vector<Route> routes_;
 };
 
+// A query's "name=value" pairs in order, "%XX" escapes and "+" decoded; a broken escape stays as
+// written.
+std::vector<std::pair<std::string, std::string>> parseQuery(std::string_view query);
+
+// A request as the server records it, made in this process from its method, raw target (path and
+// query), headers and body: the path percent-decoded, the query split into decoded pairs.
+RecordedRequest receivedRequest(std::string method, std::string_view target, Headers headers, std::string body);
+
+// What `routes` answer to `request`: the matching route's reply, else 404 with a plain-text body.
+Reply answerFrom(const RouteTable& routes, const RecordedRequest& request);
+
 }  // namespace tivaro::sandbox

@@ -29,51 +29,6 @@ namespace {
 // Reads and writes wait at most this long for the peer; stopping the server wakes them at once.
 constexpr int kIoTimeoutMs = 30'000;
 
-int hexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Query decoding: "%XX" escapes and "+" for a blank; a broken escape stays as written.
-std::string decodeQueryComponent(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char c = text[i];
-    if (c == '+') {
-      out += ' ';
-    } else if (c == '%' && i + 2 < text.size() && hexValue(text[i + 1]) >= 0 && hexValue(text[i + 2]) >= 0) {
-      out += static_cast<char>(hexValue(text[i + 1]) * 16 + hexValue(text[i + 2]));
-      i += 2;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-std::vector<std::pair<std::string, std::string>> parseQuery(std::string_view query) {
-  std::vector<std::pair<std::string, std::string>> out;
-  std::size_t start = 0;
-  while (start < query.size()) {
-    auto end = query.find('&', start);
-    if (end == std::string_view::npos) end = query.size();
-    const auto item = query.substr(start, end - start);
-    if (!item.empty()) {
-      const auto eq = item.find('=');
-      if (eq == std::string_view::npos) {
-        out.emplace_back(decodeQueryComponent(item), std::string());
-      } else {
-        out.emplace_back(decodeQueryComponent(item.substr(0, eq)), decodeQueryComponent(item.substr(eq + 1)));
-      }
-    }
-    start = end + 1;
-  }
-  return out;
-}
-
 bool isContentType(std::string_view name) {
   return name.size() == 12 && std::equal(name.begin(), name.end(), "content-type", [](char a, char b) {
            return std::tolower(static_cast<unsigned char>(a)) == b;
@@ -371,10 +326,8 @@ struct Sandbox::Impl {
     Reply reply;
     switch (in.fault) {
       case Fault::none: {
-        auto match = scripts.find(request.method, request.path);
-        if (!match) match = routes.find(request.method, request.path);
-        reply = match ? match->handler(request, match->params)
-                      : Reply{404, {{"Content-Type", "text/plain"}}, "no route for " + request.method + " " + request.path, {}};
+        const auto scripted = scripts.find(request.method, request.path);
+        reply = scripted ? scripted->handler(request, scripted->params) : answerFrom(routes, request);
         break;
       }
       case Fault::serverError:

@@ -53,7 +53,7 @@ struct SeedBank {
 };
 
 // One stage of a transfer's life: from `afterSeconds` on the server's clock (counted from the
-// transfer's creation, or from the world's start for a seeded one) it has this status.
+// transfer's creation, or from the world's start or last reseed for a seeded one) it has this status.
 struct SeedStatusStep {
   double afterSeconds = 0;
   std::string status;

@@ -134,8 +134,20 @@ bool World::isIssuedToken(std::string_view token) const {
 
 double World::now() const {
   std::lock_guard lock(mutex_);
+  return clockLocked();
+}
+
+double World::clockLocked() const {
   if (heldClock_) return *heldClock_;
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
+}
+
+void World::reseed(SeedData seed) {
+  std::lock_guard lock(mutex_);
+  data_ = std::move(seed);
+  progress_.clear();
+  const double at = clockLocked();
+  for (const auto& [id, steps] : data_.transferProgress) progress_[id] = Progress{at, steps};
 }
 
 void World::holdClock(double at) {
@@ -145,8 +157,7 @@ void World::holdClock(double at) {
 
 void World::advanceClock(double seconds) {
   std::lock_guard lock(mutex_);
-  if (!heldClock_) heldClock_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
-  *heldClock_ += seconds;
+  heldClock_ = clockLocked() + seconds;
 }
 
 void World::startTransferProgress(const std::string& transferId, std::vector<SeedStatusStep> steps) {

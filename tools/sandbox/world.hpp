@@ -6,6 +6,7 @@
 //   auto world = World::seeded();
 //   installPlatform(sandbox, world);                         // every route, answering from `world`
 //   world->access([](SeedData& d) { d.termsAccepted = false; });
+//   world->reseed(defaultSeed());                            // as new, whatever ran before
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -37,6 +38,10 @@ class World {
   // verification link start with it. Set by installPlatform().
   void setBaseUrl(std::string url);
   std::string baseUrl() const;
+
+  // Replaces the data with `seed`, as a world just created with it: the seeded transfers' stages
+  // start again from now on the world's clock, and transfers submitted before move on no more.
+  void reseed(SeedData seed);
 
   // Runs `f` on the data under the world's lock.
   template <class F>
@@ -99,6 +104,8 @@ class World {
     double startedAt = 0;
     std::vector<SeedStatusStep> steps;
   };
+
+  double clockLocked() const;
 
   struct CardSession {
     std::string entityMode;

@@ -56,12 +56,14 @@ Node SearchableDropDownView::body() {
                  .overlay(fieldOutline(validation, 0.5))
                  .background(ViewColor::clear())
                  .contentShape(ShapeSpec::rectangle());
-  Node button = VStack({.alignment = HAlign::leading, .spacing = 4},
-                       {fieldLabel(data.label(), validation), std::move(box), fieldErrorLine(validation)})
-                    .padding(Edge::bottom, 24)
-                    .accessibilityIdentifier(data.id())
-                    .identity(needsUpdate_.get())
-                    .disabled(disabled_.get());
+  Node visible = VStack({.alignment = HAlign::leading, .spacing = 4},
+                        {fieldLabel(data.label(), validation), std::move(box), fieldErrorLine(validation)})
+                     .padding(Edge::bottom, 24)
+                     .accessibilityIdentifier(data.id())
+                     .identity(needsUpdate_.get());
+  // The sheet's cover and its closing hang on the node it is given; `needsUpdate` rebuilds only
+  // the field inside it, so a dismissal without a pick (which leaves it true) still closes the sheet.
+  Node button = ZStack({std::move(visible)}).disabled(disabled_.get());
 
   auto field = field_;
   auto needsUpdate = bind(needsUpdate_);

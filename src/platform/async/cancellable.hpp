@@ -1,11 +1,14 @@
 #pragma once
 // A handle on work that can be stopped: a subscription, a timer, an observation. Cancelling runs
 // the action once; dropping the handle cancels too, so whoever keeps the handle keeps the work.
+// The shared library exports what a host's handles call (the main queue's timers return them).
 #include <cstddef>
 #include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "tivaro/export.hpp"
 
 namespace tivaro::platform {
 
@@ -23,12 +26,12 @@ class [[nodiscard]] Cancellable {
   Cancellable(Cancellable&& other) noexcept = default;
   // Cancels what this handle held before taking over the other one (so assigning a new timer
   // to a member replaces the old timer).
-  Cancellable& operator=(Cancellable&& other) noexcept;
+  TIVARO_API Cancellable& operator=(Cancellable&& other) noexcept;
   Cancellable(const Cancellable&) = delete;
   Cancellable& operator=(const Cancellable&) = delete;
   ~Cancellable() { cancel(); }
 
-  void cancel() noexcept;
+  TIVARO_API void cancel() noexcept;
   // Forgets the action without running it: for work that has finished on its own.
   void release() noexcept { action_.reset(); }
   // True while an action is held (not yet cancelled nor released).

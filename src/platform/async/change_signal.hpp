@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <functional>
 
-#include "platform/async/cancellable.hpp"
-#include "platform/async/subscriber_list.hpp"
+#include "cancellable.hpp"
+#include "subscriber_list.hpp"
 
 namespace tivaro::platform {
 

@@ -6,9 +6,9 @@
 #include <functional>
 #include <memory>
 
-#include "platform/async/cancellable.hpp"
-#include "platform/async/clock.hpp"
-#include "platform/async/scheduler.hpp"
+#include "cancellable.hpp"
+#include "clock.hpp"
+#include "scheduler.hpp"
 #include "tivaro/export.hpp"
 
 namespace tivaro::platform {

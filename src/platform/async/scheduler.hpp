@@ -3,8 +3,8 @@
 // TestScheduler in tests) for every hop, delay and timer; it never reads the clock or sleeps.
 #include <functional>
 
-#include "platform/async/cancellable.hpp"
-#include "platform/async/clock.hpp"
+#include "cancellable.hpp"
+#include "clock.hpp"
 
 namespace tivaro::platform {
 

@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/async/cancellable.hpp"
+#include "cancellable.hpp"
 
 namespace tivaro::platform::detail {
 

@@ -81,6 +81,13 @@ std::optional<std::string_view> Bundle::data(std::string_view name, std::string_
   return lookup(path);
 }
 
+bool Bundle::contains(std::string_view name, std::string_view extension) const {
+  std::string path(name);
+  path += '.';
+  path += extension;
+  return locate(path);
+}
+
 std::shared_ptr<const Bundle> Bundle::module() {
   {
     std::lock_guard lock(moduleMutex());
@@ -99,11 +106,22 @@ std::shared_ptr<const EmbeddedBundle> EmbeddedBundle::instance() {
   return bundle;
 }
 
-std::optional<std::string_view> EmbeddedBundle::lookup(std::string_view path) const {
+namespace {
+
+const detail::EmbeddedResource* embeddedResourceAt(std::string_view path) {
   const auto& index = sortedResources();
   const auto it = std::lower_bound(index.begin(), index.end(), path, [](auto* r, std::string_view p) { return r->path < p; });
-  if (it == index.end() || (*it)->path != path) return std::nullopt;
-  const auto& resource = **it;
+  return it == index.end() || (*it)->path != path ? nullptr : *it;
+}
+
+}  // namespace
+
+bool EmbeddedBundle::locate(std::string_view path) const { return embeddedResourceAt(path) != nullptr; }
+
+std::optional<std::string_view> EmbeddedBundle::lookup(std::string_view path) const {
+  const auto* found = embeddedResourceAt(path);
+  if (found == nullptr) return std::nullopt;
+  const auto& resource = *found;
   if (resource.storedSize == 0) return std::string_view(resource.data, resource.size);
   auto& slot = inflatedSlot(static_cast<std::size_t>(&resource - detail::embeddedResources().data()));
   std::call_once(slot.once, [&] { slot.bytes = detail::inflateResource(resource); });
@@ -125,11 +143,17 @@ std::optional<std::string_view> MemoryBundle::lookup(std::string_view path) cons
   return std::string_view(it->second);
 }
 
+bool MemoryBundle::locate(std::string_view path) const { return files_.contains(path) || unreadable_.contains(path); }
+
 std::vector<std::string> MemoryBundle::list(std::string_view prefix) const {
   std::vector<std::string> out;
   for (const auto& [path, bytes] : files_) {
     if (std::string_view(path).starts_with(prefix)) out.push_back(path);
   }
+  for (const auto& path : unreadable_) {
+    if (std::string_view(path).starts_with(prefix)) out.push_back(path);
+  }
+  std::sort(out.begin(), out.end());
   return out;
 }
 

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,11 +16,15 @@ class Bundle {
  public:
   virtual ~Bundle() = default;
 
-  // The bytes of the resource at path, or nothing. The view stays valid while the bundle lives.
+  // The bytes of the resource at path, or nothing (not there, or there but unreadable). The view
+  // stays valid while the bundle lives.
   std::optional<std::string_view> data(std::string_view path) const { return lookup(path); }
   // The resource named name + "." + extension ("Countries_en", "json").
   std::optional<std::string_view> data(std::string_view name, std::string_view extension) const;
-  bool contains(std::string_view path) const { return lookup(path).has_value(); }
+  // Whether the bundle has a resource at path, readable or not: tells a missing resource from an
+  // unreadable one when data() gives nothing.
+  bool contains(std::string_view path) const { return locate(path); }
+  bool contains(std::string_view name, std::string_view extension) const;
   // The paths that start with prefix, sorted; all of them for an empty prefix.
   std::vector<std::string> paths(std::string_view prefix = {}) const { return list(prefix); }
 
@@ -30,6 +35,7 @@ class Bundle {
 
  private:
   virtual std::optional<std::string_view> lookup(std::string_view path) const = 0;
+  virtual bool locate(std::string_view path) const = 0;
   virtual std::vector<std::string> list(std::string_view prefix) const = 0;
 };
 
@@ -40,6 +46,7 @@ class EmbeddedBundle final : public Bundle {
 
  private:
   std::optional<std::string_view> lookup(std::string_view path) const override;
+  bool locate(std::string_view path) const override;
   std::vector<std::string> list(std::string_view prefix) const override;
 };
 
@@ -49,13 +56,23 @@ class MemoryBundle final : public Bundle {
   MemoryBundle() = default;
   MemoryBundle(std::initializer_list<std::pair<const std::string, std::string>> files) : files_(files) {}
   // Adds or replaces a file; do this before handing the bundle to readers.
-  void add(std::string path, std::string bytes) { files_[std::move(path)] = std::move(bytes); }
+  void add(std::string path, std::string bytes) {
+    unreadable_.erase(path);
+    files_[std::move(path)] = std::move(bytes);
+  }
+  // Adds a file that is there but cannot be read (as a damaged compressed resource).
+  void addUnreadable(std::string path) {
+    files_.erase(path);
+    unreadable_.insert(std::move(path));
+  }
 
  private:
   std::optional<std::string_view> lookup(std::string_view path) const override;
+  bool locate(std::string_view path) const override;
   std::vector<std::string> list(std::string_view prefix) const override;
 
   std::map<std::string, std::string, std::less<>> files_;
+  std::set<std::string, std::less<>> unreadable_;
 };
 
 // Installs a module bundle for its lifetime (tests) and restores the previous one.

@@ -53,6 +53,22 @@ std::string numberText(const Json& v) {
   return v.dump();
 }
 
+// Serialises either kind of value (a parsed Json sorts its keys, a written one keeps their order).
+template <class AnyJson>
+std::string writtenText(const AnyJson& value, const JsonTextOptions& options) {
+  std::string text = value.dump(options.indent, ' ', /*ensure_ascii=*/false, AnyJson::error_handler_t::replace);
+  if (!options.escapeSlashes) return text;
+  // The serialiser never escapes "/" itself and a "/" can only stand inside a string, so every
+  // one of them is escaped exactly once.
+  std::string escaped;
+  escaped.reserve(text.size() + 8);
+  for (char c : text) {
+    if (c == '/') escaped += '\\';
+    escaped += c;
+  }
+  return escaped;
+}
+
 }  // namespace
 
 std::string_view toString(JsonErrorKind kind) {
@@ -677,17 +693,17 @@ void JsonReader::fail(JsonError error) const { record(std::move(error)); }
 
 // ---- JsonWriter ----
 
+using WrittenJson = nlohmann::ordered_json;
+
 JsonWriter::JsonWriter() : JsonWriter(std::string()) {}
 JsonWriter::JsonWriter(std::string path)
-    : value_(std::make_unique<Json>(Json::object())), path_(std::move(path)) {}
+    : value_(std::make_unique<WrittenJson>(WrittenJson::object())), path_(std::move(path)) {}
 JsonWriter::~JsonWriter() = default;
 JsonWriter::JsonWriter(JsonWriter&&) noexcept = default;
 JsonWriter& JsonWriter::operator=(JsonWriter&&) noexcept = default;
 
-const Json& JsonWriter::json() const { return *value_; }
-
-Json& JsonWriter::object() {
-  if (!value_->is_object()) *value_ = Json::object();
+WrittenJson& JsonWriter::object() {
+  if (!value_->is_object()) *value_ = WrittenJson::object();
   return *value_;
 }
 
@@ -734,24 +750,24 @@ void JsonWriter::setDouble(double value) {
   }
 }
 
-void JsonWriter::setJson(const Json& value) { *value_ = value; }
-void JsonWriter::setEmptyArray() { *value_ = Json::array(); }
-void JsonWriter::setEmptyObject() { *value_ = Json::object(); }
+void JsonWriter::setJson(const Json& value) { *value_ = WrittenJson(value); }
+void JsonWriter::setEmptyArray() { *value_ = WrittenJson::array(); }
+void JsonWriter::setEmptyObject() { *value_ = WrittenJson::object(); }
 
 void JsonWriter::appendWriter(JsonWriter&& child) {
   adoptError(child);
-  if (!value_->is_array()) *value_ = Json::array();
+  if (!value_->is_array()) *value_ = WrittenJson::array();
   value_->push_back(std::move(*child.value_));
 }
 
 JsonResult<Json> JsonWriter::finish() && {
   if (error_) return std::move(*error_);
-  return std::move(*value_);
+  return Json(*value_);
 }
 
 JsonResult<std::string> JsonWriter::finishText(const JsonTextOptions& options) && {
   if (error_) return std::move(*error_);
-  return jsonText(*value_, options);
+  return writtenText(*value_, options);
 }
 
 // ---- text ----
@@ -767,19 +783,7 @@ JsonResult<Json> parseJson(std::string_view text) {
   return parsed;
 }
 
-std::string jsonText(const Json& value, const JsonTextOptions& options) {
-  std::string text = value.dump(options.indent, ' ', /*ensure_ascii=*/false, Json::error_handler_t::replace);
-  if (!options.escapeSlashes) return text;
-  // The serialiser never escapes "/" itself and a "/" can only stand inside a string, so every
-  // one of them is escaped exactly once.
-  std::string escaped;
-  escaped.reserve(text.size() + 8);
-  for (char c : text) {
-    if (c == '/') escaped += '\\';
-    escaped += c;
-  }
-  return escaped;
-}
+std::string jsonText(const Json& value, const JsonTextOptions& options) { return writtenText(value, options); }
 
 std::optional<std::string> jsonNumberText(double value) {
   if (!std::isfinite(value)) return std::nullopt;

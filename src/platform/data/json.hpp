@@ -358,6 +358,9 @@ struct JsonTextOptions {
 
 // Builds one JSON value. Starts as an empty object; put() adds members, set() replaces the whole
 // value (for records whose wire form is a bare value). Keeps the first encoding failure.
+// Members keep the order they were put in, nested objects too, so a request body goes out as
+// its record writes it; a member put again keeps its first place. A raw Json put or set keeps
+// its own (sorted) order.
 class JsonWriter {
  public:
   JsonWriter();
@@ -451,9 +454,8 @@ class JsonWriter {
   const std::optional<JsonError>& error() const { return error_; }
   const std::string& path() const { return path_; }
 
-  // The value built so far.
-  const Json& json() const;
-  // The value, or the first encoding failure.
+  // The value, or the first encoding failure. A Json object sorts its keys: the written order
+  // survives only in finishText().
   JsonResult<Json> finish() &&;
   // The value as text, or the first encoding failure.
   JsonResult<std::string> finishText(const JsonTextOptions& options = {}) &&;
@@ -474,10 +476,10 @@ class JsonWriter {
   void setEmptyArray();
   void setEmptyObject();
   void appendWriter(JsonWriter&& child);
-  Json& object();
+  nlohmann::ordered_json& object();
   void adoptError(JsonWriter& child);
 
-  std::unique_ptr<Json> value_;
+  std::unique_ptr<nlohmann::ordered_json> value_;
   std::string path_;
   std::optional<JsonError> error_;
 };

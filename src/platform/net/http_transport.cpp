@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/net/url.hpp"
+
 namespace tivaro::platform {
 namespace {
 
@@ -14,9 +16,6 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b) {
 
 bool isAlpha(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isHex(char c) { return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-bool isUnreserved(char c) { return isAlpha(c) || isDigit(c) || c == '-' || c == '.' || c == '_' || c == '~'; }
-bool isSubDelim(char c) { return std::string_view("!$&'()*+,;=").find(c) != std::string_view::npos; }
 
 // HTTP token characters (method and header names).
 bool isTokenChar(char c) {
@@ -24,36 +23,6 @@ bool isTokenChar(char c) {
 }
 
 bool isToken(std::string_view s) { return !s.empty() && std::all_of(s.begin(), s.end(), isTokenChar); }
-
-// Characters allowed in `part` besides percent escapes.
-template <class Allowed>
-bool isEncodedPart(std::string_view part, Allowed allowed) {
-  for (std::size_t i = 0; i < part.size(); ++i) {
-    const char c = part[i];
-    if (c == '%') {
-      if (i + 2 >= part.size() || !isHex(part[i + 1]) || !isHex(part[i + 2])) return false;
-      i += 2;
-    } else if (!allowed(c)) {
-      return false;
-    }
-  }
-  return true;
-}
-
-bool isValidHost(std::string_view host) {
-  if (host.empty()) return false;
-  if (host.front() == '[') {  // IPv6 literal
-    if (host.size() < 3 || host.back() != ']') return false;
-    const auto inner = host.substr(1, host.size() - 2);
-    return std::all_of(inner.begin(), inner.end(), [](char c) { return isHex(c) || c == ':' || c == '.'; });
-  }
-  return isEncodedPart(host, [](char c) { return isUnreserved(c) || isSubDelim(c); });
-}
-
-bool isValidPort(std::string_view port) {
-  if (port.size() > 5 || !std::all_of(port.begin(), port.end(), isDigit)) return false;
-  return port.empty() || std::stoi(std::string(port)) <= 65535;
-}
 
 }  // namespace
 
@@ -84,38 +53,8 @@ std::optional<std::string> HttpHeaders::value(std::string_view name) const {
 }
 
 bool isValidHttpUrl(std::string_view url) {
-  // scheme "://" authority [path] ["?" query] ["#" fragment]
-  const auto schemeEnd = url.find("://");
-  if (schemeEnd == std::string_view::npos) return false;
-  const auto scheme = url.substr(0, schemeEnd);
-  if (!equalsIgnoringCase(scheme, "http") && !equalsIgnoringCase(scheme, "https")) return false;
-
-  const auto rest = url.substr(schemeEnd + 3);
-  const auto authorityEnd = std::min(rest.find_first_of("/?#"), rest.size());
-  auto authority = rest.substr(0, authorityEnd);
-  if (const auto at = authority.rfind('@'); at != std::string_view::npos) {
-    const auto userInfo = authority.substr(0, at);
-    if (!isEncodedPart(userInfo, [](char c) { return isUnreserved(c) || isSubDelim(c) || c == ':'; })) return false;
-    authority = authority.substr(at + 1);
-  }
-  std::string_view host = authority;
-  std::string_view port;
-  const auto colon = authority.rfind(':');
-  if (colon != std::string_view::npos && authority.find(']', colon) == std::string_view::npos) {
-    host = authority.substr(0, colon);
-    port = authority.substr(colon + 1);
-  }
-  if (!isValidHost(host) || !isValidPort(port)) return false;
-
-  // Path, query and fragment: "[" and "]" belong to hosts only; "#" may appear once.
-  auto tail = rest.substr(authorityEnd);
-  std::string_view fragment;
-  if (const auto hash = tail.find('#'); hash != std::string_view::npos) {
-    fragment = tail.substr(hash + 1);
-    tail = tail.substr(0, hash);
-  }
-  const auto pathChar = [](char c) { return isUnreserved(c) || isSubDelim(c) || c == ':' || c == '@' || c == '/' || c == '?'; };
-  return isEncodedPart(tail, pathChar) && isEncodedPart(fragment, pathChar);
+  const auto parsed = parseUrl(url);
+  return parsed && (parsed->scheme == "http" || parsed->scheme == "https") && !parsed->host.empty();
 }
 
 std::optional<HttpError> checkHttpRequest(const HttpRequest& request) {

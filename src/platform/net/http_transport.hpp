@@ -81,11 +81,12 @@ struct HttpError {
 using HttpResult = std::variant<HttpResponse, HttpError>;
 using HttpCompletion = std::function<void(HttpResult result)>;
 
-// The checks every transport makes before a byte is sent: an absolute http(s) URL with a host and
-// only characters a URL may hold (no blank, no control or non-ASCII byte, well-formed "%XX"), a
-// method that is an HTTP token, header names that are tokens and values without line breaks.
-// Gives the error to deliver, or nothing when the request may go out.
+// The checks every transport makes before a byte is sent: an http(s) URL with a host that the
+// module's address parser accepts (see parseUrl), a method that is an HTTP token, header names
+// that are tokens and values without line breaks. Gives the error to deliver, or nothing when the
+// request may go out.
 std::optional<HttpError> checkHttpRequest(const HttpRequest& request);
+// The URL rule of that check.
 bool isValidHttpUrl(std::string_view url);
 
 // One request's way back to its caller, shared by a transport and the caller's cancel handle: the

@@ -207,6 +207,11 @@ std::string formatDate(Instant instant, DateStyle style, const DateOptions& opti
   return formatKeyed(styleKey(style, options), instant, [&] { return makeStyleFormat(style, options); });
 }
 
+std::string formatDateOnce(Instant instant, std::string_view pattern, const DateOptions& options) {
+  return formatWith(cachedFormat(patternKey(pattern, options), [&] { return makePatternFormat(pattern, options); }),
+                    instant);
+}
+
 // Calendar arithmetic stops at a million years either way: beyond, ICU's calendars overflow, and
 // some (the Hebrew one) step through a month count one month at a time.
 constexpr int kYearLimit = 1'000'000;

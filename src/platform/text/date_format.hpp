@@ -40,6 +40,9 @@ std::optional<Instant> parseDate(std::string_view text, DateStyle style, const D
 // The empty text only when ICU cannot format at all.
 std::string formatDate(Instant instant, std::string_view pattern, const DateOptions& options = {});
 std::string formatDate(Instant instant, DateStyle style, const DateOptions& options = {});
+// The same text as formatDate, for an instant that is formatted once (a timestamp): the result is
+// not kept among the recent ones, which would only fill up with instants never asked for again.
+std::string formatDateOnce(Instant instant, std::string_view pattern, const DateOptions& options = {});
 
 // Adds calendar days in the options' calendar and zone: the same wall-clock time `days` days
 // later (23 or 25 hours across a daylight-saving change). Nothing when the calendar fails, and

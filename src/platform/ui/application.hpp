@@ -16,11 +16,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/async/cancellable.hpp"
-#include "platform/async/change_signal.hpp"
-#include "platform/async/subscriber_list.hpp"
-#include "platform/ui/interface_style.hpp"
-#include "platform/ui/view_color.hpp"
+#include "../async/cancellable.hpp"
+#include "../async/change_signal.hpp"
+#include "../async/subscriber_list.hpp"
+#include "interface_style.hpp"
+#include "view_color.hpp"
 
 namespace tivaro::platform {
 

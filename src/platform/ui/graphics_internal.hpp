@@ -10,12 +10,11 @@
 
 #include "platform/ui/color.hpp"
 #include "platform/ui/geometry.hpp"
+#include "platform/ui/image_set.hpp"
 #include "platform/ui/text_layout.hpp"
 
 namespace tivaro::platform::detail {
 
-// The SVG document's own size in points, or nothing when it does not parse.
-std::optional<Size> svgSize(std::string_view svg);
 // Draws the SVG stretched into the rectangle (x, y, width, height). False when it does not parse.
 // Screens draw from rasters cached by document, pixel size and sub-pixel offset.
 bool drawSvg(cairo_t* cr, std::string_view svg, double x, double y, double width, double height);

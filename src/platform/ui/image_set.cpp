@@ -3,6 +3,8 @@
 #include <librsvg/rsvg.h>
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <functional>
 #include <list>
@@ -144,9 +146,132 @@ SvgCache& svgCache() {
 
 }  // namespace
 
+namespace {
+
+bool isXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+std::string_view trimmedXml(std::string_view text) {
+  while (!text.empty() && isXmlBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && isXmlBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// A plain decimal number taking the whole text, at the single precision librsvg reads it with.
+std::optional<double> plainNumber(std::string_view text) {
+  float value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) return std::nullopt;
+  return static_cast<double>(value);
+}
+
+struct DeclaredLength {
+  bool relative = false;  // a percentage, or absent (which counts as 100%)
+  double pixels = 0;
+};
+
+// A width or height in user units or pixels, or relative; nothing for any other unit.
+std::optional<DeclaredLength> declaredLength(const std::optional<std::string_view>& attribute) {
+  if (!attribute) return DeclaredLength{.relative = true};
+  std::string_view text = trimmedXml(*attribute);
+  if (text.ends_with('%')) return DeclaredLength{.relative = true};
+  if (text.ends_with("px")) text.remove_suffix(2);
+  const auto value = plainNumber(text);
+  if (!value || *value <= 0) return std::nullopt;
+  return DeclaredLength{.pixels = *value};
+}
+
+// The width and height of a viewBox ("min-x min-y width height", blanks or commas between).
+std::optional<Size> viewBoxSize(std::string_view text) {
+  double values[4];
+  int count = 0;
+  while (true) {
+    while (!text.empty() && (isXmlBlank(text.front()) || text.front() == ',')) text.remove_prefix(1);
+    if (text.empty()) break;
+    std::size_t length = 0;
+    while (length < text.size() && !isXmlBlank(text[length]) && text[length] != ',') ++length;
+    const auto value = plainNumber(text.substr(0, length));
+    if (!value || count == 4) return std::nullopt;
+    values[count++] = *value;
+    text.remove_prefix(length);
+  }
+  if (count != 4 || values[2] <= 0 || values[3] <= 0) return std::nullopt;
+  return Size{values[2], values[3]};
+}
+
+// The size a document declares on its root element, read from its start tag alone, as librsvg
+// reports it: the width and height when both are absolute, else the viewBox's. Nothing when the
+// document starts in any other way (a doctype, entities, units other than pixels): the document
+// is parsed then. Measuring a screen needs no more; the drawing parses the whole document.
+std::optional<Size> declaredSvgSize(std::string_view svg) {
+  std::string_view rest = svg;
+  while (true) {
+    rest = trimmedXml(rest);
+    if (rest.starts_with("<?")) {
+      const auto end = rest.find("?>");
+      if (end == std::string_view::npos) return std::nullopt;
+      rest.remove_prefix(end + 2);
+    } else if (rest.starts_with("<!--")) {
+      const auto end = rest.find("-->");
+      if (end == std::string_view::npos) return std::nullopt;
+      rest.remove_prefix(end + 3);
+    } else {
+      break;
+    }
+  }
+  if (!rest.starts_with("<svg") || rest.size() < 5 || !(isXmlBlank(rest[4]) || rest[4] == '>' || rest[4] == '/')) {
+    return std::nullopt;
+  }
+  rest.remove_prefix(4);
+  std::optional<std::string_view> width;
+  std::optional<std::string_view> height;
+  std::optional<std::string_view> viewBox;
+  while (true) {
+    rest = trimmedXml(rest);
+    if (rest.empty()) return std::nullopt;
+    if (rest.front() == '>' || rest.starts_with("/>")) {
+      // A document cut short is left to the parser, which refuses it.
+      const bool complete = rest.front() == '>' ? trimmedXml(svg).ends_with("</svg>") : trimmedXml(rest.substr(2)).empty();
+      if (!complete) return std::nullopt;
+      break;
+    }
+    std::size_t nameLength = 0;
+    while (nameLength < rest.size() && (std::isalnum(static_cast<unsigned char>(rest[nameLength])) ||
+                                        rest[nameLength] == '_' || rest[nameLength] == ':' || rest[nameLength] == '-' ||
+                                        rest[nameLength] == '.')) {
+      ++nameLength;
+    }
+    if (nameLength == 0) return std::nullopt;
+    const std::string_view name = rest.substr(0, nameLength);
+    rest = trimmedXml(rest.substr(nameLength));
+    if (rest.empty() || rest.front() != '=') return std::nullopt;
+    rest = trimmedXml(rest.substr(1));
+    if (rest.empty() || (rest.front() != '"' && rest.front() != '\'')) return std::nullopt;
+    const auto close = rest.find(rest.front(), 1);
+    if (close == std::string_view::npos) return std::nullopt;
+    const std::string_view value = rest.substr(1, close - 1);
+    if (value.find('&') != std::string_view::npos) return std::nullopt;
+    if (name == "width") width = value;
+    if (name == "height") height = value;
+    if (name == "viewBox") viewBox = value;
+    rest.remove_prefix(close + 1);
+  }
+  const auto w = declaredLength(width);
+  const auto h = declaredLength(height);
+  if (!w || !h) return std::nullopt;
+  if (!w->relative && !h->relative) return Size{w->pixels, h->pixels};
+  return viewBox ? viewBoxSize(*viewBox) : std::nullopt;
+}
+
+}  // namespace
+
 namespace detail {
 
 std::optional<Size> svgSize(std::string_view svg) {
+  if (auto declared = declaredSvgSize(svg)) return declared;
+  return parsedSvgSize(svg);
+}
+
+std::optional<Size> parsedSvgSize(std::string_view svg) {
   auto& cache = svgCache();
   std::lock_guard lock(cache.mutex);
   RsvgHandle* h = cache.handle(svg);

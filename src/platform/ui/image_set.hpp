@@ -53,6 +53,11 @@ class ImageSet {
 namespace detail {
 // SVG rasters drawn into the renderer's cache so far (tests and benchmarks).
 std::size_t svgRastersMade();
+// The SVG document's own size in points, or nothing when it does not parse. Read from the root
+// element's start tag where that says it plainly; the document is parsed otherwise.
+std::optional<Size> svgSize(std::string_view svg);
+// The same from the whole document, parsed by librsvg.
+std::optional<Size> parsedSvgSize(std::string_view svg);
 }  // namespace detail
 
 // The platform service answering "does the module have image X" from the module's resources.

@@ -27,11 +27,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/ui/block_list.hpp"
-#include "platform/ui/geometry.hpp"
-#include "platform/ui/node.hpp"
-#include "platform/ui/text_layout.hpp"
-#include "platform/ui/view_color.hpp"
+#include "block_list.hpp"
+#include "geometry.hpp"
+#include "node.hpp"
+#include "text_layout.hpp"
+#include "view_color.hpp"
 
 namespace tivaro::platform {
 

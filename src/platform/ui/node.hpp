@@ -34,11 +34,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/async/cancellable.hpp"
-#include "platform/text/text.hpp"
-#include "platform/ui/binding.hpp"
-#include "platform/ui/geometry.hpp"
-#include "platform/ui/view_color.hpp"
+#include "../async/cancellable.hpp"
+#include "../text/text.hpp"
+#include "binding.hpp"
+#include "geometry.hpp"
+#include "view_color.hpp"
 #include "tivaro/export.hpp"
 
 namespace tivaro::platform {

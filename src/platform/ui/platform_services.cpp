@@ -1,8 +1,8 @@
 #include "platform/ui/platform_services.hpp"
 
-#include <cctype>
 #include <fstream>
 
+#include "platform/net/url.hpp"
 #include "platform/ui/image_set.hpp"
 
 namespace tivaro::platform {
@@ -17,17 +17,6 @@ PasteboardStore& pasteboardStore() {
   return store;
 }
 
-bool isUrlCharacter(unsigned char c) {
-  if (std::isalnum(c)) return true;
-  switch (c) {
-    case '-': case '.': case '_': case '~': case ':': case '/': case '?': case '#': case '[': case ']':
-    case '@': case '!': case '$': case '&': case '\'': case '(': case ')': case '*': case '+': case ',':
-    case ';': case '=': case '%':
-      return true;
-    default:
-      return false;
-  }
-}
 }  // namespace
 
 std::optional<std::string> SystemPasteboard::string() const {
@@ -42,30 +31,7 @@ void SystemPasteboard::setString(std::string text) {
   s.text = std::move(text);
 }
 
-bool isWellFormedUrl(const std::string& url) {
-  if (url.empty()) return false;
-  for (std::size_t i = 0; i < url.size(); ++i) {
-    const auto c = static_cast<unsigned char>(url[i]);
-    if (!isUrlCharacter(c)) return false;
-    if (c == '%') {
-      if (i + 2 >= url.size() || !std::isxdigit(static_cast<unsigned char>(url[i + 1])) ||
-          !std::isxdigit(static_cast<unsigned char>(url[i + 2]))) {
-        return false;
-      }
-    }
-  }
-  // A scheme, when there is one, starts with a letter and uses letters, digits, "+", "-", ".".
-  const auto colon = url.find(':');
-  const auto slash = url.find_first_of("/?#");
-  if (colon != std::string::npos && (slash == std::string::npos || colon < slash)) {
-    if (colon == 0 || !std::isalpha(static_cast<unsigned char>(url[0]))) return false;
-    for (std::size_t i = 1; i < colon; ++i) {
-      const auto c = static_cast<unsigned char>(url[i]);
-      if (!std::isalnum(c) && c != '+' && c != '-' && c != '.') return false;
-    }
-  }
-  return true;
-}
+bool isWellFormedUrl(const std::string& url) { return parseUrl(url).has_value(); }
 
 bool HostUrlOpener::canOpen(const std::string& url) const { return handler_ != nullptr && isWellFormedUrl(url); }
 

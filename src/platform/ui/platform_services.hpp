@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/geometry.hpp"
+#include "geometry.hpp"
 
 namespace tivaro::platform {
 
@@ -93,8 +93,7 @@ class RecordingUrlOpener final : public UrlOpener {
   std::vector<std::string> opened_;
 };
 
-// True for a URL the platform's parser accepts: non-empty, only URL characters, valid
-// percent escapes, and a well-formed scheme when it has one.
+// True for an address the module's parser accepts (parseUrl, any scheme).
 bool isWellFormedUrl(const std::string& url);
 
 // ---- photo album

@@ -413,18 +413,30 @@ RasterImage fromSurface(cairo_surface_t* surface, double scale) {
   const int stride = cairo_image_surface_get_stride(surface);
   const unsigned char* data = cairo_image_surface_get_data(surface);
   image.rgba.resize(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
+  // Plain arithmetic on raw pointers: a whole screen is millions of pixels, and the sanitized debug
+  // build calls every helper it is given. An opaque pixel has nothing to undo.
+  std::uint8_t* out = image.rgba.data();
   for (int y = 0; y < image.height; ++y) {
     const auto* row = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    for (int x = 0; x < image.width; ++x) {
+    for (int x = 0; x < image.width; ++x, out += 4) {
       const std::uint32_t px = row[x];
       const std::uint32_t a = px >> 24;
-      auto un = [&](std::uint32_t c) {
-        return static_cast<std::uint8_t>(a == 0 ? 0 : std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
-      };
-      std::uint8_t* out = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
-      out[0] = un((px >> 16) & 0xFF);
-      out[1] = un((px >> 8) & 0xFF);
-      out[2] = un(px & 0xFF);
+      std::uint32_t r = (px >> 16) & 0xFF;
+      std::uint32_t g = (px >> 8) & 0xFF;
+      std::uint32_t b = px & 0xFF;
+      if (a == 0) {
+        r = g = b = 0;
+      } else if (a != 255) {
+        r = (r * 255 + a / 2) / a;
+        g = (g * 255 + a / 2) / a;
+        b = (b * 255 + a / 2) / a;
+        r = r > 255 ? 255 : r;
+        g = g > 255 ? 255 : g;
+        b = b > 255 ? 255 : b;
+      }
+      out[0] = static_cast<std::uint8_t>(r);
+      out[1] = static_cast<std::uint8_t>(g);
+      out[2] = static_cast<std::uint8_t>(b);
       out[3] = static_cast<std::uint8_t>(a);
     }
   }
@@ -473,17 +485,26 @@ Color RasterImage::pixel(int x, int y) const {
 std::vector<std::uint8_t> RasterImage::png() const {
   std::vector<std::uint8_t> out;
   if (width <= 0 || height <= 0) return out;
+  if (rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) return out;
   Surface s(width, height);
   cairo_surface_flush(s.surface);
   const int stride = cairo_image_surface_get_stride(s.surface);
   unsigned char* data = cairo_image_surface_get_data(s.surface);
+  // As in fromSurface(): raw pointers, and nothing to do for an opaque pixel.
+  const std::uint8_t* p = rgba.data();
   for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    for (int x = 0; x < width; ++x) {
-      const std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    for (int x = 0; x < width; ++x, p += 4) {
       const std::uint32_t a = p[3];
-      auto pre = [&](std::uint32_t c) { return (c * a + 127) / 255; };
-      row[x] = (a << 24) | (pre(p[0]) << 16) | (pre(p[1]) << 8) | pre(p[2]);
+      std::uint32_t r = p[0];
+      std::uint32_t g = p[1];
+      std::uint32_t b = p[2];
+      if (a != 255) {
+        r = (r * a + 127) / 255;
+        g = (g * a + 127) / 255;
+        b = (b * a + 127) / 255;
+      }
+      row[x] = (a << 24) | (r << 16) | (g << 8) | b;
     }
   }
   cairo_surface_mark_dirty(s.surface);

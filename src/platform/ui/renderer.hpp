@@ -14,10 +14,10 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ui/color.hpp"
-#include "platform/ui/layout.hpp"
-#include "platform/ui/node.hpp"
-#include "platform/ui/view_color.hpp"
+#include "color.hpp"
+#include "layout.hpp"
+#include "node.hpp"
+#include "view_color.hpp"
 
 namespace tivaro::platform {
 
@@ -31,7 +31,7 @@ struct RasterImage {
   std::vector<std::uint8_t> rgba;
 
   Color pixel(int x, int y) const;
-  // PNG bytes; empty when the image is.
+  // PNG bytes; empty when the image is (or holds fewer bytes than its size needs).
   std::vector<std::uint8_t> png() const;
   bool writePng(const std::filesystem::path& path) const;
   static std::optional<RasterImage> decodePng(const std::vector<std::uint8_t>& png);

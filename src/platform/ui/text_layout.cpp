@@ -294,14 +294,32 @@ class Engine {
     if (auto it = faces_.find(name); it != faces_.end()) {
       if (it->second.description) return &it->second;
     }
-    auto font = FontRegistry::shared().font(name);
-    if (!font) return nullptr;  // not registered (yet): asked again next time
-    ModuleFace face = load(*font);
+    auto& registry = FontRegistry::shared();
+    const auto wanted = registry.font(name);
+    if (!wanted) return nullptr;  // not registered (yet): asked again next time
+    bool added = false;
+    const auto add = [&](const std::string& key, const RegisteredFont& font) {
+      ModuleFace face = load(font);
+      added = added || face.description != nullptr;
+      faces_[key] = face;
+    };
+    add(name, *wanted);
+    // Every other font registered by now comes with it: each arrival makes Pango drop all it has
+    // resolved and the measurements start over, which a screen's first layout would otherwise pay
+    // once per font it shows.
+    for (const auto& registered : registry.registeredNames()) {
+      if (auto it = faces_.find(registered); it != faces_.end() && it->second.description) continue;
+      if (auto font = registry.font(registered)) add(registered, *font);
+    }
+    if (added) {
+      pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_));
+      measurements.clear();
+    }
     auto& slot = faces_[name];
-    slot = face;
     return slot.description ? &slot : nullptr;
   }
 
+  // Adds the font to the configuration; the caller tells Pango once it has added them all.
   ModuleFace load(const RegisteredFont& font) {
     ModuleFace face;
     if (!config_ || !ensureFolder()) return face;
@@ -334,8 +352,6 @@ class Engine {
     FcPatternDestroy(pattern);
     pango_font_description_set_family(face.description, it->second.c_str());
     face.file = path.string();
-    pango_fc_font_map_config_changed(PANGO_FC_FONT_MAP(fontMap_));
-    measurements.clear();
     return face;
   }
 

@@ -17,9 +17,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/ui/geometry.hpp"
-#include "platform/ui/node.hpp"
-#include "platform/ui/view_color.hpp"
+#include "geometry.hpp"
+#include "node.hpp"
+#include "view_color.hpp"
 
 namespace tivaro::platform {
 

@@ -26,11 +26,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/async/cancellable.hpp"
-#include "platform/ui/binding.hpp"
-#include "platform/ui/geometry.hpp"
-#include "platform/ui/node.hpp"
-#include "platform/ui/view_color.hpp"
+#include "../async/cancellable.hpp"
+#include "binding.hpp"
+#include "geometry.hpp"
+#include "node.hpp"
+#include "view_color.hpp"
 
 namespace tivaro::platform {
 

@@ -18,7 +18,7 @@
 #include <type_traits>
 #include <typeinfo>
 
-#include "platform/ui/color.hpp"
+#include "color.hpp"
 
 namespace tivaro::platform {
 

@@ -22,15 +22,15 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/async/scheduler.hpp"
-#include "platform/text/text.hpp"
-#include "platform/ui/application.hpp"
-#include "platform/ui/layout.hpp"
-#include "platform/ui/navigation_path.hpp"
-#include "platform/ui/node.hpp"
-#include "platform/ui/platform_services.hpp"
-#include "platform/ui/renderer.hpp"
-#include "platform/ui/view.hpp"
+#include "../async/scheduler.hpp"
+#include "../text/text.hpp"
+#include "application.hpp"
+#include "layout.hpp"
+#include "navigation_path.hpp"
+#include "node.hpp"
+#include "platform_services.hpp"
+#include "renderer.hpp"
+#include "view.hpp"
 #include "tivaro/export.hpp"
 
 namespace tivaro::platform {

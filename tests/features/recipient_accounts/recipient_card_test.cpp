@@ -219,8 +219,10 @@ TEST(RecipientCard, FailuresShowInTheBannerAndAreLogged) {
          t.answerSession("cs_1");
          t.answerStatus("cs_1", {{"status", "EXPIRED"}});
        },
+       // The module's own failure has no request id: the record shows none, unlike the sender
+       // card step's empty text.
        "Your card session has expired. Please try again.",
-       {"GET /card-onboarding-sessions", "Your card session has expired. Please try again.", ""}},
+       {"GET /card-onboarding-sessions", "Your card session has expired. Please try again.", "Unavailable"}},
       {"account",
        [](Harness& t) {
          t.open();

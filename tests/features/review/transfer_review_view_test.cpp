@@ -17,6 +17,7 @@
 #include "services/transfer_repository.hpp"
 #include "support/container_session.hpp"
 #include "support/snapshots.hpp"
+#include "ui/main_screen.hpp"
 
 namespace tivaro {
 namespace {
@@ -164,6 +165,19 @@ TEST_F(ReviewScreenTest, SendCoversTheScreenAndMovesOnSixSecondsAfterTheCoverApp
   settle();
   EXPECT_EQ(topCase(), "review");
   EXPECT_EQ(trackedCount(TransferReviewView::viewedEvent), 1u);
+}
+
+// The cover takes the main screen's size read once for the process, whatever size the host's
+// view has now.
+TEST_F(ReviewScreenTest, TheProgressCoverHasTheMainScreensSize) {
+  ScopedMainScreenSize mainScreen(Size{375, 812});
+  host().recording().screen->setScreenSize({390, 844});
+  open();
+  ASSERT_TRUE(host().tap(byId("sendTransferButton")));
+  const auto* frame = host().find(byId("transferProgressCover")).modifier<platform::detail::FrameMod>();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->frame.width, 375);
+  EXPECT_EQ(frame->frame.height, 812);
 }
 
 TEST_F(ReviewScreenTest, APushToCardTransferEndsOnTheBrandingStep) {

@@ -245,7 +245,8 @@ TEST_F(CardWebViewTest, PageWindowAndDisclaimers) {
 }
 
 TEST_F(CardWebViewTest, AddressThatDoesNotParseLoadsNothing) {
-  for (const char* url : {"", "not an address", "https://"}) {
+  for (const char* url : {"", "not an address", "https://", "http://[", "https://[::1", "https://cards.example/a b",
+                          "https://cards.example/\x07", "cards.example/v2/add-card/abc"}) {
     show(true, true, url);
     EXPECT_EQ(host.find(byKind(NodeKind::webView)).loadedUrl().value_or(""), "") << url;
     EXPECT_TRUE(host.exists(byId("continueButton")));

@@ -416,6 +416,20 @@ TEST(JsonWriter, BareValuesAndRawJson) {
   EXPECT_EQ(std::move(w).finishText().value(), R"({"raw":{"k":[1,null]},"text":"t"})");
 }
 
+TEST(JsonWriter, TextKeepsTheOrderMembersWerePutIn) {
+  Catalogue catalogue;
+  catalogue.corridors.push_back(Corridor{{"MXN", 2}, Method::bank, 17.5, true, {"t"}});
+  EXPECT_EQ(encodeJsonText(catalogue).value(),
+            R"({"corridors":[{"currency":{"code":"MXN","decimalPlaces":2},"method":"BANK_ACCOUNT","rate":17.5,)"
+            R"("active":true,"tags":["t"]}]})");
+  // A member put again is replaced where it first stood; a map is written in its own key order.
+  JsonWriter w;
+  w.put("z", 1);
+  w.put("a", std::map<std::string, int>{{"y", 1}, {"b", 2}});
+  w.put("z", 3);
+  EXPECT_EQ(std::move(w).finishText().value(), R"({"z":3,"a":{"b":2,"y":1}})");
+}
+
 TEST(JsonWriter, NonFiniteNumbersAndUnlistedCasesFailWithTheirPath) {
   Catalogue catalogue;
   catalogue.corridors.resize(2);

@@ -51,6 +51,7 @@ TEST(DateFormat, PatternRoundTripsInAFixedZone) {
     EXPECT_EQ(utc(parsed), c.instant) << c.pattern << " " << c.text;
     if (parsed) {
       EXPECT_EQ(formatDate(*parsed, c.pattern, options), c.formatted) << c.pattern << " " << c.text;
+      EXPECT_EQ(formatDateOnce(*parsed, c.pattern, options), c.formatted) << c.pattern << " " << c.text;
     }
   }
 }

@@ -60,10 +60,16 @@ TEST(PlatformServices, UrlsParseLikeThePlatformParser) {
     const char* url;
     bool ok;
   };
+  // Any scheme; the callers keep to the ones they take.
   for (const auto& c : std::vector<Case>{{"https://example.com/a?b=1#c", true},
                                          {"tel://5551234", true},
-                                         {"relative/path", true},
+                                         {"tel://+18005550100", true},
+                                         {"tel://", true},
+                                         {"mailto:help@example.com", true},
+                                         {"app-settings:", true},
                                          {"https://example.com/%20ok", true},
+                                         {"relative/path", false},
+                                         {"http://[", false},
                                          {"", false},
                                          {"https://example.com/a b", false},
                                          {"https://example.com/%zz", false},

@@ -322,6 +322,46 @@ TEST(ImageSet, EveryImageTheScreensNameResolvesAndParses) {
   EXPECT_TRUE(BundleImageRegistry().hasImage("visa_logo"));
 }
 
+// Layout reads a document's size from its root tag; where the tag says it plainly that must be
+// what librsvg finds in the whole document, and anything less plain is left to librsvg.
+TEST(ImageSet, SizesReadFromTheRootTagAreThoseOfTheParsedDocument) {
+  const auto& images = ImageSet::module();
+  std::size_t compared = 0;
+  for (const auto& name : images.imageNames()) {
+    const auto data = images.imageData(name);
+    ASSERT_TRUE(data) << name;
+    EXPECT_EQ(detail::svgSize(*data), detail::parsedSvgSize(*data)) << name;
+    ++compared;
+  }
+  for (const auto& symbol : images.symbolNames()) {
+    const auto data = images.symbolData(symbol);
+    ASSERT_TRUE(data) << symbol;
+    EXPECT_EQ(detail::svgSize(*data), detail::parsedSvgSize(*data)) << symbol;
+    ++compared;
+  }
+  EXPECT_GT(compared, 250u);
+
+  const std::string ns = R"(xmlns="http://www.w3.org/2000/svg")";
+  struct Case {
+    std::string svg;
+    std::optional<Size> size;
+  };
+  const Case cases[] = {
+      {"<svg " + ns + R"( width="24" height="12" viewBox="0 0 48 24"/>)", Size{24, 12}},
+      {R"(<?xml version="1.0"?><!-- a note --> <svg width="10.5px" height='5' )" + ns + "></svg>", Size{10.5, 5}},
+      {"<svg " + ns + R"( viewBox="0,0,640,480"></svg>)", Size{640, 480}},
+      {"<svg " + ns + R"( width="100%" height="50" viewBox="0 0 30 20"></svg>)", Size{30, 20}},
+      {"<svg " + ns + R"( width="2in" height="1in"></svg>)", detail::parsedSvgSize("<svg " + ns + R"( width="2in" height="1in"></svg>)")},
+      {"<svg " + ns + "></svg>", std::nullopt},
+      {"<svg " + ns + R"( width="24" height="24" viewBox="0 0 24 24">)", std::nullopt},  // never closed
+      {"not a document", std::nullopt},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(detail::svgSize(c.svg), c.size) << c.svg;
+    EXPECT_EQ(detail::svgSize(c.svg), detail::parsedSvgSize(c.svg)) << c.svg;
+  }
+}
+
 // A template image is drawn by its shape alone, in the tint: an opaque backdrop inside the file
 // would come out as a solid block of the tint with nothing to read in it.
 TEST(ImageSet, TemplateImagesAreGlyphsOnClearGround) {

@@ -20,7 +20,11 @@ void CardStepViewModel<Account>::handleCompletion(const platform::Completion<API
   if (!completion.isFailure()) return;
   const APIFailure& failure = completion.error();
   state->error = failure;
-  analytics()->logEvent(operation, EventOutcome::failure(failure.error.message), failure.request.value_or(std::string()));
+  // The sender's step logs a failure without a request id (one the module built itself: expired
+  // session, offline, invalid address) under the empty text; the recipient's step logs none, so
+  // its record shows "Unavailable" like every other record without one.
+  const std::optional<std::string> requestId = isSender_ ? failure.request.value_or(std::string()) : failure.request;
+  analytics()->logEvent(operation, EventOutcome::failure(failure.error.message), requestId);
 }
 
 template <class Account>

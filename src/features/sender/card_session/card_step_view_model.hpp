@@ -69,7 +69,8 @@ class CardStepViewModel : public ViewModel {
   void editCard();
   // Polls the current session (nothing without one).
   void startPolling();
-  // Ends loading; a failure is shown and logged under `operation`, with its request id or "".
+  // Ends loading; a failure is shown and logged under `operation` with its request id; without
+  // one the sender's step logs "" and the recipient's step none.
   void handleCompletion(const platform::Completion<APIFailure>& completion, EventOperation operation);
   // Stops the poll (the screen went off display).
   void stopPolling();
