@@ -1,6 +1,7 @@
 #include "model/filterable.hpp"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 #include "platform/text/locale.hpp"
@@ -11,17 +12,27 @@ namespace {
 
 // The text's characters (grapheme clusters), canonically composed so that equal characters
 // compare equal byte for byte.
-std::vector<std::string> characters(std::string_view text) {
-  const std::string composed = platform::normalizedNFC(text);  // also well-formed UTF-8
-  std::vector<std::string> out;
-  std::string_view rest = composed;
-  while (!rest.empty()) {
-    std::string next = platform::firstCharacter(rest);
-    if (next.empty() || next.size() > rest.size()) break;
-    rest.remove_prefix(next.size());
-    out.push_back(std::move(next));
+std::vector<std::string> composedCharacters(std::string_view text) {
+  return platform::characters(platform::normalizedNFC(text));  // also well-formed UTF-8
+}
+
+// Whether `wanted` occurs in `whole` as a run of whole characters: Knuth-Morris-Pratt, so a long
+// text is read once whatever the query repeats.
+bool containsRun(const std::vector<std::string>& whole, const std::vector<std::string>& wanted) {
+  if (wanted.empty()) return true;
+  // fallback[i]: the length of the longest proper prefix of wanted[0..i] that is also its suffix.
+  std::vector<std::size_t> fallback(wanted.size(), 0);
+  for (std::size_t i = 1, k = 0; i < wanted.size(); ++i) {
+    while (k > 0 && wanted[i] != wanted[k]) k = fallback[k - 1];
+    if (wanted[i] == wanted[k]) ++k;
+    fallback[i] = k;
   }
-  return out;
+  for (std::size_t i = 0, k = 0; i < whole.size(); ++i) {
+    while (k > 0 && whole[i] != wanted[k]) k = fallback[k - 1];
+    if (whole[i] == wanted[k]) ++k;
+    if (k == wanted.size()) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -31,15 +42,13 @@ std::string searchFolded(std::string_view text) {
 }
 
 bool hasCharacterPrefix(std::string_view text, std::string_view prefix) {
-  const auto whole = characters(text);
-  const auto start = characters(prefix);
+  const auto whole = composedCharacters(text);
+  const auto start = composedCharacters(prefix);
   return start.size() <= whole.size() && std::equal(start.begin(), start.end(), whole.begin());
 }
 
 bool containsCharacters(std::string_view text, std::string_view part) {
-  const auto whole = characters(text);
-  const auto wanted = characters(part);
-  return std::search(whole.begin(), whole.end(), wanted.begin(), wanted.end()) != whole.end();
+  return containsRun(composedCharacters(text), composedCharacters(part));
 }
 
 bool nameMatchesQuery(std::string_view name, std::string_view query) {

@@ -36,6 +36,22 @@ std::string percentEncoded(std::string_view text) {
   return out;
 }
 
+std::string filledOptionsSourceURL(std::string_view source, const std::map<std::string, std::string>& values) {
+  std::string url(source);
+  for (const auto& [fieldId, value] : values) {
+    const std::string placeholder = "{" + fieldId + "}";
+    const std::string encoded = percentEncoded(value);
+    std::string filled;
+    std::size_t from = 0;
+    for (auto at = url.find(placeholder); at != std::string::npos; at = url.find(placeholder, from)) {
+      filled.append(url, from, at - from).append(encoded);
+      from = at + placeholder.size();
+    }
+    url = std::move(filled.append(url, from, std::string::npos));
+  }
+  return url;
+}
+
 EndpointURL::EndpointURL(std::string base) : url_(std::move(base)) {}
 
 EndpointURL& EndpointURL::path(std::string_view literal) {

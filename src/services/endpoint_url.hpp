@@ -10,6 +10,7 @@
 // caller fails with "Invalid URL" before sending. An empty value is allowed. Free text (what the
 // sender typed) goes in through textQuery(), which percent-encodes it.
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,5 +50,10 @@ bool isSafePathSegment(std::string_view value);
 // Every byte outside letters, digits and "-._~" written as "%XX" (upper-case hexadecimal), so a
 // text can stand as one query value or path segment whatever it holds.
 std::string percentEncoded(std::string_view text);
+
+// A dropdown's options-source URL from the platform with the "{FIELD_ID}" placeholder of each
+// field in `values` replaced by that field's chosen value, percent-encoded: a value can neither
+// add a segment or a parameter nor open another placeholder.
+std::string filledOptionsSourceURL(std::string_view source, const std::map<std::string, std::string>& values);
 
 }  // namespace tivaro

@@ -53,6 +53,9 @@ TEST(TivaroDateFormatter, TextThatDoesNotParseComesBackUnchanged) {
   for (const char* text : {"", "2024-03-05", "05/03/2024", "yesterday", "2024-03-05T14:07:09Z"}) {
     EXPECT_EQ(TivaroDateFormatter::format(text), text);
   }
+  // A timestamp with a 35-digit fraction once crashed the parse (found by fuzzing).
+  const std::string longFraction = "2026-05-14T16:42:09." + std::string(35, '3') + "+0000";
+  EXPECT_EQ(TivaroDateFormatter::format(longFraction), longFraction);
 }
 
 TEST(TivaroDateFormatter, DateAvailableTextWithItsOwnInputPattern) {

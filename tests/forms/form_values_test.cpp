@@ -62,6 +62,8 @@ TEST(StringValueTest, ValidateTakesTheFirstFailingTestInOrder) {
       {"anchored pattern must cover the text", "ab1", 0, 0, "^[0-9]+$",
        failWith("City is not valid. Please check it and try again.")},
       {"pattern that does not compile", "ab1", 0, 0, "(", failWith("City is not valid. Please check it and try again.")},
+      {"pattern that backtracks without end", std::string(34, 'a') + "!", 0, 0, "(a+)+$",
+       failWith("City is not valid. Please check it and try again.")},
       {"composed accent is one character", composedE, 0, 1, "", ValidationResult::none()},
       {"decomposed accent is one character", decomposedE, 0, 1, "", ValidationResult::none()},
   };

@@ -3,6 +3,7 @@
 #include <unordered_set>
 
 #include "model/country_calling_code.hpp"
+#include "model/filterable.hpp"
 #include "model/get_recipient_fields.hpp"
 #include "model/recipient_key_values.hpp"
 #include "platform/text/locale.hpp"
@@ -147,6 +148,33 @@ TEST(Search, OptionsAndCallingCodesUseTheQueryAsGiven) {
   EXPECT_NE(mexico, other);
   EXPECT_EQ(mexico.identity(), other.identity());
   EXPECT_EQ(std::unordered_set<CountryCallingCode>({mexico, other, mexico}).size(), 2u);
+}
+
+TEST(Search, PartsAreFoundAsRunsOfWholeCharactersAlsoInALongName) {
+  struct Case {
+    std::string text, part;
+    bool found;
+  };
+  const Case cases[] = {
+      {"aaab", "aab", true},          {"abababc", "ababc", true}, {"ababab", "ababc", false},
+      {"e\u0301a", "\u00e9a", true},  // compared composed
+      {"\U0001F1F2\U0001F1FD\U0001F1FA\U0001F1F8", "\U0001F1FD\U0001F1FA", false},  // MX US flags hold no "XU" flag
+      {"abc", "", true},              {"", "a", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text + " / " + c.part);
+    EXPECT_EQ(containsCharacters(c.text, c.part), c.found);
+  }
+
+  // A platform option named by 16 KB of text: each filter call once took seconds.
+  platform::ScopedLocale locale("es_MX");
+  std::string name;
+  while (name.size() < 16 * 1024) name += "José ";
+  name += "Pérez";
+  const OptionsSet option{std::nullopt, "1", name};
+  EXPECT_TRUE(option.matches("jose jose perez"));
+  EXPECT_FALSE(option.matches("perez jose"));
+  EXPECT_TRUE(hasCharacterPrefix(name, "José José"));
 }
 
 TEST(RecipientKeyValues, Labels) {

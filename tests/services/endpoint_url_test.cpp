@@ -56,5 +56,12 @@ TEST(EndpointURL, PercentEncodingLeavesOnlyUnreservedCharacters) {
   EXPECT_EQ(percentEncoded(""), "");
 }
 
+TEST(FilledOptionsSourceURL, FillsEveryPlaceholderOfAChosenFieldWithItsEncodedValue) {
+  const std::string source = "https://api/v1/payers?state={STATE}&city={CITY}&again={STATE}&other={PAYER}";
+  EXPECT_EQ(filledOptionsSourceURL(source, {{"STATE", "JAL"}, {"CITY", "San Pedro/1?x#{STATE}"}}),
+            "https://api/v1/payers?state=JAL&city=San%20Pedro%2F1%3Fx%23%7BSTATE%7D&again=JAL&other={PAYER}");
+  EXPECT_EQ(filledOptionsSourceURL(source, {}), source);
+}
+
 }  // namespace
 }  // namespace tivaro

@@ -50,6 +50,32 @@ TEST(DataDetector, FindsLinksAndPhoneNumbersWithTheirUtf16Ranges) {
   EXPECT_TRUE(DataDetector{.phoneNumbers = true}.matches("https://example.com").empty());
 }
 
+TEST(DataDetector, LongRunsOfDotsHyphensAndClosingParenthesesAreReadOnce) {
+  // Each took seconds to scan once; now they are read in one pass.
+  auto repeated = [](std::string_view piece, std::size_t bytes) {
+    std::string text;
+    while (text.size() < bytes) text += piece;
+    return text;
+  };
+  struct Case {
+    std::string text;
+    std::vector<Utf16Range> links;
+  };
+  const Case cases[] = {
+      {repeated("a.", 16 * 1024), {}},
+      {repeated("a-", 32 * 1024), {}},
+      {repeated("a.", 16 * 1024) + "com", {{0, 16 * 1024 + 3}}},  // one domain of many labels
+      {"http://x.com/" + repeated(")", 32 * 1024), {{0, 13}}},
+      {repeated("a-", 16 * 1024) + "@x.co", {{0, 16 * 1024 + 5}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text.substr(0, 16));
+    std::vector<Utf16Range> links;
+    for (const auto& found : kLinksAndPhones.matches(c.text)) links.push_back(found.range);
+    EXPECT_EQ(links, c.links);
+  }
+}
+
 TEST(TelephoneUrl, KeepsDigitsAndOneLeadingPlus) {
   EXPECT_EQ(telephoneUrl("(555) 123-4567"), "tel://5551234567");
   EXPECT_EQ(telephoneUrl("+1 (800) 555-0199"), "tel://+18005550199");

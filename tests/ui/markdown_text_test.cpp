@@ -38,6 +38,7 @@ TEST(InlineMarkdown, StrongAndEmphasisFollowTheFlankingRules) {
       {"100% **sure**!", "100% sure!", {"B5+4"}},
       {"😀 **x**", "😀 x", {"B3+1"}},  // the emoji takes two UTF-16 units
       {"", "", {}},
+      {"\xcc\xe6*\xb8*", "\uFFFD\uFFFD\uFFFD", {"I2+1"}},  // broken UTF-8 reads as U+FFFD, one unit each
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.markdown);
@@ -45,6 +46,16 @@ TEST(InlineMarkdown, StrongAndEmphasisFollowTheFlankingRules) {
     EXPECT_EQ(parsed.text, c.text);
     EXPECT_EQ(describe(parsed.spans), c.spans);
   }
+}
+
+TEST(InlineMarkdown, ThirtyTwoKilobytesOfAlternatingDelimitersPairNeighbours) {
+  // Pairing once read back over every earlier delimiter for each closer: seconds for this text.
+  std::string markdown;
+  for (int i = 0; i < 16 * 1024; ++i) markdown += "*a";
+  const auto parsed = parseInlineMarkdown(markdown);
+  EXPECT_EQ(parsed.text, std::string(16 * 1024, 'a'));
+  ASSERT_EQ(parsed.spans.size(), 8u * 1024);
+  EXPECT_EQ(describe({parsed.spans.front(), parsed.spans.back()}), (std::vector<std::string>{"I0+1", "I16382+1"}));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unicode/locid.h>
 #include <unicode/smpdtfmt.h>
 #include <unicode/timezone.h>
+#include <unicode/uchar.h>
 #include <unicode/unistr.h>
 
 #include <algorithm>
@@ -129,9 +130,22 @@ std::optional<Instant> toInstant(UDate date) {
   return Instant(std::chrono::milliseconds(static_cast<int64_t>(std::floor(date))));
 }
 
+// ICU reads a fraction of a second of ten digits or more wrongly (it overflows), and one of 35 or
+// more divides by zero and kills the process. No date field needs ten digits: such a run (of any
+// script's digits) is refused before ICU sees it.
+bool hasLongDigitRun(const icu::UnicodeString& text) {
+  int32_t run = 0;
+  for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
+    run = u_isdigit(text.char32At(i)) ? run + 1 : 0;
+    if (run > 9) return true;
+  }
+  return false;
+}
+
 std::optional<Instant> parseWith(const icu::DateFormat* format, std::string_view text) {
   if (format == nullptr) return std::nullopt;
   const icu::UnicodeString subject = icu_text::fromUtf8(text);
+  if (hasLongDigitRun(subject)) return std::nullopt;
   icu::ParsePosition position(0);
   const UDate date = format->parse(subject, position);
   if (position.getErrorIndex() >= 0 || position.getIndex() != subject.length()) return std::nullopt;
@@ -198,7 +212,12 @@ std::string formatDateOnce(Instant instant, std::string_view pattern, const Date
                     instant);
 }
 
+// Calendar arithmetic stops at a million years either way: beyond, ICU's calendars overflow, and
+// some (the Hebrew one) step through a month count one month at a time.
+constexpr int kYearLimit = 1'000'000;
+
 std::optional<Instant> addingDays(Instant instant, int days, const DateOptions& options) {
+  if (days < -366 * kYearLimit || days > 366 * kYearLimit) return std::nullopt;
   auto calendar = calendarOf(options);
   if (!calendar) return std::nullopt;
   UErrorCode status = U_ZERO_ERROR;
@@ -210,6 +229,7 @@ std::optional<Instant> addingDays(Instant instant, int days, const DateOptions& 
 }
 
 std::optional<Instant> addingMonths(Instant instant, int months, const DateOptions& options) {
+  if (months < -12 * kYearLimit || months > 12 * kYearLimit) return std::nullopt;
   auto calendar = calendarOf(options);
   if (!calendar) return std::nullopt;
   UErrorCode status = U_ZERO_ERROR;
@@ -221,9 +241,14 @@ std::optional<Instant> addingMonths(Instant instant, int months, const DateOptio
 }
 
 std::optional<Instant> startOfMonth(int year, int month, const DateOptions& options) {
+  // The calendar rolls a month outside the year itself, by its own year length (`month - 1` is
+  // safe within the limit).
+  if (year < -kYearLimit || year > kYearLimit || month < -12 * kYearLimit || month > 12 * kYearLimit) {
+    return std::nullopt;
+  }
   auto calendar = calendarOf(options);
   if (!calendar) return std::nullopt;
-  calendar->setLenient(true);  // months outside the year roll over
+  calendar->setLenient(true);
   calendar->clear();
   calendar->set(year, month - 1, 1, 0, 0, 0);
   UErrorCode status = U_ZERO_ERROR;

@@ -2,7 +2,9 @@
 // Date texts through ICU: parsing and formatting with patterns ("yyyy-MM-dd'T'HH:mm:ss.SSSSSSZ",
 // "MMM yyyy", "MM-dd-yyyy"...) or date styles, in a given locale, time zone and calendar, plus
 // calendar day arithmetic. Parsing is strict: the pattern must cover the whole text, fields must
-// be in range ("02-30-2024" does not parse), and a text that does not parse gives nothing.
+// be in range ("02-30-2024" does not parse), and a text that does not parse gives nothing. A text
+// with a run of ten or more digits never parses (no field of the patterns used needs that many,
+// and ICU misreads, or crashes on, a fraction of a second that long).
 #include <chrono>
 #include <optional>
 #include <string>
@@ -43,7 +45,8 @@ std::string formatDate(Instant instant, DateStyle style, const DateOptions& opti
 std::string formatDateOnce(Instant instant, std::string_view pattern, const DateOptions& options = {});
 
 // Adds calendar days in the options' calendar and zone: the same wall-clock time `days` days
-// later (23 or 25 hours across a daylight-saving change). Nothing when the calendar fails.
+// later (23 or 25 hours across a daylight-saving change). Nothing when the calendar fails, and
+// for a count beyond a million years either way (as for the two below).
 std::optional<Instant> addingDays(Instant instant, int days, const DateOptions& options = {});
 // Adds calendar months the same way (the day is kept, or the month's last day when it is shorter).
 std::optional<Instant> addingMonths(Instant instant, int months, const DateOptions& options = {});

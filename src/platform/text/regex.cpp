@@ -17,7 +17,28 @@ struct Regex::Impl {
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> m(compiled->matcher(text, status));
     if (U_FAILURE(status)) return nullptr;
+    // Patterns come from the platform too (field validation): one that backtracks exponentially
+    // must not hang the caller. The limit counts the engine's steps (10,000 a unit), summed over
+    // every search of this matcher: ten million, a fraction of a second, where a linear pattern
+    // reads about a million characters.
+    m->setTimeLimit(1000, status);
     return m;
+  }
+
+  // Calls found(subject, start, end) for every match, in text order.
+  template <class Found>
+  void eachMatch(std::string_view text, Found found) const {
+    const icu::UnicodeString subject = icu_text::fromUtf8(text);
+    auto m = matcher(subject);
+    if (!m) return;
+    // find() without a start index continues after the previous match (and past empty matches).
+    while (m->find()) {
+      UErrorCode status = U_ZERO_ERROR;
+      const int32_t start = m->start(status);
+      const int32_t end = m->end(status);
+      if (U_FAILURE(status)) break;
+      found(subject, start, end);
+    }
   }
 };
 
@@ -75,19 +96,19 @@ std::optional<RegexMatch> Regex::firstMatch(std::string_view text) const {
 
 std::vector<RegexMatch> Regex::allMatches(std::string_view text) const {
   std::vector<RegexMatch> matches;
-  const icu::UnicodeString subject = icu_text::fromUtf8(text);
-  auto m = impl_->matcher(subject);
-  if (!m) return matches;
-  // find() without a start index continues after the previous match (and past empty matches).
-  while (m->find()) {
-    UErrorCode status = U_ZERO_ERROR;
-    const int32_t start = m->start(status);
-    const int32_t end = m->end(status);
-    if (U_FAILURE(status)) break;
+  impl_->eachMatch(text, [&](const icu::UnicodeString& subject, int32_t start, int32_t end) {
     matches.push_back({icu_text::toUtf8(subject.tempSubStringBetween(start, end)),
                        {static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)}});
-  }
+  });
   return matches;
+}
+
+std::vector<Utf16Range> Regex::allMatchRanges(std::string_view text) const {
+  std::vector<Utf16Range> ranges;
+  impl_->eachMatch(text, [&](const icu::UnicodeString&, int32_t start, int32_t end) {
+    ranges.push_back({static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)});
+  });
+  return ranges;
 }
 
 std::string Regex::replaceAll(std::string_view text, std::string_view replacement) const {

@@ -2,6 +2,11 @@
 // Regular expressions in ICU syntax over UTF-8 texts. Nothing here throws: a pattern that does
 // not compile is reported through compile(), and ill-formed UTF-8 in a text reads as U+FFFD.
 // A compiled Regex is immutable and may be used from several threads at once.
+//
+// Each call stops after a bounded amount of work (about ten million steps of the engine, a
+// fraction of a second), so a pattern that backtracks exponentially cannot hang its caller: the
+// call then answers as if nothing more matched (false, nothing, the matches found so far, the text
+// unchanged).
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -39,6 +44,8 @@ class Regex {
   bool matchesWhole(std::string_view text) const;
   std::optional<RegexMatch> firstMatch(std::string_view text) const;
   std::vector<RegexMatch> allMatches(std::string_view text) const;
+  // Where every match is, without the matched texts (for scanners over long texts).
+  std::vector<Utf16Range> allMatchRanges(std::string_view text) const;
   // Replaces every match. The replacement is a template: "$1" inserts a group, "\$" a dollar.
   std::string replaceAll(std::string_view text, std::string_view replacement) const;
 

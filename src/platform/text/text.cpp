@@ -6,6 +6,7 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 #include <unicode/unistr.h>
+#include <unicode/utf16.h>
 #include <unicode/utf8.h>
 
 #include <algorithm>
@@ -26,7 +27,16 @@ std::string caseMapped(std::string_view text, const icu::Locale& locale, bool up
   return icu_text::toUtf8(s);
 }
 
-icu::Locale localeFor(std::string_view localeId) { return icu::Locale(std::string(localeId).c_str()); }
+// Making a locale parses and canonicalises its id; a search folds every row with the same one.
+const icu::Locale& localeFor(std::string_view localeId) {
+  thread_local std::string lastId;
+  thread_local icu::Locale last;
+  if (lastId != localeId || last.isBogus()) {
+    lastId = std::string(localeId);
+    last = icu::Locale(lastId.c_str());
+  }
+  return last;
+}
 
 const icu::Normalizer2* nfc() {
   UErrorCode status = U_ZERO_ERROR;
@@ -51,6 +61,14 @@ icu::UnicodeString normalized(const icu::Normalizer2* normalizer, const icu::Uni
 std::vector<int32_t> characterBoundaries(const icu::UnicodeString& s) {
   std::vector<int32_t> bounds{0};
   if (s.isEmpty()) return bounds;
+  // ASCII (most searched names once folded): every character is one unit, but "\r\n" is one.
+  const char16_t* units = s.getBuffer();
+  if (std::all_of(units, units + s.length(), [](char16_t c) { return c < 0x80; })) {
+    for (int32_t i = 1; i <= s.length(); ++i) {
+      if (i == s.length() || units[i - 1] != u'\r' || units[i] != u'\n') bounds.push_back(i);
+    }
+    return bounds;
+  }
   // Making a break iterator loads rules; each thread keeps one and resets its text.
   thread_local std::unique_ptr<icu::BreakIterator> iterator = [] {
     UErrorCode status = U_ZERO_ERROR;
@@ -119,6 +137,34 @@ std::size_t characterCount(std::string_view text) {
   return characterBoundaries(icu_text::fromUtf8(text)).size() - 1;
 }
 
+std::vector<std::string> characters(std::string_view text) {
+  const icu::UnicodeString s = icu_text::fromUtf8(text);
+  const std::vector<int32_t> bounds = characterBoundaries(s);
+  // One conversion back to UTF-8, cut where the boundaries fall: a UTF-16 unit below U+0080 takes
+  // one byte, below U+0800 two, a surrogate pair four, anything else (a lone surrogate too, as
+  // U+FFFD) three.
+  const std::string whole = icu_text::toUtf8(s);
+  std::vector<std::string> out;
+  out.reserve(bounds.size() - 1);
+  std::size_t byte = 0;
+  int32_t unit = 0;
+  for (std::size_t i = 1; i < bounds.size(); ++i) {
+    const std::size_t start = byte;
+    while (unit < bounds[i]) {
+      const char16_t c = s.charAt(unit);
+      if (U16_IS_LEAD(c) && unit + 1 < s.length() && U16_IS_TRAIL(s.charAt(unit + 1))) {
+        byte += 4;
+        unit += 2;
+      } else {
+        byte += c < 0x80 ? 1 : (c < 0x800 ? 2 : 3);
+        ++unit;
+      }
+    }
+    out.emplace_back(whole, start, byte - start);
+  }
+  return out;
+}
+
 std::string firstCharacter(std::string_view text) { return characterRange(text, 0, 1, false); }
 
 std::string characterPrefix(std::string_view text, std::size_t count) { return characterRange(text, 0, count, false); }
@@ -150,6 +196,17 @@ int compareCodePoints(std::string_view a, std::string_view b) {
 }
 
 std::size_t utf16Length(std::string_view text) { return utf16OffsetFromUtf8(text, text.size()); }
+
+std::u16string utf16Units(std::string_view text) {
+  const icu::UnicodeString s = icu_text::fromUtf8(text);
+  if (s.isEmpty()) return {};
+  return std::u16string(s.getBuffer(), static_cast<std::size_t>(s.length()));
+}
+
+std::string utf8FromUtf16(std::u16string_view units) {
+  const auto length = static_cast<int32_t>(std::min<std::size_t>(units.size(), INT32_MAX));
+  return icu_text::toUtf8(icu::UnicodeString(false, units.data(), length));
+}
 
 std::size_t utf16OffsetFromUtf8(std::string_view text, std::size_t byteOffset) {
   const auto* bytes = reinterpret_cast<const uint8_t*>(text.data());

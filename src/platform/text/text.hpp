@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tivaro::platform {
 
@@ -28,6 +29,8 @@ std::string normalizedNFC(std::string_view text);
 
 // Number of characters (grapheme clusters).
 std::size_t characterCount(std::string_view text);
+// Every character of the text in order, from one pass over it.
+std::vector<std::string> characters(std::string_view text);
 // The first character, or the empty text.
 std::string firstCharacter(std::string_view text);
 // The first `count` characters (the whole text when it is shorter).
@@ -53,6 +56,9 @@ struct Utf16Range {
 };
 
 std::size_t utf16Length(std::string_view text);
+// The text as UTF-16 code units, and back: for scanners that work and report in UTF-16 positions.
+std::u16string utf16Units(std::string_view text);
+std::string utf8FromUtf16(std::u16string_view units);
 // UTF-16 offset of a byte offset. A byte offset inside a code point counts from that code
 // point's start; offsets past the end give the UTF-16 length.
 std::size_t utf16OffsetFromUtf8(std::string_view text, std::size_t byteOffset);

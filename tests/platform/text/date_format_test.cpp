@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
 #include "platform/text/date_format.hpp"
 #include "platform/text/locale.hpp"
 
@@ -69,6 +71,11 @@ TEST(DateFormat, UnparseableTextGivesNothing) {
       {"MM/d/yyyy", "03/05/2024x"},  // trailing text
       {"MMM yyyy", "Mar2024"},
       {"MMM yyyy", "\xff\xfe"},
+      // A fraction of ten digits or more: ICU read ten nines as .141, and 35 digits or more killed
+      // the process (division by zero), as the fuzzer found with a server timestamp.
+      {kServerPattern, "2024-03-05T14:07:09.9999999999+0000"},
+      {kServerPattern, "2026-05-14T16:42:09." + std::string(35, '3') + "+0000"},
+      {kServerPattern, "2024-03-05T14:07:09.\u0663\u0663\u0663\u0663\u0663\u0663\u0663\u0663\u0663\u0663+0000"},
   };
   const DateOptions options{"en_US_POSIX", "UTC", DateCalendar::gregorian};
   for (const auto& c : cases) EXPECT_EQ(parseDate(c.text, c.pattern, options), std::nullopt) << c.text;
@@ -128,6 +135,21 @@ TEST(DateFormat, MonthArithmetic) {
   EXPECT_EQ(utc(startOfMonth(2025, 13, newYork)), "2026-01-01T05:00:00.000Z");
   EXPECT_EQ(utc(startOfMonth(2025, 0, newYork)), "2024-12-01T05:00:00.000Z");
   EXPECT_EQ(utc(startOfMonth(2024, 2, {"en_US", "UTC"})), "2024-02-01T00:00:00.000Z");
+  EXPECT_EQ(utc(startOfMonth(2024, -11, {"en_US", "UTC"})), "2023-01-01T00:00:00.000Z");
+  // Counts beyond a million years fail: `month - 1` of the smallest int overflowed, and the Hebrew
+  // calendar steps through a month count one month at a time (seconds for the largest int).
+  const DateOptions utcOnly{"en_US", "UTC"};
+  const DateOptions hebrew{"he_IL@calendar=hebrew", "Asia/Jerusalem"};
+  for (const auto& [year, month] : {std::pair{2024, INT_MIN}, std::pair{2024, INT_MAX}, std::pair{INT_MIN, 1},
+                                    std::pair{INT_MAX, 12}, std::pair{1'000'001, 1}}) {
+    EXPECT_EQ(startOfMonth(year, month, utcOnly), std::nullopt) << year << " " << month;
+  }
+  const Instant day = at("2024-01-31T00:00:00.000Z");
+  EXPECT_EQ(addingMonths(day, INT_MAX, hebrew), std::nullopt);
+  EXPECT_EQ(addingMonths(day, -12'000'001, utcOnly), std::nullopt);
+  EXPECT_EQ(addingDays(day, INT_MIN, utcOnly), std::nullopt);
+  EXPECT_TRUE(addingMonths(day, 12'000'000, hebrew));
+  EXPECT_EQ(utc(startOfMonth(-997'976, 12'000'000, utcOnly)), "2023-12-01T00:00:00.000Z");  // at the limit
   EXPECT_EQ(utc(addingMonths(at("2025-12-01T05:00:00.000Z"), 1, newYork)), "2026-01-01T05:00:00.000Z");
   EXPECT_EQ(utc(addingMonths(at("2024-01-31T00:00:00.000Z"), 1, {"en_US", "UTC"})), "2024-02-29T00:00:00.000Z");
 }

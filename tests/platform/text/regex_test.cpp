@@ -57,6 +57,21 @@ TEST(Regex, ReplaceAll) {
   EXPECT_EQ(Regex::compile("x")->replaceAll("axb", "$9"), "axb");  // bad template: unchanged
 }
 
+TEST(Regex, APatternThatBacktracksExponentiallyStopsInsteadOfHanging) {
+  // A field's pattern comes from the platform: this one once held validation for minutes.
+  const auto nested = Regex::compile("(a+)+$");
+  const std::string text = std::string(40, 'a') + "!";
+  EXPECT_FALSE(nested->find(text));
+  EXPECT_FALSE(nested->matchesWhole(text));
+  EXPECT_EQ(nested->firstMatch(text), std::nullopt);
+  EXPECT_TRUE(nested->allMatches(text).empty());
+  EXPECT_EQ(nested->replaceAll(text, "x"), text);
+  // The bound leaves room for linear work on long texts: every boundary of 200,000 characters.
+  std::string words;
+  for (int i = 0; i < 100'000; ++i) words += "a ";
+  EXPECT_EQ(Regex::compile("\\b")->allMatchRanges(words).size(), 200'000u);
+}
+
 TEST(Regex, MatchesCarryUtf16Ranges) {
   const auto digits = Regex::compile("\\d+");
   const auto all = digits->allMatches("é😀12 x34");
@@ -68,6 +83,8 @@ TEST(Regex, MatchesCarryUtf16Ranges) {
   EXPECT_EQ(digits->firstMatch("é😀12 x34")->range, (Utf16Range{3, 2}));
   EXPECT_FALSE(digits->firstMatch("none"));
   EXPECT_EQ(Regex::compile("x*")->allMatches("ab").size(), 3u);  // empty matches advance
+  EXPECT_EQ(digits->allMatchRanges("é😀12 x34"), (std::vector<Utf16Range>{{3, 2}, {7, 2}}));
+  EXPECT_EQ(Regex::compile("\\b")->allMatchRanges("ab c"), (std::vector<Utf16Range>{{0, 0}, {2, 0}, {3, 0}, {4, 0}}));
 }
 
 TEST(Regex, IllFormedUtf8DoesNotCrash) {

@@ -61,7 +61,13 @@ TEST(TextCharacters, CountsAndSlicesGraphemeClusters) {
     EXPECT_EQ(characterCount(c.text), c.count) << c.text;
     EXPECT_EQ(firstCharacter(c.text), c.first) << c.text;
     EXPECT_EQ(characterSuffix(c.text, 4), c.lastFour) << c.text;
+    const auto all = characters(c.text);
+    EXPECT_EQ(all.size(), c.count) << c.text;
+    if (!all.empty()) {
+      EXPECT_EQ(all.front(), c.first) << c.text;
+    }
   }
+  EXPECT_EQ(characters("a🇲🇽e\u0301\r\n"), (std::vector<std::string>{"a", "🇲🇽", "e\u0301", "\r\n"}));
   EXPECT_EQ(characterPrefix("ñandú", 2), "ña");
   EXPECT_EQ(characterPrefix("ñandú", 9), "ñandú");
   EXPECT_EQ(characterSlice("ñ🇲🇽ú€x", 1, 3), "🇲🇽ú€");
@@ -101,6 +107,9 @@ TEST(TextUtf16, OffsetConversions) {
   EXPECT_EQ(replacingUtf16Range(text, {4, 0}, "!"), "a😀é!");
   EXPECT_EQ(replacingUtf16Range(text, {3, 50}, ""), "a😀");
   EXPECT_EQ(replacingUtf16Range(text, {50, 1}, "x"), "a😀éx");
+  EXPECT_EQ(utf16Units(text), u"a😀é");
+  EXPECT_EQ(utf8FromUtf16(u"a😀é"), text);
+  EXPECT_EQ(utf16Units(""), u"");
 }
 
 TEST(TextIllFormed, IllFormedUtf8ReadsAsReplacementCharacter) {
@@ -111,6 +120,9 @@ TEST(TextIllFormed, IllFormedUtf8ReadsAsReplacementCharacter) {
   EXPECT_EQ(utf8OffsetFromUtf16(bad, 2), 2u);
   EXPECT_EQ(characterSuffix("\xe2\x82", 4), "\uFFFD");
   EXPECT_EQ(foldDiacritics("\xc3"), "\uFFFD");
+  EXPECT_EQ(characters(bad), (std::vector<std::string>{"a", "\uFFFD", "\uFFFD", "z"}));
+  EXPECT_EQ(utf16Units(bad), u"a\uFFFD\uFFFDz");
+  EXPECT_EQ(utf8FromUtf16(u"a\xD800z"), "a\uFFFDz");  // a lone surrogate
 }
 
 }  // namespace tivaro::platform

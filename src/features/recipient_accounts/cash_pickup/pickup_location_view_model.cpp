@@ -20,13 +20,6 @@ bool names(const std::optional<std::string>& source, const std::string& fieldId)
   return source && source->find(placeholder(fieldId)) != std::string::npos;
 }
 
-void replaceAll(std::string& text, const std::string& from, const std::string& to) {
-  if (from.empty()) return;
-  for (auto at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
-    text.replace(at, from.size(), to);
-  }
-}
-
 // The field set's fields, or none when the set or its list is missing.
 const std::vector<RecipientFields>* fieldsOf(const std::optional<FieldSets>& set) {
   return set && set->fields ? &*set->fields : nullptr;
@@ -65,7 +58,6 @@ void PickupLocationViewModel::selectOption(const std::string& fieldId, const std
     return;
   }
   const RecipientFields target = *dependent;
-  std::string url = *target.optionsSource;
 
   state->isLoading = true;
   // Every row built on the old choice goes, and so does any fetch still running for such a field.
@@ -82,8 +74,7 @@ void PickupLocationViewModel::selectOption(const std::string& fieldId, const std
   updateContinueEnabled();
 
   optionSources[fieldId] = valueId;
-  for (const auto& [key, value] : optionSources) replaceAll(url, placeholder(key), percentEncoded(value));
-  fetch(target, std::move(url));
+  fetch(target, filledOptionsSourceURL(*target.optionsSource, optionSources));
 }
 
 void PickupLocationViewModel::fetch(const RecipientFields& dependent, std::string url) {
