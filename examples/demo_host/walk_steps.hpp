@@ -1,6 +1,7 @@
 #pragma once
-// The pieces the walk's journeys are written with: a step (one screen, how to know it shows, what
-// the person does there) and the small driver helpers the journeys share.
+// What the walk walks: a journey and its steps (one screen, how to know it shows, what the person
+// does there), how a step is waited for and acted on, and the small driver helpers the journeys
+// share. The journeys themselves are in journeys/, one file each.
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -39,7 +40,7 @@ struct Journey {
   std::vector<Step> steps;
 };
 
-// Every journey, by number.
+// Every journey, in number order (journeys/journeys.cpp).
 std::vector<Journey> journeys();
 // The journey of `all` numbered `number`; null when there is none.
 const Journey* findJourney(const std::vector<Journey>& all, int number);

@@ -321,11 +321,18 @@ Node ContainerView::stackWithReactions(Node stack) {
       timer->showExpiredAlert = true;
     });
   };
+  // An alert lowers itself half a second after its button is tapped, when the module may already
+  // have closed: its binding keeps the timer manager, which owns the flag, alive until then.
+  auto timerFlag = [timer](Published<bool> TimerManager::*flag) {
+    return Binding<bool>([timer, flag] { return ((*timer).*flag).get(); },
+                         [timer, flag](const bool& shown) { ((*timer).*flag).set(shown); });
+  };
   reacting = timerAlert(
-      std::move(reacting), bind(timer->showTimeoutAlert), localizedString("tvk_session_timeout"),
+      std::move(reacting), timerFlag(&TimerManager::showTimeoutAlert), localizedString("tvk_session_timeout"),
       localizedString("tvk_continue_session"), [this] { restartSessionTimer(); }, std::move(expire));
   return customAlert(
-      std::move(reacting), bind(timer->showExpiredAlert), localizedString("tvk_session_expired"), ColorRole::text,
+      std::move(reacting), timerFlag(&TimerManager::showExpiredAlert), localizedString("tvk_session_expired"),
+      ColorRole::text,
       [] { return BodyText(localizedString("tvk_session_expired_message")); },
       std::vector<CustomAlertAction>{
           {localizedString("tvk_session_expired_refresh"), [this] { requestClose(); }, ColorRole::buttonColor}});

@@ -143,6 +143,23 @@ TEST_F(SessionExpiryTest, CountdownContinueAndExpiryThroughThePublicAPI) {
   EXPECT_EQ(expireActions, 0);  // the host's expiry action is kept, never called
 }
 
+TEST_F(SessionExpiryTest, TheExpiryAlertLowersItselfSafelyAfterTheModuleHasGone) {
+  auto root = launchAndShow();
+  tivaro->close(61, {});
+  host.advance(Duration(62));
+  ASSERT_EQ(shown(), Shown::expiry);
+  std::weak_ptr<TimerManager> timer = root->timerManager();
+  const std::string title = localizedString("tvk_session_expired");
+  ASSERT_TRUE(host.tap(byId(customAlertButtonIdentifier(title, localizedString("tvk_session_expired_refresh")))));
+
+  // The host drops the module before the tapped alert has lowered itself (half a second later).
+  host.show(platform::Text("host"));
+  root.reset();
+  tivaro.reset();
+  host.advance(Duration(1));
+  EXPECT_TRUE(timer.expired());  // and nothing of it is kept once the alert is down
+}
+
 TEST_F(SessionExpiryTest, ActivityBeforeTheAlertRestartsTheCount) {
   auto root = launchAndShow();
   tivaro->close(100, {});

@@ -10,11 +10,11 @@
 #include "features/home/details_of_transfer_rows.hpp"
 #include "features/home/details_of_transfer_view_presenter.hpp"
 #include "features/sender/funding_cards/card_detail_rows.hpp"
-#include "ui/back_button.hpp"
 #include "ui/card_view.hpp"
 #include "ui/color_role.hpp"
 #include "ui/inline_alert.hpp"
 #include "ui/loading_views.hpp"
+#include "ui/pushed_screen_chrome.hpp"
 #include "ui/secondary_button.hpp"
 #include "ui/text_styles.hpp"
 
@@ -76,16 +76,8 @@ Node DetailsOfTransferView::body() {
     viewModel_->nextStep = StateStep::undefined();
   };
 
-  return ZStack({std::move(screen)})
-      .accessibilityIdentifier("detailsOfTransferView")
-      .navigationTitle("")
-      .navigationBarTitleDisplayMode(TitleDisplayMode::inlineTitle)
-      .navigationBarBackButtonHidden()
-      .toolbarItem(ToolbarPlacement::leading,
-                   BackButton(*connection_, [this] { backTapped(); }, Binding<bool>::constant(false))
-                       .body()
-                       .accessibilityIdentifier("detailsOfTransferViewBackButton"))
-      .background(ColorRole::background, {.ignoresSafeAreaEdges = Edge::all})
+  return pushedScreenChrome(ZStack({std::move(screen)}).accessibilityIdentifier("detailsOfTransferView"), *connection_,
+                            [this] { backTapped(); }, {.backIdentifier = "detailsOfTransferViewBackButton"})
       .overlay(vm->isLoading.get() ? LoadingStateView() : EmptyView())
       .onAppear(std::move(appeared))
       .onChange(vm->nextStep.get(), std::move(stepChanged));

@@ -19,6 +19,7 @@
 #include "ui/horizontal_rows.hpp"
 #include "ui/image_assets.hpp"
 #include "ui/link_aware_text.hpp"
+#include "ui/pushed_screen_chrome.hpp"
 #include "ui/secondary_button.hpp"
 #include "ui/text_styles.hpp"
 #include "ui/toast.hpp"
@@ -123,12 +124,10 @@ Node ReceiptView::body() {
                                                    .frame(20, 35)
                                                    .foreground(ColorRole::primary))
                   .accessibilityIdentifier("receiptBackButton");
-  return toast(ScrollView(receiptPage(), Axis::vertical, true), bind(viewModel_->successSaved))
-      .accessibilityIdentifier("receiptView")
-      .navigationTitle("")
-      .navigationBarTitleDisplayMode(TitleDisplayMode::inlineTitle)
-      .navigationBarBackButtonHidden()
-      .toolbarItem(ToolbarPlacement::leading, std::move(back));
+  // The page paints its own background, so that the downloaded receipt has it too.
+  return pushedScreenChrome(toast(ScrollView(receiptPage(), Axis::vertical, true), bind(viewModel_->successSaved))
+                                .accessibilityIdentifier("receiptView"),
+                            std::move(back), {.background = std::nullopt});
 }
 
 Node ReceiptView::receiptPage() {

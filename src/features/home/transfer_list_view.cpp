@@ -11,9 +11,9 @@
 #include "platform/text/number_format.hpp"
 #include "platform/text/text.hpp"
 #include "services/user_action_events.hpp"
-#include "ui/back_button.hpp"
 #include "ui/card_view.hpp"
 #include "ui/color_role.hpp"
+#include "ui/pushed_screen_chrome.hpp"
 #include "ui/text_styles.hpp"
 
 namespace tivaro {
@@ -108,15 +108,9 @@ TransferListView::TransferListView(std::shared_ptr<TransferListViewModel> viewMo
 Node TransferListView::body() {
   std::vector<Node> content{header()};
   if (!viewModel_->transfers.get().empty()) content.push_back(list());
-  return VStack({.alignment = HAlign::leading, .spacing = 0}, std::move(content))
-      .background(ColorRole::background, {.ignoresSafeAreaEdges = Edge::all})
-      .navigationTitle("")
-      .navigationBarTitleDisplayMode(TitleDisplayMode::inlineTitle)
-      .navigationBarBackButtonHidden(true)
-      .toolbarItem(ToolbarPlacement::leading,
-                   BackButton(currentConnection(), [this] { backTapped(); }, Binding<bool>::constant(false))
-                       .body()
-                       .accessibilityIdentifier("transferListBackButton"))
+  return pushedScreenChrome(VStack({.alignment = HAlign::leading, .spacing = 0}, std::move(content)),
+                            currentConnection(), [this] { backTapped(); },
+                            {.backIdentifier = "transferListBackButton"})
       .onAppear([this] { appeared(); })
       .accessibilityIdentifier("transferListView");
 }

@@ -8,13 +8,13 @@
 #include "features/recipients/recipient_profile_rows.hpp"
 #include "platform/text/text.hpp"
 #include "platform/ui/node.hpp"
-#include "ui/back_button.hpp"
 #include "ui/color_role.hpp"
 #include "ui/card_view.hpp"
 #include "ui/error_banner.hpp"
 #include "ui/flag_view.hpp"
 #include "ui/font_registration.hpp"
 #include "ui/loading_views.hpp"
+#include "ui/pushed_screen_chrome.hpp"
 #include "ui/search_input_view.hpp"
 #include "ui/secondary_button.hpp"
 #include "ui/spacing.hpp"
@@ -117,23 +117,17 @@ Node RecipientListView::body() {
 
   std::vector<Node> layers{std::move(content)};
   if (viewModel_->isLoading.get()) layers.push_back(LoadingStateView());
-  Node screen = ZStack(std::move(layers))
-                    .background(ColorRole::foreground, {.ignoresSafeAreaEdges = Edge::all})
-                    .navigationTitle("")
-                    .navigationBarTitleDisplayMode(TitleDisplayMode::inlineTitle)
-                    .onAppear([this] { appeared(); })
-                    .onDisappear([this] { disappeared(); })
-                    .onChange(viewModel_->nextStep.get(), [this](const StateStep& step) { nextStepChanged(step); })
-                    .accessibilityIdentifier("recipientListView");
-  if (!isHomeScreen) {
-    screen = std::move(screen)
-                 .navigationBarBackButtonHidden(true)
-                 .toolbarItem(ToolbarPlacement::leading,
-                              BackButton(currentConnection(), [this] { backTapped(); }, Binding<bool>::constant(false))
-                                  .body()
-                                  .accessibilityIdentifier("recipientListBackButton"));
-  }
-  return screen;
+  // As the module's first screen the root container gives it the bar's back button.
+  std::function<void()> back;
+  if (!isHomeScreen) back = [this] { backTapped(); };
+  return pushedScreenChrome(ZStack(std::move(layers)), currentConnection(), std::move(back),
+                            {.background = ColorRole::foreground,
+                             .hidesSystemBack = !isHomeScreen,
+                             .backIdentifier = "recipientListBackButton"})
+      .onAppear([this] { appeared(); })
+      .onDisappear([this] { disappeared(); })
+      .onChange(viewModel_->nextStep.get(), [this](const StateStep& step) { nextStepChanged(step); })
+      .accessibilityIdentifier("recipientListView");
 }
 
 Node RecipientListView::header() {

@@ -5,13 +5,13 @@
 #include "core/localization.hpp"
 #include "features/recipients/recipient_form.hpp"
 #include "forms/fields/dynamic_form_view.hpp"
-#include "ui/back_button.hpp"
 #include "ui/card_view.hpp"
 #include "ui/color_role.hpp"
 #include "ui/disclaimer_view.hpp"
 #include "ui/error_banner.hpp"
 #include "ui/loading_views.hpp"
 #include "ui/primary_button.hpp"
+#include "ui/pushed_screen_chrome.hpp"
 #include "ui/text_styles.hpp"
 
 namespace tivaro {
@@ -58,13 +58,9 @@ Node RecipientMissingView::body() {
                       Axis::vertical, true);
   });
 
-  return ZStack({.alignment = Alignment::bottom}, {std::move(page)})
-      .background(ColorRole::background, {.ignoresSafeAreaEdges = Edge::all})
-      .navigationBarBackButtonHidden(true)
-      .toolbarItem(ToolbarPlacement::leading, BackButton(currentConnection(), [this] { backTapped(); },
-                                                         Binding<bool>::constant(false))
-                                                  .body()
-                                                  .accessibilityIdentifier("recipientMissingBackButton"))
+  return pushedScreenChrome(ZStack({.alignment = Alignment::bottom}, {std::move(page)}), currentConnection(),
+                            [this] { backTapped(); },
+                            {.inlineTitle = false, .backIdentifier = "recipientMissingBackButton"})
       .overlay(vm->isLoading.get() ? LoadingStateView() : EmptyView())
       .onChange(vm->nextStep.get(), [this](const StateStep& step) { handleNextStep(step); })
       .accessibilityIdentifier("recipientMissingView");

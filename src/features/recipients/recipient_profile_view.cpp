@@ -11,7 +11,6 @@
 #include "platform/text/text.hpp"
 #include "platform/ui/node.hpp"
 #include "platform/ui/platform_services.hpp"
-#include "ui/back_button.hpp"
 #include "ui/card_view.hpp"
 #include "ui/color_role.hpp"
 #include "ui/confirmation_sheet.hpp"
@@ -20,6 +19,7 @@
 #include "ui/image_assets.hpp"
 #include "ui/loading_views.hpp"
 #include "ui/primary_button.hpp"
+#include "ui/pushed_screen_chrome.hpp"
 #include "ui/spacing.hpp"
 #include "ui/text_styles.hpp"
 #include "ui/view_helpers.hpp"
@@ -94,15 +94,8 @@ Node RecipientProfileView::body() {
   });
   std::vector<Node> layers{std::move(content)};
   if (viewModel_->isLoading.get()) layers.push_back(LoadingStateView());
-  return ZStack(std::move(layers))
-      .background(ColorRole::background, {.ignoresSafeAreaEdges = Edge::all})
-      .navigationTitle("")
-      .navigationBarTitleDisplayMode(TitleDisplayMode::inlineTitle)
-      .navigationBarBackButtonHidden(true)
-      .toolbarItem(ToolbarPlacement::leading,
-                   BackButton(currentConnection(), [this] { backTapped(); }, Binding<bool>::constant(false))
-                       .body()
-                       .accessibilityIdentifier("recipientProfileButtonBack"))
+  return pushedScreenChrome(ZStack(std::move(layers)), currentConnection(), [this] { backTapped(); },
+                            {.backIdentifier = "recipientProfileButtonBack"})
       .onAppear([this] { appeared(); })
       // The recipient was deleted: leave as back does.
       .onChange(viewModel_->goBack.get(), [this](bool) { backTapped(); })

@@ -5,13 +5,13 @@
 #include "core/localization.hpp"
 #include "features/recipients/recipient_form.hpp"
 #include "forms/fields/dynamic_form_view.hpp"
-#include "ui/back_button.hpp"
 #include "ui/card_view.hpp"
 #include "ui/color_role.hpp"
 #include "ui/disclaimer_view.hpp"
 #include "ui/error_banner.hpp"
 #include "ui/loading_views.hpp"
 #include "ui/primary_button.hpp"
+#include "ui/pushed_screen_chrome.hpp"
 #include "ui/text_styles.hpp"
 
 namespace tivaro {
@@ -72,15 +72,8 @@ Node RecipientView::body() {
                       Axis::vertical, true);
   });
 
-  return std::move(page)
-      .navigationTitle("")
-      .navigationBarTitleDisplayMode(TitleDisplayMode::inlineTitle)
-      .navigationBarBackButtonHidden(true)
-      .toolbarItem(ToolbarPlacement::leading, BackButton(currentConnection(), [this] { backTapped(); },
-                                                         Binding<bool>::constant(false))
-                                                  .body()
-                                                  .accessibilityIdentifier("recipientBackButton"))
-      .background(ColorRole::background, {.ignoresSafeAreaEdges = Edge::all})
+  return pushedScreenChrome(std::move(page), currentConnection(), [this] { backTapped(); },
+                            {.backIdentifier = "recipientBackButton"})
       .onChange(vm->nextStep.get(), [vm, router = router_](const StateStep&) {
         if (router) pushPendingStep(vm->nextStep, *router);
       })

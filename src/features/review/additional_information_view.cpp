@@ -5,11 +5,11 @@
 #include "core/localization.hpp"
 #include "forms/fields/dynamic_form_view.hpp"
 #include "model/country.hpp"
-#include "ui/back_button.hpp"
 #include "ui/card_view.hpp"
 #include "ui/color_role.hpp"
 #include "ui/loading_views.hpp"
 #include "ui/primary_button.hpp"
+#include "ui/pushed_screen_chrome.hpp"
 #include "ui/text_styles.hpp"
 
 namespace tivaro {
@@ -45,26 +45,20 @@ Node AdditionalInformationView::body() {
                                                                       country, currentConnection())}),
                      Axis::vertical, true),
       }));
-  return VStack({.alignment = HAlign::center, .spacing = 0},
-                {
-                    std::move(card),
-                    Spacer(),
-                    PrimaryButton(currentConnection(), Binding<bool>::constant(false), [this] { continueTapped(); },
-                                  localizedString("tvk_continue_button"))
-                        .body()
-                        .accessibilityIdentifier("continueButton")
-                        .padding(Edge::top, 12)
-                        .padding(Edge::bottom, 16)
-                        .padding(Edge::horizontal, 16),
-                })
-      .navigationBarBackButtonHidden(true)
-      .navigationTitle("")
-      .navigationBarTitleDisplayMode(TitleDisplayMode::inlineTitle)
-      .toolbarItem(ToolbarPlacement::leading,
-                   BackButton(currentConnection(), [this] { backTapped(); }, Binding<bool>::constant(false))
-                       .body()
-                       .accessibilityIdentifier("additionalInformationBackButton"))
-      .background(ColorRole::background, {.ignoresSafeAreaEdges = Edge::all})
+  Node page = VStack({.alignment = HAlign::center, .spacing = 0},
+                     {
+                         std::move(card),
+                         Spacer(),
+                         PrimaryButton(currentConnection(), Binding<bool>::constant(false),
+                                       [this] { continueTapped(); }, localizedString("tvk_continue_button"))
+                             .body()
+                             .accessibilityIdentifier("continueButton")
+                             .padding(Edge::top, 12)
+                             .padding(Edge::bottom, 16)
+                             .padding(Edge::horizontal, 16),
+                     });
+  return pushedScreenChrome(std::move(page), currentConnection(), [this] { backTapped(); },
+                            {.backIdentifier = "additionalInformationBackButton"})
       .overlay(vm->isLoading.get() ? LoadingStateView() : EmptyView())
       .task([analytics = analytics_.wrappedValue()] { analytics->track(viewedEvent); })
       .accessibilityIdentifier("additionalInformationScreen");

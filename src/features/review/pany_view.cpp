@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "core/localization.hpp"
-#include "ui/back_button.hpp"
 #include "ui/card_view.hpp"
 #include "ui/color_role.hpp"
 #include "ui/primary_button.hpp"
+#include "ui/pushed_screen_chrome.hpp"
 #include "ui/text_styles.hpp"
 
 namespace tivaro {
@@ -41,23 +41,19 @@ Node PANYView::body() {
                                     BodyText(localizedString("tvk_money_pickup")).foreground(ColorRole::textSecondary),
                                 })
                              .padding(Edge::bottom, 16));
-  return ZStack({VStack({.alignment = HAlign::center, .spacing = 0},
-                        {
-                            std::move(notice),
-                            Spacer(),
-                            PrimaryButton(currentConnection(), Binding<bool>::constant(false), [this] { continueTapped(); },
-                                          localizedString("tvk_continue_button"))
-                                .body()
-                                .accessibilityIdentifier("panyContinueButton")
-                                .padding(Edge::horizontal, 16)
-                                .padding(Edge::bottom, 16),
-                        })})
-      .background(ColorRole::background, {.ignoresSafeAreaEdges = Edge::all})
-      .navigationBarBackButtonHidden(true)
-      .toolbarItem(ToolbarPlacement::leading,
-                   BackButton(currentConnection(), [this] { backTapped(); }, Binding<bool>::constant(false))
-                       .body()
-                       .accessibilityIdentifier("panyBackButton"))
+  Node page = ZStack({VStack({.alignment = HAlign::center, .spacing = 0},
+                             {
+                                 std::move(notice),
+                                 Spacer(),
+                                 PrimaryButton(currentConnection(), Binding<bool>::constant(false),
+                                               [this] { continueTapped(); }, localizedString("tvk_continue_button"))
+                                     .body()
+                                     .accessibilityIdentifier("panyContinueButton")
+                                     .padding(Edge::horizontal, 16)
+                                     .padding(Edge::bottom, 16),
+                             })});
+  return pushedScreenChrome(std::move(page), currentConnection(), [this] { backTapped(); },
+                            {.inlineTitle = false, .backIdentifier = "panyBackButton"})
       .onAppear([analytics = analytics_.wrappedValue()] { analytics->track(viewedEvent); })
       .onChange(vm->nextStep.get(), [this](const StateStep& step) {
         if (step.caseName() == "undefined") return;

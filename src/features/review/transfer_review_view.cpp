@@ -9,7 +9,6 @@
 #include "features/review/transfer_review_politics_view.hpp"
 #include "flow/inject.hpp"
 #include "services/tracker_manager.hpp"
-#include "ui/back_button.hpp"
 #include "ui/card_view.hpp"
 #include "ui/color_role.hpp"
 #include "ui/disclaimer_view.hpp"
@@ -18,6 +17,7 @@
 #include "ui/loading_views.hpp"
 #include "ui/main_screen.hpp"
 #include "ui/primary_button.hpp"
+#include "ui/pushed_screen_chrome.hpp"
 #include "ui/text_styles.hpp"
 
 namespace tivaro {
@@ -79,20 +79,16 @@ Node TransferReviewView::body() {
                          .accessibilityIdentifier("transferProgressCover"));
   }
 
-  return ZStack({.alignment = Alignment::bottom}, std::move(layers))
-      .sheet(bind(showSheet_),
-             [this] { return Embed<TermsSheetView>(bind(showingSheet_), [this] { legalSheetDismissed(); }); })
-      .disabled(vm->isLoading.get() || vm->isTransferLoading.get())
-      .navigationTitle("")
-      .navigationBarTitleDisplayMode(TitleDisplayMode::inlineTitle)
-      .navigationBarHidden(vm->isTransferLoading.get())
-      .toolbarItem(ToolbarPlacement::leading,
-                   BackButton(currentConnection(), [this] { back(); }, Binding<bool>::constant(false))
-                       .body()
-                       .disabled(vm->backButtonIsDisabled.get())
-                       .accessibilityIdentifier("transferReviewBackButton"))
-      .navigationBarBackButtonHidden(true)
-      .background(ColorRole::background, {.ignoresSafeAreaEdges = Edge::all})
+  Node screen = ZStack({.alignment = Alignment::bottom}, std::move(layers))
+                    .sheet(bind(showSheet_), [this] {
+                      return Embed<TermsSheetView>(bind(showingSheet_), [this] { legalSheetDismissed(); });
+                    })
+                    .disabled(vm->isLoading.get() || vm->isTransferLoading.get());
+  // While a transfer is submitted, the progress screen shows without the bar.
+  return pushedScreenChrome(std::move(screen), currentConnection(), [this] { back(); },
+                            {.barHidden = vm->isTransferLoading.get(),
+                             .backDisabled = vm->backButtonIsDisabled.get(),
+                             .backIdentifier = "transferReviewBackButton"})
       .overlay(vm->isLoading.get() ? LoadingStateView() : EmptyView())
       .onChange(vm->isTransferFinished.get(),
                 [this](bool finished) {

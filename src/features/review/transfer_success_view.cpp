@@ -7,7 +7,6 @@
 #include "model/transfer_method_display_text.hpp"
 #include "platform/text/text.hpp"
 #include "platform/ui/platform_services.hpp"
-#include "ui/back_button.hpp"
 #include "ui/card_view.hpp"
 #include "ui/color_role.hpp"
 #include "ui/confirmation_sheet.hpp"
@@ -18,6 +17,7 @@
 #include "ui/link_aware_text.hpp"
 #include "ui/loading_views.hpp"
 #include "ui/primary_button.hpp"
+#include "ui/pushed_screen_chrome.hpp"
 #include "ui/secondary_button.hpp"
 #include "ui/text_styles.hpp"
 
@@ -172,28 +172,24 @@ Node TransferSuccessView::body() {
                         })
                      .background(ColorRole::background, {.ignoresSafeAreaEdges = Edge::all});
 
-  Node screen = ZStack({.alignment = Alignment::center}, {std::move(content)})
-                    .background(ColorRole::background, {.ignoresSafeAreaEdges = Edge::all})
-                    .navigationBarBackButtonHidden(true)
-                    .overlay(vm->isLoading.get() ? LoadingStateView() : EmptyView())
-                    .onAppear([analytics = analytics_.wrappedValue()] { analytics->track(viewedEvent); })
-                    .onDisappear([this] {
-                      if (interactor_) interactor_->stopRefreshTimer();
-                    })
-                    .onChange(vm->nextStep.get(),
-                              [vm, router = router_.wrappedValue()](const StateStep& step) {
-                                if (step.caseName() == "undefined") return;
-                                router->push(vm->nextStep.get());
-                                vm->nextStep = StateStep::undefined();
-                              })
-                    .accessibilityIdentifier("transferStatusScreen");
-  if (vm->isStatusPresentation.get()) {
-    screen = std::move(screen).toolbarItem(
-        ToolbarPlacement::leading, BackButton(currentConnection(), [this] { back(); }, Binding<bool>::constant(false))
-                                       .body()
-                                       .accessibilityIdentifier("transferStatusBackButton"));
-  }
-  return screen;
+  // A way back only when opened from a transfer list; after a submission the screen's buttons lead on.
+  std::function<void()> backAction;
+  if (vm->isStatusPresentation.get()) backAction = [this] { back(); };
+  return pushedScreenChrome(ZStack({.alignment = Alignment::center}, {std::move(content)}), currentConnection(),
+                            std::move(backAction),
+                            {.inlineTitle = false, .backIdentifier = "transferStatusBackButton"})
+      .overlay(vm->isLoading.get() ? LoadingStateView() : EmptyView())
+      .onAppear([analytics = analytics_.wrappedValue()] { analytics->track(viewedEvent); })
+      .onDisappear([this] {
+        if (interactor_) interactor_->stopRefreshTimer();
+      })
+      .onChange(vm->nextStep.get(),
+                [vm, router = router_.wrappedValue()](const StateStep& step) {
+                  if (step.caseName() == "undefined") return;
+                  router->push(vm->nextStep.get());
+                  vm->nextStep = StateStep::undefined();
+                })
+      .accessibilityIdentifier("transferStatusScreen");
 }
 
 void TransferSuccessView::back() {

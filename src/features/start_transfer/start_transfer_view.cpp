@@ -3,8 +3,7 @@
 #include <utility>
 
 #include "flow/view_model.hpp"
-#include "ui/back_button.hpp"
-#include "ui/color_role.hpp"
+#include "ui/pushed_screen_chrome.hpp"
 
 namespace tivaro {
 
@@ -95,7 +94,6 @@ Node StartTransferView::body() {
                     m->nextStep = StateStep::undefined();
                   });
 
-  const bool startingPage = vm->isStartingPage();
   Node screen = ScrollView(VStack({.alignment = HAlign::center}, {std::move(page)}), Axis::vertical, true)
                     .onAppear([weak, analytics] {
                       const auto m = weak.lock();
@@ -103,27 +101,27 @@ Node StartTransferView::body() {
                       if (!m->isStartingPage()) analytics->track(viewedEvent);
                       m->updateViewTitle();
                       m->fetchCountries();
-                    })
-                    .navigationTitle("")
-                    .background(ColorRole::background, {.ignoresSafeAreaEdges = Edge::all})
-                    .navigationBarBackButtonHidden(!startingPage)
-                    .accessibilityIdentifier("startTransferScreen");
-  if (startingPage) return screen;
+                    });
 
-  // Usable while loading: it drops what is still running.
-  auto back = [weak, analytics, router] {
-    const auto m = weak.lock();
-    if (!m) return;
-    analytics->track(backTappedEvent);
-    m->cancelRequests();
-    m->appState()->clearTransferChoice();
-    router->pop();
-  };
-  return std::move(screen).toolbarItem(
-      ToolbarPlacement::leading,
-      BackButton(*ViewModelEnvironment{}.resolved().connection, std::move(back), Binding<bool>::constant(false))
-          .body()
-          .accessibilityIdentifier("startTransferBackButton"));
+  // As the flow's starting page it keeps the platform's back button and has none of its own.
+  const bool startingPage = vm->isStartingPage();
+  std::function<void()> back;
+  if (!startingPage) {
+    // Usable while loading: it drops what is still running.
+    back = [weak, analytics, router] {
+      const auto m = weak.lock();
+      if (!m) return;
+      analytics->track(backTappedEvent);
+      m->cancelRequests();
+      m->appState()->clearTransferChoice();
+      router->pop();
+    };
+  }
+  return pushedScreenChrome(std::move(screen), *ViewModelEnvironment{}.resolved().connection, std::move(back),
+                            {.inlineTitle = false,
+                             .hidesSystemBack = !startingPage,
+                             .backIdentifier = "startTransferBackButton"})
+      .accessibilityIdentifier("startTransferScreen");
 }
 
 }  // namespace tivaro

@@ -8,7 +8,6 @@
 #include "forms/form_factory.hpp"
 #include "platform/async/scheduler.hpp"
 #include "platform/text/text.hpp"
-#include "ui/back_button.hpp"
 #include "ui/card_view.hpp"
 #include "ui/color_role.hpp"
 #include "ui/disclaimer_view.hpp"
@@ -17,6 +16,7 @@
 #include "ui/horizontal_rows.hpp"
 #include "ui/loading_views.hpp"
 #include "ui/primary_button.hpp"
+#include "ui/pushed_screen_chrome.hpp"
 #include "ui/text_styles.hpp"
 
 namespace tivaro {
@@ -166,11 +166,10 @@ Node RecipientBankView::body() {
                              })
                           .frame({.minWidth = geometry.size.width, .minHeight = geometry.size.height}));
   });
-  return ZStack({std::move(content).disabled(loading), If(loading, [] { return LoadingStateView(); })})
-      .background(ColorRole::background, {.ignoresSafeAreaEdges = Edge::all})
+  return pushedScreenChrome(
+             ZStack({std::move(content).disabled(loading), If(loading, [] { return LoadingStateView(); })}),
+             currentConnection(), [this] { back(); }, {.inlineTitle = false, .backLoading = bind(vm->isLoading)})
       .accessibilityIdentifier("recipientBankView")
-      .navigationBarBackButtonHidden(true)
-      .toolbarItem(ToolbarPlacement::leading, BackButton(currentConnection(), [this] { back(); }, bind(vm->isLoading)))
       .onAppear([this] {
         // Tracked on a later main-queue turn, as the appearance task does; not once the screen is gone.
         environment().scheduler->schedule(

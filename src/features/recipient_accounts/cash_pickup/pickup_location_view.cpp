@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "features/recipient_accounts/cash_pickup/pickup_location_page.hpp"
-#include "ui/back_button.hpp"
 #include "ui/color_role.hpp"
+#include "ui/pushed_screen_chrome.hpp"
 
 namespace tivaro {
 
@@ -32,25 +32,23 @@ Node PickupLocationView::body() {
     analytics->track("CashLocation - Back Tapped");
     router->pop();
   };
-  return GeometryReader([vm, router, selected, proceed](GeometryProxy geometry) {
-           return ScrollView(VStack({.alignment = HAlign::center},
-                                    {Embed<PickupLocationPage>(vm->state, geometry, selected, proceed)
-                                         .onChange(vm->nextStep.get(),
-                                                   [vm, router](const StateStep& step) {
-                                                     if (step.caseName() == "undefined") return;
-                                                     router->push(vm->nextStep.get());
-                                                     vm->nextStep = StateStep::undefined();
-                                                   })}));
-         })
-      .onAppear([vm, analytics] {
-        analytics->track("CashLocation - Viewed");
-        vm->loadFields();
-      })
-      .accessibilityIdentifier("pickupLocationView")
-      .navigationTitle("")
-      .background(ColorRole::foreground, {.ignoresSafeAreaEdges = Edge::all})
-      .navigationBarBackButtonHidden(true)
-      .toolbarItem(ToolbarPlacement::leading, BackButton(currentConnection(), std::move(back), Binding<bool>::constant(false)));
+  Node page = GeometryReader([vm, router, selected, proceed](GeometryProxy geometry) {
+    return ScrollView(VStack({.alignment = HAlign::center},
+                             {Embed<PickupLocationPage>(vm->state, geometry, selected, proceed)
+                                  .onChange(vm->nextStep.get(), [vm, router](const StateStep& step) {
+                                    if (step.caseName() == "undefined") return;
+                                    router->push(vm->nextStep.get());
+                                    vm->nextStep = StateStep::undefined();
+                                  })}));
+  });
+  page = std::move(page)
+             .onAppear([vm, analytics] {
+               analytics->track("CashLocation - Viewed");
+               vm->loadFields();
+             })
+             .accessibilityIdentifier("pickupLocationView");
+  return pushedScreenChrome(std::move(page), currentConnection(), std::move(back),
+                            {.background = ColorRole::foreground, .inlineTitle = false});
 }
 
 }  // namespace tivaro

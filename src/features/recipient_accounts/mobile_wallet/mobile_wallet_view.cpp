@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "features/recipient_accounts/mobile_wallet/mobile_wallet_page.hpp"
-#include "ui/back_button.hpp"
 #include "ui/color_role.hpp"
+#include "ui/pushed_screen_chrome.hpp"
 
 namespace tivaro {
 
@@ -49,13 +49,11 @@ Node MobileWalletView::body() {
                     router->push(vm->nextStep.get());
                     vm->nextStep = StateStep::undefined();
                   });
-  return VStack({.alignment = HAlign::center}, {std::move(page)})
-      .onAppear(tracked("MobileWallet - Viewed", [vm] { vm->loadFields(); }))
-      .accessibilityIdentifier("mobileWalletView")
-      .navigationTitle("")
-      .background(ColorRole::foreground, {.ignoresSafeAreaEdges = Edge::all})
-      .navigationBarBackButtonHidden(true)
-      .toolbarItem(ToolbarPlacement::leading, BackButton(currentConnection(), [this] { back(); }, Binding<bool>::constant(false)));
+  return pushedScreenChrome(VStack({.alignment = HAlign::center}, {std::move(page)})
+                                .onAppear(tracked("MobileWallet - Viewed", [vm] { vm->loadFields(); }))
+                                .accessibilityIdentifier("mobileWalletView"),
+                            currentConnection(), [this] { back(); },
+                            {.background = ColorRole::foreground, .inlineTitle = false});
 }
 
 }  // namespace tivaro

@@ -4,8 +4,7 @@
 
 #include "model/recipient_account.hpp"
 #include "model/sender_account.hpp"
-#include "ui/back_button.hpp"
-#include "ui/color_role.hpp"
+#include "ui/pushed_screen_chrome.hpp"
 
 namespace tivaro {
 
@@ -40,23 +39,20 @@ Node CardStepScreen<Account>::body() const {
           },
   };
   const ConnectionObserver& connection = *ViewModelEnvironment{}.resolved().connection;
-  return GeometryReader([vm, actions](GeometryProxy geometry) {
-           return ScrollView(VStack({Embed<CardStepPage<Account>>(vm->state, geometry.size, actions)}), Axis::vertical,
-                             true);
-         })
-      .onChange(vm->nextStep.get(),
-                [vm, router = router](const StateStep& step) {
-                  if (step.kind() == StateStep::Kind::undefined) return;
-                  router->push(step);
-                  vm->nextStep = StateStep::undefined();
-                })
-      .onAppear(onAppear)
-      .navigationTitle("")
-      .background(ColorRole::background, {.ignoresSafeAreaEdges = Edge::all})
+  Node page = GeometryReader([vm, actions](GeometryProxy geometry) {
+    return ScrollView(VStack({Embed<CardStepPage<Account>>(vm->state, geometry.size, actions)}), Axis::vertical, true);
+  });
+  page = std::move(page)
+             .onChange(vm->nextStep.get(),
+                       [vm, router = router](const StateStep& step) {
+                         if (step.kind() == StateStep::Kind::undefined) return;
+                         router->push(step);
+                         vm->nextStep = StateStep::undefined();
+                       })
+             .onAppear(onAppear);
+  return pushedScreenChrome(std::move(page), connection, onBack, {.inlineTitle = false})
       .accessibilityIdentifier(identifier)
-      .navigationBarBackButtonHidden()
-      .onDisappear([vm] { vm->stopPolling(); })
-      .toolbarItem(ToolbarPlacement::leading, BackButton(connection, onBack, Binding<bool>::constant(false)));
+      .onDisappear([vm] { vm->stopPolling(); });
 }
 
 template struct CardStepScreen<SenderAccount>;

@@ -3,8 +3,8 @@
 #include <utility>
 
 #include "features/sender/funding_cards/sender_accounts_page.hpp"
-#include "ui/back_button.hpp"
 #include "ui/color_role.hpp"
+#include "ui/pushed_screen_chrome.hpp"
 
 namespace tivaro {
 
@@ -68,20 +68,18 @@ Node SenderAccountsView::body() {
           },
   };
   const ConnectionObserver& connection = *ViewModelEnvironment{}.resolved().connection;
-  return GeometryReader([vm, handlers, this](GeometryProxy geometry) {
-           return ScrollView(VStack({Embed<SenderAccountsPage>(vm->state, handlers, geometry.size), Spacer()})
-                                 .frame({.minHeight = geometry.size.height}),
-                             Axis::vertical, true)
-               .onAppear([this] { appeared(); })
-               .background(ColorRole::background, {.ignoresSafeAreaEdges = Edge::all});
-         })
-      .onChange(viewModel_->nextStep.get(), [this](const StateStep& step) { stepChanged(step); })
-      .navigationBarBackButtonHidden()
-      .navigationBarTitleDisplayMode(TitleDisplayMode::inlineTitle)
-      .navigationTitle("")
-      .accessibilityIdentifier("senderAccountsScreen")
-      .toolbarItem(ToolbarPlacement::leading,
-                   BackButton(connection, [this] { backTapped(); }, Binding<bool>::constant(false)));
+  Node page = GeometryReader([vm, handlers, this](GeometryProxy geometry) {
+    return ScrollView(VStack({Embed<SenderAccountsPage>(vm->state, handlers, geometry.size), Spacer()})
+                          .frame({.minHeight = geometry.size.height}),
+                      Axis::vertical, true)
+        .onAppear([this] { appeared(); })
+        .background(ColorRole::background, {.ignoresSafeAreaEdges = Edge::all});
+  });
+  // The scroll view paints the background.
+  return pushedScreenChrome(
+             std::move(page).onChange(viewModel_->nextStep.get(), [this](const StateStep& step) { stepChanged(step); }),
+             connection, [this] { backTapped(); }, {.background = std::nullopt})
+      .accessibilityIdentifier("senderAccountsScreen");
 }
 
 }  // namespace tivaro

@@ -13,6 +13,7 @@
 #include "ui/embedded_web_view.hpp"
 #include "ui/error_banner.hpp"
 #include "ui/loading_views.hpp"
+#include "ui/pushed_screen_chrome.hpp"
 
 namespace tivaro {
 
@@ -135,19 +136,19 @@ Node KycScreen::body() {
     if (onFinish) onFinish(false);
   };
 
-  return VStack({.alignment = HAlign::center},
-                {
-                    Embed<ErrorBanner>(bind(model->error), /*hideOnAction=*/false, std::move(retryAction),
-                                       /*showButton=*/true, ColorRole::danger, Edge::top,
-                                       *ViewModelEnvironment{}.resolved().connection)
-                        .accessibilityIdentifier("errorBanner"),
-                    std::move(page),
-                })
-      .frame({.maxWidth = infinity, .maxHeight = infinity})
-      .background(ColorRole::background, {.ignoresSafeAreaEdges = Edge::all})
+  Node screen = VStack({.alignment = HAlign::center},
+                       {
+                           Embed<ErrorBanner>(bind(model->error), /*hideOnAction=*/false, std::move(retryAction),
+                                              /*showButton=*/true, ColorRole::danger, Edge::top,
+                                              *ViewModelEnvironment{}.resolved().connection)
+                               .accessibilityIdentifier("errorBanner"),
+                           std::move(page),
+                       })
+                    .frame({.maxWidth = infinity, .maxHeight = infinity});
+  // No back of its own: the screen ends with the check or with the camera alert's cancel.
+  return pushedScreenChrome(std::move(screen), std::nullopt, {.inlineTitle = false})
       .disabled(loading)
       .overlay(If(loading, LoadingStateView()))
-      .navigationBarBackButtonHidden()
       .alert(localizedString("tvk_camera_access_title"), bind(model->onCameraPermissionRequested),
              {
                  AlertButton{localizedString("tvk_continue_button"), ButtonRole::none, std::move(openSettings)},
