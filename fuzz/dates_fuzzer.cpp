@@ -66,6 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   (void)platform::startOfMonth(days, months, options);
   (void)platform::formatDate(instant, pattern, options);
   (void)platform::formatDate(instant, platform::DateStyle::mediumStyle, options);
+  // The event timestamp is the formatter's text, computed without it, for any instant.
+  FUZZ_CHECK(platform::formatTimestamp(instant, options.timeZone) ==
+             platform::formatDate(instant, "yyyy-MM-dd'T'HH:mm:ss.SSS",
+                                  {"en_US_POSIX", options.timeZone, platform::DateCalendar::gregorian}));
 
   auto& configuration = TivaroConfiguration::shared();
   configuration.setDateFormat(pick(input, kFormats));

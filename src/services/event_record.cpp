@@ -37,13 +37,7 @@ EventRecord makeEventRecord(EventOperation operation, const EventOutcome& outcom
                      requestId.value_or("unavailable")};
 }
 
-std::string eventDateTimeText(platform::Instant instant) {
-  platform::DateOptions options;
-  options.locale = "en_US_POSIX";
-  options.calendar = platform::DateCalendar::gregorian;
-  // Every event has a time of its own: nothing to remember it for.
-  return platform::formatDateOnce(instant, "yyyy-MM-dd'T'HH:mm:ss.SSS", options);
-}
+std::string eventDateTimeText(platform::Instant instant) { return platform::formatTimestamp(instant); }
 
 std::string eventsURL() { return apiBaseURL() + "/events"; }
 

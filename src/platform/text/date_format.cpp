@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -210,6 +211,65 @@ std::string formatDate(Instant instant, DateStyle style, const DateOptions& opti
 std::string formatDateOnce(Instant instant, std::string_view pattern, const DateOptions& options) {
   return formatWith(cachedFormat(patternKey(pattern, options), [&] { return makePatternFormat(pattern, options); }),
                     instant);
+}
+
+std::string formatTimestamp(Instant instant, const std::string& timeZone) {
+  const std::string id = timeZone.empty() ? deviceTimeZone() : timeZone;
+  // The zone's offsets come from ICU's zone data, as a formatter's calendar takes them.
+  thread_local std::string zoneId;
+  thread_local std::unique_ptr<icu::TimeZone> zone;
+  if (!zone || zoneId != id) {
+    zone.reset(icu::TimeZone::createTimeZone(icu_text::fromUtf8(id)));
+    zoneId = id;
+  }
+  const std::int64_t utcMillis = instant.time_since_epoch().count();
+  // Far beyond the years written with four digits (a day past either end, for any zone offset), the
+  // arithmetic below could overflow: the formatter takes those.
+  constexpr std::int64_t kFourDigitYears = 253'402'400'000'000;
+  if (utcMillis < -kFourDigitYears || utcMillis > kFourDigitYears) {
+    return formatDateOnce(instant, "yyyy-MM-dd'T'HH:mm:ss.SSS", {"en_US_POSIX", id, DateCalendar::gregorian});
+  }
+  int32_t rawOffset = 0;
+  int32_t dstOffset = 0;
+  UErrorCode status = U_ZERO_ERROR;
+  if (zone) zone->getOffset(static_cast<UDate>(utcMillis), false, rawOffset, dstOffset, status);
+  const std::int64_t local = utcMillis + rawOffset + dstOffset;
+  constexpr std::int64_t kDayMillis = 86'400'000;
+  const std::int64_t dayIndex = local >= 0 ? local / kDayMillis : -((-local + kDayMillis - 1) / kDayMillis);
+  const std::int64_t dayMillis = local - dayIndex * kDayMillis;
+  // Civil date of a day count (days since 1970-01-01) in the proleptic Gregorian calendar.
+  const std::int64_t shifted = dayIndex + 719468;
+  const std::int64_t era = (shifted >= 0 ? shifted : shifted - 146096) / 146097;
+  const std::int64_t dayOfEra = shifted - era * 146097;
+  const std::int64_t yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
+  const std::int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
+  const std::int64_t monthIndex = (5 * dayOfYear + 2) / 153;
+  const std::int64_t day = dayOfYear - (153 * monthIndex + 2) / 5 + 1;
+  const std::int64_t month = monthIndex < 10 ? monthIndex + 3 : monthIndex - 9;
+  const std::int64_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
+  // ICU's Gregorian calendar is Julian before 1582 and a year past 9999 has more digits: those
+  // few take the formatter.
+  if (U_FAILURE(status) || !zone || year < 1600 || year > 9999) {
+    return formatDateOnce(instant, "yyyy-MM-dd'T'HH:mm:ss.SSS", {"en_US_POSIX", id, DateCalendar::gregorian});
+  }
+  char text[24];
+  const auto digits = [&text](int at, std::int64_t value, int count) {
+    for (int i = at + count - 1; i >= at; --i, value /= 10) text[i] = static_cast<char>('0' + value % 10);
+  };
+  digits(0, year, 4);
+  text[4] = '-';
+  digits(5, month, 2);
+  text[7] = '-';
+  digits(8, day, 2);
+  text[10] = 'T';
+  digits(11, dayMillis / 3'600'000, 2);
+  text[13] = ':';
+  digits(14, dayMillis / 60'000 % 60, 2);
+  text[16] = ':';
+  digits(17, dayMillis / 1000 % 60, 2);
+  text[19] = '.';
+  digits(20, dayMillis % 1000, 3);
+  return std::string(text, 23);
 }
 
 // Calendar arithmetic stops at a million years either way: beyond, ICU's calendars overflow, and

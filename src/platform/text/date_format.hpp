@@ -44,6 +44,11 @@ std::string formatDate(Instant instant, DateStyle style, const DateOptions& opti
 // not kept among the recent ones, which would only fill up with instants never asked for again.
 std::string formatDateOnce(Instant instant, std::string_view pattern, const DateOptions& options = {});
 
+// "yyyy-MM-dd'T'HH:mm:ss.SSS" in the Gregorian calendar with ASCII digits, at the instant's wall-clock
+// time in `timeZone` (empty: deviceTimeZone()): the text formatDate gives with that pattern in
+// "en_US_POSIX", without making a formatter, whose locale data costs more than a session's timestamps.
+std::string formatTimestamp(Instant instant, const std::string& timeZone = {});
+
 // Adds calendar days in the options' calendar and zone: the same wall-clock time `days` days
 // later (23 or 25 hours across a daylight-saving change). Nothing when the calendar fails, and
 // for a count beyond a million years either way (as for the two below).

@@ -15,10 +15,13 @@
 #include <list>
 #include <map>
 #include <mutex>
+#include <set>
 #include <unordered_map>
 #include <utility>
 
+#include "platform/data/crypto.hpp"
 #include "platform/text/text.hpp"
+#include "platform/ui/font_cache.hpp"
 #include "platform/ui/font_registry.hpp"
 #include "platform/ui/graphics_internal.hpp"
 #include "platform/ui/text_measurement_cache.hpp"
@@ -204,9 +207,11 @@ struct ModuleFace {
 };
 
 // One Pango font map over a private fontconfig configuration: the host's fonts for fallback plus
-// the module's registered fonts, loaded from the resource bytes into a private folder. Each
-// module family is renamed at scan time ("TivaroFont1"), so a copy of the same family that the
-// host has installed can never stand in for it. Everything here runs under `mutex`.
+// the module's registered fonts, whose files are kept in the user's FontCache (or, without one, a
+// temporary folder of this process). Each module family is renamed when fontconfig reads it
+// ("TivaroFont-" and a digest of the family's own name, the same in every process, as fontconfig
+// caches what it read), so a copy of the same family that the host has installed can never stand
+// in for it. Everything here runs under `mutex`.
 class Engine {
  public:
   static Engine& shared() {
@@ -262,7 +267,7 @@ class Engine {
       }
     }
     g_object_unref(f);
-    out.fromModule = !folder_.empty() && out.file.rfind(folder_.string(), 0) == 0;
+    out.fromModule = moduleFiles_.count(out.file) != 0;
     return out;
   }
 
@@ -322,59 +327,107 @@ class Engine {
   // Adds the font to the configuration; the caller tells Pango once it has added them all.
   ModuleFace load(const RegisteredFont& font) {
     ModuleFace face;
-    if (!config_ || !ensureFolder()) return face;
-    auto [it, added] = families_.try_emplace(font.family, "");
-    if (added) {
-      it->second = "TivaroFont" + std::to_string(families_.size());
-      const auto dir = folder_ / std::to_string(families_.size());
-      std::filesystem::create_directories(dir);
-      const std::string rule =
-          "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
-          "<match target=\"scan\"><test name=\"file\" compare=\"contains\"><string>" +
-          xmlEscaped(dir.string() + "/") +
-          "</string></test><edit name=\"family\" mode=\"assign_replace\"><string>" + it->second +
-          "</string></edit></match></fontconfig>";
-      FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(rule.c_str()), FcFalse);
-      dirs_[font.family] = dir;
+    if (!config_) return face;
+    auto [named, added] = familyNames_.try_emplace(font.family, "");
+    if (added) named->second = "TivaroFont-" + sha256Hex(font.family).substr(0, 12);
+    const std::string& family = named->second;
+    const std::string fileName = font.resourcePath.substr(font.resourcePath.rfind('/') + 1);
+    if (!cacheChecked_) {
+      cache_ = FontCache::user();
+      cacheChecked_ = true;
     }
-    std::string fileName = font.resourcePath.substr(font.resourcePath.rfind('/') + 1);
-    const auto path = dirs_[font.family] / fileName;
-    {
-      std::ofstream out(path, std::ios::binary | std::ios::trunc);
-      out.write(font.data.data(), static_cast<std::streamsize>(font.data.size()));
-      if (!out) return face;
+    std::filesystem::path file;
+    if (const auto folder = cache_ ? cache_->folderFor(fileName, font.data) : std::nullopt) {
+      // Read through fontconfig's cache of the folder, kept from the process that first read it.
+      addFamilyRule(*folder, family);
+      const auto* path = reinterpret_cast<const FcChar8*>(folder->c_str());
+      if (FcConfigAppFontAddDir(config_, path)) file = *folder / fileName;
+      if (!file.empty() && !addedAs(file, family)) {
+        // A cache made without our name for the family: dropped, so that the next process reads the
+        // folder again; this one takes a copy of its own.
+        FcDirCacheUnlink(path, config_);
+        file.clear();
+      }
     }
-    if (!FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(path.c_str()))) return face;
-    int count = 0;
-    FcPattern* pattern = FcFreeTypeQuery(reinterpret_cast<const FcChar8*>(path.c_str()), 0, nullptr, &count);
+    if (file.empty()) {
+      const auto folder = temporaryFolder();
+      if (!folder) return face;
+      file = *folder / fileName;
+      {
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out.write(font.data.data(), static_cast<std::streamsize>(font.data.size()));
+        if (!out) return face;
+      }
+      addFamilyRule(*folder, family);
+      if (!FcConfigAppFontAddFile(config_, reinterpret_cast<const FcChar8*>(file.c_str()))) return face;
+    }
+    FcPattern* pattern = addedAs(file, family);
     if (!pattern) return face;
     face.description = pango_fc_font_description_from_pattern(pattern, FALSE);
-    FcPatternDestroy(pattern);
-    pango_font_description_set_family(face.description, it->second.c_str());
-    face.file = path.string();
+    pango_font_description_set_family(face.description, family.c_str());
+    face.file = file.string();
+    moduleFiles_.insert(face.file);
     return face;
   }
 
-  bool ensureFolder() {
-    if (!folder_.empty()) return true;
-    std::string pattern = (std::filesystem::temp_directory_path() / "tivaro-fonts-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return false;
-    folder_ = pattern;
-    // The copies go with the process.
-    static std::filesystem::path* removeAtExit = &folder_;
-    std::atexit([] {
-      std::error_code ignored;
-      std::filesystem::remove_all(*removeAtExit, ignored);
-    });
-    return true;
+  // Fonts read from files in `folder` answer to `family` only.
+  void addFamilyRule(const std::filesystem::path& folder, const std::string& family) {
+    const std::string rule =
+        "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
+        "<match target=\"scan\"><test name=\"file\" compare=\"contains\"><string>" +
+        xmlEscaped(folder.string() + "/") +
+        "</string></test><edit name=\"family\" mode=\"assign_replace\"><string>" + xmlEscaped(family) +
+        "</string></edit></match></fontconfig>";
+    FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(rule.c_str()), FcFalse);
+  }
+
+  // The first face fontconfig read from `file`, when it answers to `family`.
+  FcPattern* addedAs(const std::filesystem::path& file, const std::string& family) {
+    FcFontSet* fonts = FcConfigGetFonts(config_, FcSetApplication);
+    if (!fonts) return nullptr;
+    for (int i = 0; i < fonts->nfont; ++i) {
+      FcChar8* path = nullptr;
+      int index = 0;
+      if (FcPatternGetString(fonts->fonts[i], FC_FILE, 0, &path) != FcResultMatch) continue;
+      if (file != reinterpret_cast<char*>(path)) continue;
+      if (FcPatternGetInteger(fonts->fonts[i], FC_INDEX, 0, &index) == FcResultMatch && index != 0) continue;
+      FcChar8* name = nullptr;
+      const bool named = FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &name) == FcResultMatch &&
+                         family == reinterpret_cast<char*>(name);
+      return named ? fonts->fonts[i] : nullptr;
+    }
+    return nullptr;
+  }
+
+  // A new folder for one font file in this process's temporary folder.
+  std::optional<std::filesystem::path> temporaryFolder() {
+    if (folder_.empty()) {
+      std::string pattern = (std::filesystem::temp_directory_path() / "tivaro-fonts-XXXXXX").string();
+      if (!mkdtemp(pattern.data())) return std::nullopt;
+      folder_ = pattern;
+      // The copies go with the process.
+      static std::filesystem::path* removeAtExit = &folder_;
+      std::atexit([] {
+        std::error_code ignored;
+        std::filesystem::remove_all(*removeAtExit, ignored);
+      });
+    }
+    const auto folder = folder_ / std::to_string(++temporaryFolders_);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) return std::nullopt;
+    return folder;
   }
 
   FcConfig* config_ = nullptr;
   PangoFontMap* fontMap_ = nullptr;
   PangoContext* context_ = nullptr;
-  std::filesystem::path folder_;
-  std::map<std::string, std::string> families_;  // the file's family -> our family name
-  std::map<std::string, std::filesystem::path> dirs_;
+  std::optional<FontCache> cache_;
+  bool cacheChecked_ = false;
+  std::filesystem::path folder_;  // this process's copies when there is no cache
+  int temporaryFolders_ = 0;
+  std::map<std::string, std::string> familyNames_;  // the file's family -> our family name
+  std::set<std::string> moduleFiles_;
   std::map<std::string, ModuleFace> faces_;  // registered name -> face
 };
 

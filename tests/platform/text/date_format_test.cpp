@@ -81,6 +81,53 @@ TEST(DateFormat, UnparseableTextGivesNothing) {
   for (const auto& c : cases) EXPECT_EQ(parseDate(c.text, c.pattern, options), std::nullopt) << c.text;
 }
 
+TEST(DateFormat, TimestampIsTheFormattersTextInEveryZone) {
+  constexpr const char* kTimestamp = "yyyy-MM-dd'T'HH:mm:ss.SSS";
+  const Instant instants[] = {
+      Instant{},
+      Instant{std::chrono::milliseconds(-1)},
+      at("2024-03-05T14:07:09.123Z"),
+      at("2000-02-29T00:00:00.000Z"),
+      at("2024-02-29T23:59:59.999Z"),
+      at("1900-03-01T00:00:00.000Z"),
+      at("1937-07-01T12:00:00.000Z"),
+      at("1969-07-20T20:17:40.000Z"),
+      at("2024-03-10T06:59:59.999Z"),  // New York springs forward at 07:00 UTC
+      at("2024-03-10T07:00:00.000Z"),
+      at("2024-11-03T05:59:59.999Z"),  // and falls back at 06:00 UTC
+      at("2024-11-03T06:00:00.000Z"),
+      at("1600-01-01T12:00:00.000Z"),
+      at("1599-12-31T12:00:00.000Z"),  // the formatter's own years from here on
+      at("1582-10-04T12:00:00.000Z"),
+      at("0001-01-01T00:00:00.000Z"),
+      Instant{std::chrono::milliseconds(253402300799999)},  // 9999-12-31T23:59:59.999Z
+      Instant{std::chrono::milliseconds(253402300800000)},  // 10000-01-01T00:00:00.000Z
+  };
+  const char* zones[] = {"UTC",
+                         "America/New_York",
+                         "Asia/Kathmandu",       // +05:45
+                         "Pacific/Chatham",      // +12:45, +13:45 in summer
+                         "Australia/Lord_Howe",  // half an hour of summer time
+                         "Pacific/Kiritimati",   // +14:00
+                         "Pacific/Pago_Pago",    // -11:00
+                         "Europe/Amsterdam",     // +00:19:32 before 1937
+                         "Africa/Monrovia",      // -00:44:30 until 1972
+                         "GMT+05:30",
+                         "Not/AZone"};
+  for (const char* zone : zones) {
+    for (const Instant instant : instants) {
+      EXPECT_EQ(formatTimestamp(instant, zone),
+                formatDate(instant, kTimestamp, {"en_US_POSIX", zone, DateCalendar::gregorian}))
+          << zone << " " << instant.time_since_epoch().count();
+    }
+  }
+  EXPECT_EQ(formatTimestamp(Instant{std::chrono::milliseconds(-1)}, "UTC"), "1969-12-31T23:59:59.999");
+  EXPECT_EQ(formatTimestamp(at("2024-03-05T14:07:09.123Z"), "Asia/Kathmandu"), "2024-03-05T19:52:09.123");
+  EXPECT_EQ(formatTimestamp(at("2024-03-05T14:07:09.123Z"), "Not/AZone"), "2024-03-05T14:07:09.123");
+  ScopedLocale device("ar_EG", "Pacific/Chatham");
+  EXPECT_EQ(formatTimestamp(at("2024-03-05T14:07:09.123Z")), "2024-03-06T03:52:09.123");
+}
+
 TEST(DateFormat, DateStylesPerLocaleAndZone) {
   const Instant instant = at("2024-03-05T14:07:09.123Z");
   struct Case {
