@@ -4,10 +4,13 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/text/text.hpp"
 #include "walk_steps.hpp"
 
 namespace demo {
 namespace {
+
+using tivaro::platform::markupEscaped;
 
 constexpr const char* kPageStyle = R"(
   :root { color-scheme: light; }
@@ -29,22 +32,6 @@ constexpr const char* kPageStyle = R"(
   figcaption .number { display: block; color: #718096; }
 )";
 
-// Text for the page's elements and its double-quoted attributes.
-std::string escaped(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::string languageName(const std::string& code) {
   if (code.starts_with("en")) return "English (" + code + ")";
   if (code.starts_with("es")) return "Spanish (" + code + ")";
@@ -59,14 +46,15 @@ std::size_t writeJourney(std::ostream& page, const std::vector<Journey>& all, co
   const Journey* journey = findJourney(all, number);
   const DemoLook look = journey != nullptr ? journey->look : DemoLook{};
   page << "<section id=\"journey-" << number << "\">\n<h2>Journey " << number;
-  if (journey != nullptr) page << ": " << escaped(journey->title);
+  if (journey != nullptr) page << ": " << markupEscaped(journey->title);
   page << "</h2>\n<ul class=\"look\"><li" << (look.dark ? " class=\"dark\">Dark" : ">Light") << " appearance</li><li>"
-       << escaped(languageName(look.language)) << "</li><li>Dates " << escaped(look.dateFormat) << "</li></ul>\n"
+       << markupEscaped(languageName(look.language)) << "</li><li>Dates " << markupEscaped(look.dateFormat)
+       << "</li></ul>\n"
        << "<div class=\"screens\">\n";
   std::size_t i = first;
   for (; i < screens.size() && screens[i].journey == number; ++i) {
-    const auto file = escaped(screens[i].png.filename().string());
-    const auto name = escaped(screens[i].name);
+    const auto file = markupEscaped(screens[i].png.filename().string());
+    const auto name = markupEscaped(screens[i].name);
     page << "<figure><a href=\"" << file << "\"><img src=\"" << file << "\" alt=\"" << name
          << "\" loading=\"lazy\"></a><figcaption><span class=\"number\">" << i + 1 << "</span>" << name
          << "</figcaption></figure>\n";

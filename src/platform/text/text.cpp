@@ -188,6 +188,21 @@ std::string trimmedWhitespace(std::string_view text) {
   return icu_text::toUtf8(s.tempSubStringBetween(begin, end));
 }
 
+std::string markupEscaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char c : text) {
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
 int compareCodePoints(std::string_view a, std::string_view b) {
   const icu::UnicodeString left = normalized(nfc(), icu_text::fromUtf8(a));
   const icu::UnicodeString right = normalized(nfc(), icu_text::fromUtf8(b));

@@ -44,6 +44,10 @@ std::string characterSlice(std::string_view text, std::size_t start, std::size_t
 // space, ideographic space...) from both ends.
 std::string trimmedWhitespace(std::string_view text);
 
+// The text with "&", "<", ">" and '"' written as character references: safe as XML or HTML
+// element text and as a double-quoted attribute value.
+std::string markupEscaped(std::string_view text);
+
 // Orders texts by the code points of their canonically composed (NFC) forms: the plain,
 // locale-independent comparison. Canonically equivalent texts compare equal. <0, 0 or >0.
 int compareCodePoints(std::string_view a, std::string_view b);

@@ -144,10 +144,6 @@ SvgCache& svgCache() {
   return *cache;
 }
 
-}  // namespace
-
-namespace {
-
 bool isXmlBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 std::string_view trimmedXml(std::string_view text) {

@@ -68,20 +68,6 @@ FontWeight weightFromName(const std::string& name, FontWeight given) {
   return given;
 }
 
-std::string xmlEscaped(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 // What one text in one look measures, by the widths it was offered. The unbounded measurement
 // also answers every width at least as wide as its widest line: the lines break the same.
 struct TextEntry {
@@ -375,8 +361,8 @@ class Engine {
     const std::string rule =
         "<?xml version=\"1.0\"?><!DOCTYPE fontconfig SYSTEM \"fonts.dtd\"><fontconfig>"
         "<match target=\"scan\"><test name=\"file\" compare=\"contains\"><string>" +
-        xmlEscaped(folder.string() + "/") +
-        "</string></test><edit name=\"family\" mode=\"assign_replace\"><string>" + xmlEscaped(family) +
+        markupEscaped(folder.string() + "/") +
+        "</string></test><edit name=\"family\" mode=\"assign_replace\"><string>" + markupEscaped(family) +
         "</string></edit></match></fontconfig>";
     FcConfigParseAndLoadFromMemory(config_, reinterpret_cast<const FcChar8*>(rule.c_str()), FcFalse);
   }

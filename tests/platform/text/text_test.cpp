@@ -82,6 +82,13 @@ TEST(TextWhitespace, TrimsUnicodeWhitespaceAtBothEnds) {
   EXPECT_EQ(trimmedWhitespace("x"), "x");
 }
 
+TEST(TextMarkup, EscapesWhatEndsAnElementOrAQuotedAttribute) {
+  EXPECT_EQ(markupEscaped(R"(<a href="x">Tom & Jerry's</a>)"),
+            "&lt;a href=&quot;x&quot;&gt;Tom &amp; Jerry's&lt;/a&gt;");
+  EXPECT_EQ(markupEscaped("&amp;"), "&amp;amp;");  // escaped once more, never taken as already escaped
+  EXPECT_EQ(markupEscaped("Lucía"), "Lucía");
+}
+
 TEST(TextCompare, CodePointOrderOfComposedForms) {
   EXPECT_LT(compareCodePoints("#", "A"), 0);
   EXPECT_LT(compareCodePoints("Z", "É"), 0);  // not locale order
