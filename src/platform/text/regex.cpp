@@ -8,20 +8,59 @@
 #include <algorithm>
 
 namespace tivaro::platform {
+namespace {
+
+// ICU counts the engine's steps (its backtracking saves) in units of 10,000.
+constexpr int32_t kStepUnits = 500;
+// A backreference step compares the captured text with the text ahead, up to the whole text at
+// once, so such a pattern is given fewer steps the longer the text: a compared character costs
+// about an eighth of a step.
+constexpr int32_t kCharactersPerStep = 8;
+// Beyond this many UTF-16 units, even ICU's smallest budget (one unit) of backreference steps
+// could compare the text more than a fraction of a second: such a search is cut off before it
+// starts.
+constexpr int32_t kLongestBackreferencedText = 6 * 1024;
+
+// True when the pattern may hold a backreference (\1 to \9, \k<name>). A literal such as \Q\1\E
+// also counts: it only gives the pattern the smaller budget.
+bool mayBackreference(std::string_view pattern) {
+  for (std::size_t i = 0; i + 1 < pattern.size(); ++i) {
+    if (pattern[i] != '\\') continue;
+    const char next = pattern[++i];  // the escaped character is never an escape itself
+    if ((next >= '1' && next <= '9') || next == 'k') return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 struct Regex::Impl {
   std::string pattern;
   std::unique_ptr<icu::RegexPattern> compiled;
+  bool backreferences = false;
+
+  // The engine's step budget for a text of this many UTF-16 units, in ICU's units; 0 when the
+  // search is cut off before it starts.
+  int32_t stepUnits(int32_t length) const {
+    if (!backreferences) return kStepUnits;
+    if (length > kLongestBackreferencedText) return 0;
+    const int64_t scaled = int64_t{kStepUnits} * kCharactersPerStep / (kCharactersPerStep + length);
+    return static_cast<int32_t>(std::max<int64_t>(scaled, 1));
+  }
 
   // A matcher holds per-search state, so every search makes its own; the pattern is shared.
+  // Null when the search is cut off before it starts.
   std::unique_ptr<icu::RegexMatcher> matcher(const icu::UnicodeString& text) const {
+    // Patterns come from the platform too (field validation): one that backtracks exponentially
+    // must not hang the caller. The limit is summed over every search of this matcher: five
+    // million steps, a fraction of a second, where a linear pattern reads about half a million
+    // characters.
+    const int32_t units = stepUnits(text.length());
+    if (units == 0) return nullptr;
     UErrorCode status = U_ZERO_ERROR;
     std::unique_ptr<icu::RegexMatcher> m(compiled->matcher(text, status));
     if (U_FAILURE(status)) return nullptr;
-    // Patterns come from the platform too (field validation): one that backtracks exponentially
-    // must not hang the caller. The limit counts the engine's steps (10,000 a unit), summed over
-    // every search of this matcher: ten million, a fraction of a second, where a linear pattern
-    // reads about a million characters.
-    m->setTimeLimit(1000, status);
+    m->setTimeLimit(units, status);
     return m;
   }
 
@@ -60,6 +99,7 @@ std::optional<Regex> Regex::compile(std::string_view pattern, RegexOptions optio
   auto impl = std::make_shared<Impl>();
   impl->pattern = std::string(pattern);
   impl->compiled = std::move(compiled);
+  impl->backreferences = mayBackreference(pattern);
   return Regex(std::move(impl));
 }
 

@@ -3,10 +3,11 @@
 // not compile is reported through compile(), and ill-formed UTF-8 in a text reads as U+FFFD.
 // A compiled Regex is immutable and may be used from several threads at once.
 //
-// Each call stops after a bounded amount of work (about ten million steps of the engine, a
+// Each call stops after a bounded amount of work (about five million steps of the engine, a
 // fraction of a second), so a pattern that backtracks exponentially cannot hang its caller: the
 // call then answers as if nothing more matched (false, nothing, the matches found so far, the text
-// unchanged).
+// unchanged). A pattern with a backreference, each of whose steps may compare the whole text, gets
+// fewer steps the longer the text, and none on a text of more than 6,144 UTF-16 units.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -72,6 +72,43 @@ TEST(Regex, APatternThatBacktracksExponentiallyStopsInsteadOfHanging) {
   EXPECT_EQ(Regex::compile("\\b")->allMatchRanges(words).size(), 200'000u);
 }
 
+TEST(Regex, BackreferencesKeepTheirVerdictsWhileTheirWorkStaysBounded) {
+  struct Case {
+    const char* pattern;
+    std::string text;
+    bool find;
+  };
+  const Case cases[] = {
+      {"^(\\d)\\1$", "11", true},
+      {"^(\\d)\\1$", "12", false},
+      {"(?i)(ab)\\1", "x ABab", true},
+      {"(?<d>\\d)\\k<d>", "a77", true},
+      {"(\\w+) \\1", std::string(2000, 'a') + " " + std::string(2000, 'a'), true},
+      {"\\\\1", "a\\1", true},  // an escaped backslash, then a digit: no backreference
+  };
+  for (const auto& c : cases) {
+    const auto regex = Regex::compile(c.pattern);
+    ASSERT_TRUE(regex) << c.pattern;
+    EXPECT_EQ(regex->find(c.text), c.find) << c.pattern;
+    EXPECT_EQ(regex->firstMatch(c.text).has_value(), c.find) << c.pattern;
+  }
+  // Each of these once held a field's validation for tens of seconds: every backreference step
+  // compared up to the whole text. They stop now, answering as a search cut off.
+  const auto repeated = Regex::compile("(?i)(.+)(?:.*\\1)+$");
+  const std::string as = std::string(1000, 'a') + "!";
+  EXPECT_FALSE(repeated->find(as));
+  EXPECT_TRUE(repeated->allMatchRanges(as).empty());
+  EXPECT_EQ(repeated->replaceAll(as, "x"), as);
+  std::string mixed;
+  while (mixed.size() < 5000) mixed += "abcab";
+  EXPECT_FALSE(Regex::compile("(?i)(.*)\\1$")->matchesWhole(mixed + "!"));
+  // Past 6,144 UTF-16 units a backreference is not tried at all; a literal backslash and digit are.
+  const std::string longText = "aa" + std::string(7000, 'b');
+  EXPECT_TRUE(Regex::compile("^(a)\\1")->find(longText.substr(0, 6000)));
+  EXPECT_FALSE(Regex::compile("^(a)\\1")->find(longText));
+  EXPECT_TRUE(Regex::compile("^a\\\\1")->find("a\\1" + longText));
+}
+
 TEST(Regex, MatchesCarryUtf16Ranges) {
   const auto digits = Regex::compile("\\d+");
   const auto all = digits->allMatches("é😀12 x34");
