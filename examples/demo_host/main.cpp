@@ -130,6 +130,14 @@ int main(int argc, char** argv) {
   if (journeys.empty()) journeys = demo::journeyNumbers();
 
   try {
+    // Before anything is written into it: the walk stops here when the folder holds a file of a
+    // name it writes that no earlier walk wrote.
+    if (!interactive) {
+      if (const auto refused = demo::prepareWalkFolder(output); !refused.empty()) {
+        std::cerr << "demo: " << refused << "\n";
+        return 1;
+      }
+    }
     if (!interactive && !platformURL && journeys.size() > 1) {
       std::error_code error;
       const auto program = std::filesystem::read_symlink("/proc/self/exe", error);
@@ -138,7 +146,8 @@ int main(int argc, char** argv) {
                                                  .arguments = forwarded,
                                                  .journeys = journeys,
                                                  .outputDirectory = output,
-                                                 .atOnce = std::max(1u, std::thread::hardware_concurrency())},
+                                                 .atOnce = std::max(1u, std::thread::hardware_concurrency()),
+                                                 .folderReady = true},
                                                 std::cout);
       return finish(report, output, started);
     }
@@ -148,7 +157,11 @@ int main(int argc, char** argv) {
     std::ofstream log;
     std::mutex logged;  // the module prints from any thread
     if (!interactive) {
-      std::filesystem::create_directories(output);
+      if (!demo::recordWalkFile(output, demo::kWalkLogName)) {
+        std::cerr << "demo: cannot record " << demo::kWalkLogName << " in " << (output / demo::kWalkRecordName).string()
+                  << "\n";
+        return 1;
+      }
       log.open(output / demo::kWalkLogName, std::ios::trunc);
       tivaro::platform::setPrintSink([&](std::string_view line) {
         std::lock_guard lock(logged);
@@ -183,7 +196,9 @@ int main(int argc, char** argv) {
       return 0;
     }
     const auto report = demo::runWalk(
-        app, {.outputDirectory = output, .scale = scale, .journeys = journeys, .world = fake ? fake->world : nullptr},
+        app,
+        {.outputDirectory = output, .scale = scale, .journeys = journeys, .world = fake ? fake->world : nullptr,
+         .folderReady = true},
         std::cout);
     if (journeyProcess) return report.completed ? 0 : 1;
     return finish(report, output, started);

@@ -1,5 +1,8 @@
 #include "walk.hpp"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -7,6 +10,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <regex>
+#include <set>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -99,18 +104,78 @@ std::string screenFileName(std::size_t index, int journey, const std::string& sc
   return prefix + screen + extension;
 }
 
+namespace {
+
+bool isJourneyFolderName(const std::string& name) {
+  const std::string_view prefix = kJourneyFolderPrefix;
+  return name.size() > prefix.size() && name.starts_with(prefix) &&
+         std::all_of(name.begin() + prefix.size(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A name the walk writes in its output folder. Only such plain names are taken from the record, so
+// a record that says more can neither reach outside the folder nor name the user's own files.
+bool isOwnWalkName(const std::string& name) {
+  static const std::regex screenFile(R"(\d{3,}-j\d+-[A-Za-z0-9-]+\.(png|txt))");
+  return name == kWalkPageName || name == kWalkLogName || isJourneyFolderName(name) ||
+         std::regex_match(name, screenFile);
+}
+
+}  // namespace
+
 std::string prepareWalkFolder(const std::filesystem::path& directory) {
-  static const std::regex screen(R"(\d{2,3}-[A-Za-z0-9-]+\.(png|txt))");
+  namespace fs = std::filesystem;
   std::error_code error;
-  std::filesystem::create_directories(directory, error);
+  fs::create_directories(directory, error);
   if (error) return "cannot create " + directory.string() + ": " + error.message();
-  for (const auto& entry : std::filesystem::directory_iterator(directory, error)) {
-    const auto name = entry.path().filename().string();
-    if (entry.is_regular_file() && (std::regex_match(name, screen) || name == kWalkPageName)) {
-      std::filesystem::remove(entry.path(), error);
+
+  const auto record = directory / kWalkRecordName;
+  std::set<std::string> recorded;
+  if (const auto status = fs::symlink_status(record, error); fs::exists(status)) {
+    if (!fs::is_regular_file(status)) {
+      return record.string() + " is no record of a demo walk; choose another --output folder";
+    }
+    std::ifstream file(record);
+    for (std::string name; std::getline(file, name);) {
+      if (isOwnWalkName(name)) recorded.insert(name);
     }
   }
+  // Everything is checked before anything is removed. A folder where the walk writes a file is
+  // not the walk's, whatever the record says.
+  std::vector<fs::path> earlier;
+  for (fs::directory_iterator it(directory, error), end; !error && it != end; it.increment(error)) {
+    const auto name = it->path().filename().string();
+    if (!isOwnWalkName(name)) continue;
+    const bool folder = fs::is_directory(it->symlink_status(error));
+    if (!recorded.contains(name) || (folder && !isJourneyFolderName(name))) {
+      return it->path().string() + " was not written by a demo walk, and the walk will not overwrite it; " +
+             "choose another --output folder";
+    }
+    earlier.push_back(it->path());
+  }
+  if (error) return "cannot read " + directory.string() + ": " + error.message();
+  for (const auto& path : earlier) {
+    // A link is removed itself, and remove_all does not follow the links inside a folder.
+    if (fs::is_directory(fs::symlink_status(path, error))) {
+      fs::remove_all(path, error);
+    } else {
+      fs::remove(path, error);
+    }
+    if (error) return "cannot remove " + path.string() + ": " + error.message();
+  }
+  // Only now, so that what could not be removed stays recorded.
+  const int fd = open(record.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0 || close(fd) != 0) return "cannot write " + record.string();
   return {};
+}
+
+bool recordWalkFile(const std::filesystem::path& directory, const std::string& name) {
+  if (!isOwnWalkName(name)) return false;
+  const auto record = directory / kWalkRecordName;
+  const int fd = open(record.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const std::string line = name + "\n";
+  const bool written = write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  return close(fd) == 0 && written;
 }
 
 namespace {
@@ -180,6 +245,11 @@ class Walker {
     const auto index = report_.screens.size() + 1;
     const auto png = options_.outputDirectory / screenFileName(index, journey, screen, ".png");
     const auto text = options_.outputDirectory / screenFileName(index, journey, screen, ".txt");
+    for (const auto& file : {png, text}) {
+      if (!recordWalkFile(options_.outputDirectory, file.filename().string())) {
+        return fail("cannot record " + file.string() + " in " + kWalkRecordName, false);
+      }
+    }
     if (!app_.host().saveSnapshot(png, options_.scale)) return fail("cannot write " + png.string(), false);
     std::ofstream file(text);
     if (!(file << app_.host().dump())) return fail("cannot write " + text.string(), false);
@@ -226,7 +296,7 @@ std::string journeyTitle(int journey) {
 
 WalkReport runWalk(DemoApp& app, const WalkOptions& options, std::ostream& out) {
   WalkReport report;
-  report.failure = prepareWalkFolder(options.outputDirectory);
+  if (!options.folderReady) report.failure = prepareWalkFolder(options.outputDirectory);
   if (!report.failure.empty()) return report;
 
   const auto all = journeys();

@@ -32,6 +32,15 @@ inline constexpr std::chrono::milliseconds kWalkLatency{30};
 // what the module did), for when a journey stops.
 inline constexpr const char* kWalkLogName = "walk.log";
 
+// The folder in the output folder where the walk in processes has journey J's process walk
+// (".journey-J").
+inline constexpr const char* kJourneyFolderPrefix = ".journey-";
+
+// The file in the output folder that lists, a name a line, what walks wrote there. A walk records
+// each name before it writes the file or folder, so an interrupted walk's are recorded too, and
+// removes only what an earlier walk recorded: the output folder may be one of the user's own.
+inline constexpr const char* kWalkRecordName = ".tivaro-demo-walk";
+
 struct WalkOptions {
   std::filesystem::path outputDirectory;
   double scale = 2;                                     // PNG pixels per point
@@ -41,6 +50,8 @@ struct WalkOptions {
   // afresh and sets up what the journey needs (a sender without recipients, an identity check
   // the platform asks for). Without it the journeys run on the platform's data as it is.
   std::shared_ptr<tivaro::sandbox::World> world;
+  // The caller has made the folder ready (prepareWalkFolder) and already writes into it.
+  bool folderReady = false;
 };
 
 struct VisitedScreen {
@@ -66,8 +77,14 @@ WalkReport runWalk(DemoApp& app, const WalkOptions& options, std::ostream& out);
 
 // "NNN-jJ-<screen><extension>": the name of the walk's `index`-th screen (from 1).
 std::string screenFileName(std::size_t index, int journey, const std::string& screen, const char* extension);
-// Makes `directory` ready for a walk: created where it is missing, an earlier walk's pictures, dumps
-// and page removed, so it will hold this walk's only. The empty text, or why it is not ready.
+// Makes `directory` ready for a walk: created where it is missing, and what earlier walks recorded
+// writing there removed (links themselves, never what they lead to), so it will hold this walk's
+// files only. When it holds a file or folder of a name the walk writes that no earlier walk
+// recorded, nothing is touched: the walk will not overwrite it. Other files stay as they are. The
+// empty text, or why it is not ready.
 std::string prepareWalkFolder(const std::filesystem::path& directory);
+// Records in `directory` that the walk is about to write `name` there (one of the walk's own names:
+// a screen's picture or dump, the page, the log, a journey's folder); false when it cannot.
+bool recordWalkFile(const std::filesystem::path& directory, const std::string& name);
 
 }  // namespace demo

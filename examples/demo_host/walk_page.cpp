@@ -72,6 +72,7 @@ std::string writeWalkPage(const std::filesystem::path& directory, const std::vec
   for (std::size_t i = 0; i < screens.size(); ++journeyCount) i = writeJourney(sections, all, screens, i);
 
   const auto path = directory / kWalkPageName;
+  if (!recordWalkFile(directory, kWalkPageName)) return "cannot record " + path.string() + " in " + kWalkRecordName;
   std::ofstream page(path, std::ios::trunc);
   page << "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
        << "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"

@@ -34,10 +34,8 @@ struct JourneyProcess {
 
 constexpr const char* kConsoleName = "console.txt";
 
-constexpr const char* kFolderPrefix = ".journey-";
-
 std::filesystem::path journeyFolder(const std::filesystem::path& output, int journey) {
-  return output / (kFolderPrefix + std::to_string(journey));
+  return output / (kJourneyFolderPrefix + std::to_string(journey));
 }
 
 std::string fileText(const std::filesystem::path& path) {
@@ -147,6 +145,10 @@ std::vector<VisitedScreen> gatherScreens(const std::vector<std::filesystem::path
       const auto index = gathered.size() + 1;
       VisitedScreen moved{screen.journey, screen.name, output / screenFileName(index, screen.journey, screen.name, ".png"),
                           output / screenFileName(index, screen.journey, screen.name, ".txt")};
+      if (!recordWalkFile(output, moved.png.filename().string()) ||
+          !recordWalkFile(output, moved.text.filename().string())) {
+        continue;
+      }
       std::filesystem::rename(screen.png, moved.png, error);
       if (error) continue;
       std::filesystem::rename(screen.text, moved.text, error);
@@ -158,19 +160,18 @@ std::vector<VisitedScreen> gatherScreens(const std::vector<std::filesystem::path
 
 WalkReport walkInProcesses(const ProcessWalkOptions& options, std::ostream& out) {
   WalkReport report;
-  report.failure = prepareWalkFolder(options.outputDirectory);
+  // Also the journeys' folders that an interrupted walk left behind go here, as it recorded them.
+  if (!options.folderReady) report.failure = prepareWalkFolder(options.outputDirectory);
   if (!report.failure.empty()) return report;
-  // Folders a walk that was interrupted left behind.
-  std::error_code error;
-  for (const auto& entry : std::filesystem::directory_iterator(options.outputDirectory, error)) {
-    if (entry.is_directory() && entry.path().filename().string().starts_with(kFolderPrefix)) {
-      std::filesystem::remove_all(entry.path(), error);
-    }
-  }
 
+  std::error_code error;
   std::vector<JourneyProcess> runs;
   for (int journey : options.journeys) {
     JourneyProcess run{journey, journeyFolder(options.outputDirectory, journey)};
+    if (!recordWalkFile(options.outputDirectory, run.folder.filename().string())) {
+      report.failure = "cannot record " + run.folder.string() + " in " + kWalkRecordName;
+      return report;
+    }
     std::filesystem::create_directories(run.folder, error);
     if (error) {
       report.failure = "cannot create " + run.folder.string() + ": " + error.message();
@@ -182,7 +183,10 @@ WalkReport walkInProcesses(const ProcessWalkOptions& options, std::ostream& out)
 
   // The screens in walk order, also those of a walk that stopped, and the host's notes after them.
   std::vector<std::filesystem::path> folders;
-  std::ofstream log(options.outputDirectory / kWalkLogName, std::ios::trunc);
+  std::ofstream log;
+  if (recordWalkFile(options.outputDirectory, kWalkLogName)) {
+    log.open(options.outputDirectory / kWalkLogName, std::ios::trunc);
+  }
   for (const auto& run : runs) {
     folders.push_back(run.folder);
     log << "##### journey " << run.journey << "\n" << fileText(run.folder / kWalkLogName);

@@ -20,12 +20,14 @@ struct ProcessWalkOptions {
   std::vector<int> journeys;           // in walk order
   std::filesystem::path outputDirectory;
   std::size_t atOnce = 1;              // processes running at the same time
+  bool folderReady = false;            // the caller has made the folder ready (prepareWalkFolder)
 };
 
 WalkReport walkInProcesses(const ProcessWalkOptions& options, std::ostream& out);
 
 // Moves the screens each journey's process left in its folder (`folders`, in walk order, each
-// numbered from 1) into `output`, numbered in walk order across them; the screens moved.
+// numbered from 1) into `output`, numbered in walk order across them and recorded there as the
+// walk's; the screens moved.
 std::vector<VisitedScreen> gatherScreens(const std::vector<std::filesystem::path>& folders,
                                          const std::filesystem::path& output);
 

@@ -26,6 +26,7 @@
 #include "support/configuration_scope.hpp"
 #include "support/resolver_scope.hpp"
 #include "walk.hpp"
+#include "walk_page.hpp"
 #include "walk_processes.hpp"
 
 namespace tivaro {
@@ -62,6 +63,46 @@ std::string fieldValue(const nlohmann::json& body, const std::string& id) {
   }
   return {};
 }
+
+namespace fs = std::filesystem;
+
+// A picture of the user's in the walk's folder: a walk leaves it as it is.
+const char kUsersPicture[] = "001-holiday.png";
+const std::string kUsersPictureBytes("\x89PNG\r\n\x1a\n\0our holiday", 20);
+
+// What a folder holds, recursively and without following links: each entry's path in it and its
+// bytes (a link's target, "folder" for a folder).
+std::map<std::string, std::string> folderContents(const fs::path& folder) {
+  std::map<std::string, std::string> contents;
+  for (auto it = fs::recursive_directory_iterator(folder); it != fs::recursive_directory_iterator(); ++it) {
+    const auto name = fs::relative(it->path(), folder).string();
+    if (it->is_symlink()) {
+      contents[name] = "link to " + fs::read_symlink(it->path()).string();
+    } else if (it->is_directory()) {
+      contents[name] = "folder";
+    } else {
+      contents[name] = fileText(it->path());
+    }
+  }
+  return contents;
+}
+
+std::vector<std::string> namesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// A folder of its own for one test, removed with it.
+struct ScratchWalkFolder {
+  fs::path path = fs::temp_directory_path() / ("tivaro-walk-folder-" + platform::uuidString());
+  ScratchWalkFolder() { fs::create_directories(path); }
+  ~ScratchWalkFolder() {
+    std::error_code ignored;
+    fs::remove_all(path, ignored);
+  }
+};
 
 class DemoWalkTest : public ::testing::Test {
  protected:
@@ -105,7 +146,15 @@ const WalkGroup kWalkGroups[] = {{"FirstTransfer", {1}},
 
 class DemoWalkGroupTest : public DemoWalkTest, public ::testing::WithParamInterface<WalkGroup> {
  protected:
+  // The folder already holds a picture of the user's and a file an earlier walk recorded: the walk
+  // replaces only the latter.
+  static constexpr const char* kEarlierScreen = "250-j9-earlier.png";
+
   void SetUp() override {
+    fs::create_directories(output);
+    std::ofstream(output / kUsersPicture, std::ios::binary) << kUsersPictureBytes;
+    ASSERT_TRUE(demo::recordWalkFile(output, kEarlierScreen));
+    std::ofstream(output / kEarlierScreen) << "an earlier walk's";
     demo::DemoApp app({.platformURL = fake.server.baseUrl(),
                        .credentials = {sandbox::kSandboxClientId, sandbox::kSandboxClientSecret}},
                       [&](const std::string& note) { printed << note << "\n"; });
@@ -203,11 +252,14 @@ TEST_P(DemoWalkGroupTest, WalksItsJourneysAndLeavesAPictureAndADumpPerVisitedScr
   for (int journey : GetParam().journeys) expected[journey] = screensOf.at(journey);
   EXPECT_EQ(names, expected);
 
-  // One picture and one dump per visited screen, named in walk order, and besides them only the page.
+  // One picture and one dump per visited screen, named in walk order, and besides them only the page,
+  // the walk's record and the user's picture, as it was.
   std::set<std::filesystem::path> saved;
   for (const auto& entry : std::filesystem::directory_iterator(output)) {
-    if (entry.path().filename() != "index.html") saved.insert(entry.path());
+    const auto name = entry.path().filename();
+    if (name != "index.html" && name != demo::kWalkRecordName && name != kUsersPicture) saved.insert(entry.path());
   }
+  EXPECT_EQ(fileText(output / kUsersPicture), kUsersPictureBytes);
   EXPECT_EQ(saved.size(), 2 * report.screens.size());
   for (std::size_t i = 0; i < report.screens.size(); ++i) {
     const auto& screen = report.screens[i];
@@ -435,6 +487,120 @@ TEST(WalkProcessesTest, GatherTheJourneysScreensInWalkOrder) {
   EXPECT_EQ(fileText(gathered[3].png), "001-j2-host-home");
   EXPECT_FALSE(std::filesystem::exists(first / "001-j7-host-home.png"));
   std::filesystem::remove_all(root);
+}
+
+// The user's folder holds a picture of theirs and a file or folder of a name the walk writes that no
+// walk recorded: preparing it stops before anything is touched (an earlier walk's recorded picture
+// included), naming what it will not overwrite.
+TEST(WalkFolderTest, StopsBeforeOverwritingWhatNoWalkWrote) {
+  struct Case {
+    const char* name;
+    bool folder;
+    bool recorded;
+  };
+  const Case cases[] = {
+      {"index.html", false, false},      {"walk.log", false, false},         {".journey-2", true, false},
+      {"004-j1-home.png", false, false}, {"007-j3-review.txt", false, false},
+      {"index.html", true, true},  // recorded, but a folder where the walk writes a file
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + (c.folder ? " (a folder)" : ""));
+    ScratchWalkFolder scratch;
+    const auto& output = scratch.path;
+    std::ofstream(output / kUsersPicture, std::ios::binary) << kUsersPictureBytes;
+    ASSERT_TRUE(demo::recordWalkFile(output, "001-j1-host-home.png"));
+    std::ofstream(output / "001-j1-host-home.png") << "an earlier walk's";
+    if (c.folder) {
+      fs::create_directory(output / c.name);
+      std::ofstream(output / c.name / "mine.txt") << "mine";
+    } else {
+      std::ofstream(output / c.name) << "mine";
+    }
+    if (c.recorded) {
+      ASSERT_TRUE(demo::recordWalkFile(output, c.name));
+    }
+    const auto before = folderContents(output);
+
+    const auto refused = demo::prepareWalkFolder(output);
+    EXPECT_NE(refused.find((output / c.name).string() + " was not written by a demo walk"), std::string::npos)
+        << refused;
+    EXPECT_NE(refused.find("another --output folder"), std::string::npos) << refused;
+    EXPECT_EQ(folderContents(output), before);
+  }
+}
+
+class WalkFolderEntryTest : public DemoWalkTest {};
+
+// Both ways in, the walk in this process and the walk in processes, stop before they touch a folder
+// with a page of the user's.
+TEST_F(WalkFolderEntryTest, BothWalksStopOnAPageTheyDidNotWrite) {
+  fs::create_directories(output);
+  std::ofstream(output / kUsersPicture, std::ios::binary) << kUsersPictureBytes;
+  std::ofstream(output / "index.html") << "<p>our trip</p>";
+  const auto before = folderContents(output);
+
+  std::ostringstream printed;
+  demo::DemoApp app({.platformURL = fake.server.baseUrl(),
+                     .credentials = {sandbox::kSandboxClientId, sandbox::kSandboxClientSecret}},
+                    [&](const std::string& note) { printed << note << "\n"; });
+  const auto inThisProcess =
+      demo::runWalk(app, {.outputDirectory = output, .scale = 1, .journeys = {4}, .world = fake.world}, printed);
+  const auto inProcesses = demo::walkInProcesses(
+      {.program = output / "no-demo-host", .journeys = {4, 5}, .outputDirectory = output}, printed);
+  for (const auto* report : {&inThisProcess, &inProcesses}) {
+    EXPECT_FALSE(report->completed);
+    EXPECT_NE(report->failure.find((output / "index.html").string()), std::string::npos) << report->failure;
+    EXPECT_TRUE(report->screens.empty());
+  }
+  EXPECT_EQ(folderContents(output), before);
+}
+
+// Two walks through what writes into the folder (a journey's folder, its screens gathered, the log
+// and the page): the second removes everything the first wrote, also the journey folder an
+// interrupted walk left and a link in place of a picture (not what it leads to), and nothing else,
+// whatever else the record names.
+TEST(WalkFolderTest, ASecondWalkReplacesTheFirstWalksFilesAndOnlyThose) {
+  ScratchWalkFolder scratch;
+  const auto output = scratch.path / "pictures";
+  const auto elsewhere = scratch.path / "elsewhere.png";
+  fs::create_directories(output);
+  std::ofstream(output / kUsersPicture, std::ios::binary) << kUsersPictureBytes;
+  std::ofstream(elsewhere) << "the user's";
+
+  // A walk of `journey` whose process saw `screens`; its journey's folder is left, as by a walk
+  // interrupted before it removed it.
+  auto walk = [&](int journey, const std::vector<std::string>& screens) {
+    ASSERT_EQ(demo::prepareWalkFolder(output), "");
+    const auto folder = output / (demo::kJourneyFolderPrefix + std::to_string(journey));
+    ASSERT_TRUE(demo::recordWalkFile(output, folder.filename().string()));
+    fs::create_directories(folder);
+    for (std::size_t i = 0; i < screens.size(); ++i) {
+      std::ofstream(folder / demo::screenFileName(i + 1, journey, screens[i], ".png")) << screens[i];
+      std::ofstream(folder / demo::screenFileName(i + 1, journey, screens[i], ".txt")) << screens[i] << " dump";
+    }
+    const auto gathered = demo::gatherScreens({folder}, output);
+    ASSERT_EQ(gathered.size(), screens.size());
+    ASSERT_TRUE(demo::recordWalkFile(output, demo::kWalkLogName));
+    std::ofstream(output / demo::kWalkLogName) << "journey " << journey;
+    ASSERT_EQ(demo::writeWalkPage(output, gathered), "");
+  };
+  walk(1, {"host-home", "home", "recipient-list"});
+  fs::remove(output / "002-j1-home.png");
+  fs::create_symlink(elsewhere, output / "002-j1-home.png");
+  {
+    // Names no walk writes: the user's picture, and ways out of the folder.
+    std::ofstream record(output / demo::kWalkRecordName, std::ios::app);
+    record << kUsersPicture << "\n../elsewhere.png\n" << elsewhere.string() << "\n.\n..\n";
+  }
+
+  walk(2, {"host-home"});
+  EXPECT_EQ(namesIn(output), (std::vector<std::string>{".journey-2", demo::kWalkRecordName, kUsersPicture,
+                                                        "001-j2-host-home.png", "001-j2-host-home.txt", "index.html",
+                                                        "walk.log"}));
+  EXPECT_EQ(fileText(output / kUsersPicture), kUsersPictureBytes);
+  EXPECT_EQ(fileText(elsewhere), "the user's");
+  EXPECT_EQ(fileText(output / "walk.log"), "journey 2");
+  EXPECT_NE(fileText(output / "index.html").find("001-j2-host-home.png"), std::string::npos);
 }
 
 }  // namespace

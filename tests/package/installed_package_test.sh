@@ -12,6 +12,11 @@
 #       prefix alone, built, and run against the fake platform: it must exit 0 and save a PNG
 #   installed_package_test.sh pkg-config WORK_DIR CXX EXAMPLE_DIR SANDBOX
 #       the same with `c++ minimal_host.cpp $(pkg-config --cflags --libs tivaro libcurl)`
+#   installed_package_test.sh compile WORK_DIR CXX EXAMPLE_DIR [LAUNCHER]
+#       the example host configured with find_package by another compiler than the one that built
+#       the prefix, and its object compiled: the example sets no C++ standard, so the headers
+#       compile only through the one the package's targets ask for. Not linked: a sanitized build
+#       links only with the compiler that made it.
 set -uo pipefail
 mode="$1"
 shift
@@ -102,6 +107,22 @@ case "$mode" in
       export LD_LIBRARY_PATH="$(dirname "$(find "$prefix" -name 'libtivaro.so.1' | head -1)")"
     fi
     run_against_sandbox "$sandbox" "$host" "$dir/first-screen.png" "$dir/sandbox.log"
+    ;;
+
+  compile)
+    work="$1" cxx="$2" example="$3" launcher="${4:-}"
+    prefix="$work/prefix"
+    dir="$work/compile-$(basename "$cxx")"
+    rm -rf "$dir" && mkdir -p "$dir"
+    cp -r "$example" "$dir/source"
+    cmake -S "$dir/source" -B "$dir/build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" \
+      ${launcher:+-DCMAKE_CXX_COMPILER_LAUNCHER="$launcher"} -DCMAKE_PREFIX_PATH="$prefix" \
+      -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF >"$dir/configure.log" 2>&1 || { cat "$dir/configure.log"; fail "configure"; }
+    grep -q "TivaroSDK_DIR:PATH=$prefix/" "$dir/build/CMakeCache.txt" || fail "TivaroSDK was not found in the prefix"
+    object=CMakeFiles/minimal_host.dir/minimal_host.cpp.o
+    cmake --build "$dir/build" --target "$object" >"$dir/build.log" 2>&1 || { cat "$dir/build.log"; fail "compile with $cxx"; }
+    [ -s "$dir/build/$object" ] || fail "no object at $dir/build/$object"
+    echo "minimal_host.cpp compiles with $("$cxx" --version | head -1)"
     ;;
 
   *)

@@ -26,6 +26,21 @@ bool isPrivateFolder(const std::filesystem::path& path) {
          (status.st_mode & (S_IWGRP | S_IWOTH)) == 0;
 }
 
+// Nobody but this user and root can change what `folder` and every folder above it name: each is a
+// folder (not a link) of one of them that neither group nor others may write into, unless it is
+// sticky (as /tmp is), where others may add entries but not rename or remove ours. `folder` is a
+// resolved path, so no link is left in it for anyone to swap.
+bool isSafeAncestry(std::filesystem::path folder) {
+  for (;;) {
+    struct stat status {};
+    if (lstat(folder.c_str(), &status) != 0 || !S_ISDIR(status.st_mode)) return false;
+    if (status.st_uid != geteuid() && status.st_uid != 0) return false;
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (status.st_mode & S_ISVTX) == 0) return false;
+    if (folder == folder.root_path()) return true;
+    folder = folder.parent_path();
+  }
+}
+
 // The file at `path` (not a link) holds these bytes and nothing more.
 bool holdsExactBytes(const std::filesystem::path& path, std::string_view bytes) {
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
@@ -105,11 +120,29 @@ std::optional<FontCache> FontCache::user() {
 }
 
 std::optional<FontCache> FontCache::at(std::filesystem::path root) {
-  std::error_code ignored;
-  std::filesystem::create_directories(root.parent_path(), ignored);
-  mkdir(root.c_str(), 0700);  // one already there is checked like a new one
-  if (!isPrivateFolder(root)) return std::nullopt;
-  return FontCache(std::move(root));
+  if (!root.has_filename()) root = root.parent_path();  // "fonts/" names "fonts"
+  const std::filesystem::path name = root.filename();
+  if (!isPlainFileName(name.native())) return std::nullopt;
+  // Missing folders are made owner-only whatever the umask; ones already there are checked like
+  // new ones.
+  std::filesystem::path made;
+  for (const auto& part : root) {
+    made /= part;
+    mkdir(made.c_str(), 0700);
+  }
+  // Fontconfig and FreeType later open the fonts by path, so a link anywhere in it that someone else
+  // could change would let them swap the checked folder afterwards. The path is resolved once here,
+  // its folders are checked up to the root, and the cache then uses the resolved path only: links
+  // in it (a home folder on another disk) are fine where they lead somewhere safe, and what they
+  // become later no longer matters.
+  const std::filesystem::path parent = root.has_parent_path() ? root.parent_path() : ".";
+  char* resolved = realpath(parent.c_str(), nullptr);
+  if (resolved == nullptr) return std::nullopt;
+  const std::filesystem::path resolvedParent(resolved);
+  std::free(resolved);
+  std::filesystem::path resolvedRoot = resolvedParent / name;
+  if (!isPrivateFolder(resolvedRoot) || !isSafeAncestry(resolvedParent)) return std::nullopt;
+  return FontCache(std::move(resolvedRoot));
 }
 
 std::optional<std::filesystem::path> FontCache::folderFor(std::string_view fileName, std::string_view bytes) const {

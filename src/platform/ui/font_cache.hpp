@@ -20,8 +20,10 @@ class FontCache {
   // The user's: $XDG_CACHE_HOME/tivaro-sdk/fonts, else ~/.cache/tivaro-sdk/fonts; nothing without
   // a home folder or when at() refuses it.
   static std::optional<FontCache> user();
-  // A cache in `root`, made (owner-only) if missing; nothing when root is not a folder (a link is
-  // not one) of this user that nobody else may write into.
+  // A cache in `root`, made (owner-only, with any missing folder above it) if missing; nothing when
+  // root is not a folder (a link is not one) of this user that nobody else may write into, or when
+  // a folder above it is not this user's or root's or may be written by others without being
+  // sticky. Its root() is the path with the links above it resolved.
   static std::optional<FontCache> at(std::filesystem::path root);
 
   // The folder that holds `bytes` as `fileName` and nothing else: the one an earlier process made

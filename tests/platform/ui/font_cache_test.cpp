@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -22,7 +23,11 @@ namespace fs = std::filesystem;
 // A folder of its own for one test, removed with it.
 struct ScratchFolder {
   fs::path path = fs::temp_directory_path() / ("tivaro-font-cache-" + uuidString());
-  ScratchFolder() { fs::create_directories(path); }
+  // Owner-only whatever the umask: the cache refuses a folder above it that others may write into.
+  ScratchFolder() {
+    fs::create_directories(path);
+    fs::permissions(path, fs::perms::owner_all);
+  }
   ~ScratchFolder() {
     std::error_code ignored;
     fs::remove_all(path, ignored);
@@ -144,6 +149,100 @@ TEST(FontCache, RefusesARootOthersCouldChangeAndNamesThatAreNoFileName) {
     EXPECT_EQ(cache->folderFor(name, kFont), std::nullopt) << name;
   }
   EXPECT_TRUE(entries(cache->root()).empty());
+}
+
+// A folder `name` in `parent` with exactly `mode` (umask aside).
+fs::path makeFolder(const fs::path& parent, const char* name, fs::perms mode) {
+  fs::create_directory(parent / name);
+  fs::permissions(parent / name, mode);
+  return parent / name;
+}
+
+// Whoever may change a folder above the cache could put a link to their own fonts in place of the
+// checked folder: every folder up to the root must be this user's or root's and written by its
+// owner only, unless sticky. Tests may run as root, so ownership is trivially met here and the cases
+// turn on the write permission.
+TEST(FontCache, RefusesACacheBelowAFolderOthersMayWriteInto) {
+  constexpr auto kOpen = fs::perms::all;
+  constexpr auto kSticky = fs::perms::all | fs::perms::sticky_bit;
+  constexpr auto kGroup = fs::perms::owner_all | fs::perms::group_all;
+  struct Case {
+    const char* what;
+    fs::perms top;      // the mode of a folder in the scratch folder
+    const char* below;  // the cache's path under it (the folders missing are made by at())
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"a parent others may write into", kOpen, "fonts", false},
+      {"a parent its group may write into", kGroup, "fonts", false},
+      {"a grandparent others may write into", kOpen, "cache/fonts", false},
+      {"a folder three above that others may write into", kOpen, "cache/tivaro-sdk/fonts", false},
+      {"a sticky parent anyone may write into", kSticky, "fonts", true},
+      {"a sticky grandparent", kSticky, "cache/tivaro-sdk/fonts", true},
+      {"private folders", fs::perms::owner_all, "cache/tivaro-sdk/fonts", true},
+  };
+  for (const auto& c : cases) {
+    ScratchFolder scratch;
+    const auto top = makeFolder(scratch.path, "top", c.top);
+    const auto cache = FontCache::at(top / c.below);
+    EXPECT_EQ(cache.has_value(), c.accepted) << c.what;
+    if (cache) {
+      EXPECT_EQ(cache->root(), fs::canonical(top / c.below)) << c.what;
+    }
+  }
+}
+
+// The cache is checked and used by its resolved path, so a link on the way counts for where it
+// leads, and whoever may change the link later changes nothing the cache uses.
+TEST(FontCache, ChecksAndKeepsThePathItsLinksLeadTo) {
+  ScratchFolder scratch;
+  const auto real = makeFolder(scratch.path, "real", fs::perms::owner_all);
+  const auto shared = makeFolder(scratch.path, "shared", fs::perms::all);
+  makeFolder(shared, "inner", fs::perms::owner_all);
+  fs::create_directory_symlink(real, scratch.path / "to-real");
+  fs::create_directory_symlink(shared / "inner", scratch.path / "to-shared");
+  fs::create_directory_symlink(real, shared / "link");
+
+  const auto throughLink = FontCache::at(scratch.path / "to-real" / "fonts");
+  ASSERT_TRUE(throughLink) << "a link to a private folder";
+  EXPECT_EQ(throughLink->root(), fs::canonical(real) / "fonts");
+  EXPECT_FALSE(FontCache::at(scratch.path / "to-shared" / "fonts")) << "a link into a folder others may write into";
+  const auto fromShared = FontCache::at(shared / "link" / "fonts");
+  ASSERT_TRUE(fromShared) << "a link others may change, leading to a private folder";
+  EXPECT_EQ(fromShared->root(), fs::canonical(real) / "fonts") << "the cache never goes through the link";
+}
+
+// Folders the cache makes above itself pass its own check whatever the umask.
+TEST(FontCache, MakesTheMissingFoldersAboveItOwnerOnly) {
+  ScratchFolder scratch;
+  const mode_t before = umask(002);
+  const auto cache = FontCache::at(scratch.path / "cache" / "tivaro-sdk" / "fonts");
+  umask(before);
+  ASSERT_TRUE(cache);
+  for (const auto& made : {scratch.path / "cache", scratch.path / "cache" / "tivaro-sdk", cache->root()}) {
+    EXPECT_EQ(fs::status(made).permissions(), fs::perms::owner_all) << made;
+  }
+}
+
+// The user's cache below a folder others may write into is no cache: the fonts go to a temporary
+// copy instead.
+TEST(FontCache, UserCacheBelowAFolderOthersMayWriteIntoIsNone) {
+  ScratchFolder scratch;
+  const auto shared = makeFolder(scratch.path, "shared", fs::perms::all);
+  const char* saved = std::getenv("XDG_CACHE_HOME");
+  const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : std::nullopt;
+  setenv("XDG_CACHE_HOME", (shared / "cache").c_str(), 1);
+  const auto refused = FontCache::user();
+  setenv("XDG_CACHE_HOME", (scratch.path / "cache").c_str(), 1);
+  const auto accepted = FontCache::user();
+  if (before) {
+    setenv("XDG_CACHE_HOME", before->c_str(), 1);
+  } else {
+    unsetenv("XDG_CACHE_HOME");
+  }
+  EXPECT_FALSE(refused);
+  ASSERT_TRUE(accepted);
+  EXPECT_EQ(accepted->root(), fs::canonical(scratch.path) / "cache" / "tivaro-sdk" / "fonts");
 }
 
 TEST(FontCache, ProcessesMakingTheSameFolderAtOnceAllHaveIt) {
