@@ -138,10 +138,10 @@ TEST(BackgroundScheduler, RunsTasksOnItsWorkersAndDropsCancelledOnes) {
   EXPECT_EQ(farRuns, 0);
 }
 
-// A queue or pool may go as soon as the work another thread handed it has run (or, for a queue,
-// as soon as run() returned): the thread handing over must be done with it by then, though its
-// call may not have returned yet. ThreadSanitizer sees a late touch in every round; without it,
-// many rounds give the memory a chance to be reused under the late caller.
+// A queue or pool may go as soon as the work another thread handed it has run (a queue, as soon as
+// run() returned), though the handing thread's call may not have returned yet: it must be done
+// with the receiver by then. ThreadSanitizer reports such a late touch; the rounds give the
+// schedules where the handing thread is slow their chance.
 constexpr int kHandOverRounds = 200;
 
 TEST(BackgroundScheduler, MayBeDestroyedOnceTheTaskAnotherThreadHandedItHasRun) {
@@ -161,9 +161,10 @@ TEST(BackgroundScheduler, MayBeDestroyedOnceTheTaskAnotherThreadHandedItHasRun) 
       Cancellable timer;
       auto pool = std::make_unique<BackgroundScheduler>(1);
       std::thread poster([&, handOver = handOver] { handOver(*pool, [&] { ran.set_value(); }, timer); });
-      ASSERT_EQ(ran.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
+      const auto status = ran.get_future().wait_for(std::chrono::seconds(10));
       pool.reset();
       poster.join();
+      ASSERT_EQ(status, std::future_status::ready);
     }
   }
 }
