@@ -17,6 +17,7 @@
 #include "services/transfer_use_cases.hpp"
 #include "forms/values/field_value.hpp"
 #include "forms/values/string_value.hpp"
+#include "platform/async/main_queue.hpp"
 #include "support/loopback_launch.hpp"
 
 namespace tivaro {
@@ -129,8 +130,11 @@ TEST_F(DeliveryAccountScreensTest, TheWalletScreenSavesTheSandboxForm) {
 TEST_F(DeliveryAccountScreensTest, TheCashScreenWalksTheSeededChain) {
   prepare("rcp-1001", "MEX", "MXN", "CASH_PICKUP");
   std::optional<TransferFields> schema;
-  auto fetching = Inject<FetchTransferFieldsUseCase>()->execute("MEX", "MXN", "CASH_PICKUP").sink(
-      [&](const TransferFields& f) { schema = f; }, [](const auto&) {});
+  // Delivered on the main queue, which runUntil() drives and whose thread reads `schema`.
+  auto fetching = Inject<FetchTransferFieldsUseCase>()
+                      ->execute("MEX", "MXN", "CASH_PICKUP")
+                      .receiveOn(platform::mainScheduler())
+                      .sink([&](const TransferFields& f) { schema = f; }, [](const auto&) {});
   ASSERT_TRUE(module.runUntil([&] { return schema.has_value(); }));
   flow().transferCashPickupFields = schema->cashPickup;
   module.root()->router()->push(StateStep::cash());

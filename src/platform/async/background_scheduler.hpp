@@ -12,7 +12,8 @@ class BackgroundScheduler final : public Scheduler {
  public:
   explicit BackgroundScheduler(std::size_t threads = 2);
   // Stops the workers after their current task and joins them; pending tasks are dropped.
-  // Must not be destroyed from one of its own tasks.
+  // Must not be destroyed from one of its own tasks. May be destroyed as soon as a task handed to
+  // it has run, even while the thread that handed it over is still returning from schedule().
   ~BackgroundScheduler() override;
   BackgroundScheduler(const BackgroundScheduler&) = delete;
   BackgroundScheduler& operator=(const BackgroundScheduler&) = delete;

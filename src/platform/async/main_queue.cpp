@@ -54,10 +54,9 @@ void MainQueue::run() {
 }
 
 void MainQueue::stop() {
-  {
-    std::lock_guard lock(state_->mutex);
-    state_->stopRequested = true;
-  }
+  // Woken under the lock: run() may return, and the queue be destroyed, as soon as it is released.
+  std::lock_guard lock(state_->mutex);
+  state_->stopRequested = true;
   state_->wake.notify_all();
 }
 

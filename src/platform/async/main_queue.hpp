@@ -26,7 +26,9 @@ class TIVARO_API MainQueue {
 
   TimePoint now() const;
 
-  // Thread-safe. Tasks posted run in the order posted, after timers already due.
+  // Thread-safe. Tasks posted run in the order posted, after timers already due. Like schedule()
+  // and stop(), it is done with the queue before the task can run, so the queue may be destroyed
+  // once run() returned even while the posting thread is still returning.
   void post(Task task);
   // Thread-safe. Runs the task on the queue once `after` has passed; a past deadline fires at once.
   Cancellable schedule(Duration after, Task task);

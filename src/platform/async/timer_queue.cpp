@@ -48,11 +48,11 @@ std::optional<TimerQueue::Due> TimerQueue::popDue(TimePoint limit, TimePoint cat
   return due;
 }
 
+// Wakes under the lock: once the lock is released the task may run and its owner destroy the
+// loop, so nothing after the unlock may touch it.
 void TimerLoop::post(const Clock& clock, TimerQueue::Task task) {
-  {
-    std::lock_guard lock(mutex);
-    timers.add(clock.now(), Duration::zero(), std::move(task));
-  }
+  std::lock_guard lock(mutex);
+  timers.add(clock.now(), Duration::zero(), std::move(task));
   wake.notify_one();
 }
 
@@ -78,13 +78,15 @@ void TimerLoop::run(std::unique_lock<std::mutex>& lock, const Clock& clock, cons
 
 Cancellable addTimer(const std::shared_ptr<TimerLoop>& loop, const Clock& clock, Duration after, Duration interval,
                      TimerQueue::Task task) {
+  // As in post(): the handle's reference is taken and the loop woken before the unlock.
+  std::weak_ptr<TimerLoop> weak = loop;
   std::uint64_t id;
   {
     std::lock_guard lock(loop->mutex);
     id = loop->timers.add(clock.now() + std::max(after, Duration::zero()), interval, std::move(task));
+    loop->wake.notify_one();
   }
-  loop->wake.notify_one();
-  return Cancellable([weak = std::weak_ptr<TimerLoop>(loop), id] {
+  return Cancellable([weak = std::move(weak), id] {
     if (auto state = weak.lock()) {
       std::shared_ptr<TimerQueue::Task> removed;
       std::lock_guard lock(state->mutex);

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <future>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/async/background_scheduler.hpp"
@@ -135,6 +136,61 @@ TEST(BackgroundScheduler, RunsTasksOnItsWorkersAndDropsCancelledOnes) {
   ASSERT_EQ(ticked.get_future().wait_for(std::chrono::seconds(10)), std::future_status::ready);
   repeating.cancel();
   EXPECT_EQ(farRuns, 0);
+}
+
+// A queue or pool may go as soon as the work another thread handed it has run (a queue, as soon as
+// run() returned), though the handing thread's call may not have returned yet: it must be done
+// with the receiver by then. ThreadSanitizer reports such a late touch; the rounds give the
+// schedules where the handing thread is slow their chance.
+constexpr int kHandOverRounds = 200;
+
+TEST(BackgroundScheduler, MayBeDestroyedOnceTheTaskAnotherThreadHandedItHasRun) {
+  using HandOver = void (*)(BackgroundScheduler&, std::function<void()>, Cancellable&);
+  const std::pair<const char*, HandOver> handOvers[] = {
+      {"schedule", [](BackgroundScheduler& pool, std::function<void()> task, Cancellable&) {
+         pool.schedule(std::move(task));
+       }},
+      {"schedule after", [](BackgroundScheduler& pool, std::function<void()> task, Cancellable& timer) {
+         timer = pool.schedule(Duration(0), std::move(task));
+       }},
+  };
+  for (const auto& [name, handOver] : handOvers) {
+    SCOPED_TRACE(name);
+    for (int round = 0; round < kHandOverRounds; ++round) {
+      std::promise<void> ran;
+      Cancellable timer;
+      auto pool = std::make_unique<BackgroundScheduler>(1);
+      std::thread poster([&, handOver = handOver] { handOver(*pool, [&] { ran.set_value(); }, timer); });
+      const auto status = ran.get_future().wait_for(std::chrono::seconds(10));
+      pool.reset();
+      poster.join();
+      ASSERT_EQ(status, std::future_status::ready);
+    }
+  }
+}
+
+TEST(MainQueue, MayBeDestroyedOnceRunReturnsWhileTheThreadThatEndedItReturns) {
+  using HandOver = void (*)(MainQueue&, Cancellable&);
+  const std::pair<const char*, HandOver> handOvers[] = {
+      {"post", [](MainQueue& queue, Cancellable&) { queue.post([&queue] { queue.stop(); }); }},
+      {"schedule", [](MainQueue& queue, Cancellable& timer) {
+         timer = queue.schedule(Duration(0), [&queue] { queue.stop(); });
+       }},
+      {"stop", [](MainQueue& queue, Cancellable&) { queue.stop(); }},
+  };
+  for (const auto& [name, handOver] : handOvers) {
+    SCOPED_TRACE(name);
+    for (int round = 0; round < kHandOverRounds; ++round) {
+      Cancellable timer;
+      auto queue = std::make_unique<MainQueue>();
+      auto watchdog = queue->schedule(Duration(20), [&] { ADD_FAILURE() << "run() did not stop"; queue->stop(); });
+      std::thread other([&, handOver = handOver] { handOver(*queue, timer); });
+      queue->run();
+      watchdog.cancel();
+      queue.reset();
+      other.join();
+    }
+  }
 }
 
 TEST(ImmediateScheduler, RunsEverythingInlineOnce) {
