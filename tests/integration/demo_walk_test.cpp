@@ -25,6 +25,7 @@
 #include "sandbox/fake_platform.hpp"
 #include "support/configuration_scope.hpp"
 #include "support/resolver_scope.hpp"
+#include "support/scratch_folder.hpp"
 #include "walk.hpp"
 #include "walk_page.hpp"
 #include "walk_processes.hpp"
@@ -94,15 +95,7 @@ std::vector<std::string> namesIn(const fs::path& folder) {
   return names;
 }
 
-// A folder of its own for one test, removed with it.
-struct ScratchWalkFolder {
-  fs::path path = fs::temp_directory_path() / ("tivaro-walk-folder-" + platform::uuidString());
-  ScratchWalkFolder() { fs::create_directories(path); }
-  ~ScratchWalkFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
+using testing::ScratchFolder;
 
 class DemoWalkTest : public ::testing::Test {
  protected:
@@ -458,7 +451,8 @@ TEST(WalkGroupsTest, EveryJourneyIsWalkedOnce) {
 // Each journey's process numbers its screens from 1 in a folder of its own; gathered, they read as
 // one walk: numbered on across the journeys in walk order, each picture with its dump.
 TEST(WalkProcessesTest, GatherTheJourneysScreensInWalkOrder) {
-  const auto root = std::filesystem::temp_directory_path() / ("tivaro-gather-" + platform::uuidString());
+  ScratchFolder scratch("tivaro-gather-");
+  const auto& root = scratch.path;
   const auto first = root / ".journey-7";
   const auto second = root / ".journey-2";
   std::filesystem::create_directories(first);
@@ -486,7 +480,6 @@ TEST(WalkProcessesTest, GatherTheJourneysScreensInWalkOrder) {
   EXPECT_EQ(gathered[2].name, "session-expired");
   EXPECT_EQ(fileText(gathered[3].png), "001-j2-host-home");
   EXPECT_FALSE(std::filesystem::exists(first / "001-j7-host-home.png"));
-  std::filesystem::remove_all(root);
 }
 
 // The user's folder holds a picture of theirs and a file or folder of a name the walk writes that no
@@ -505,7 +498,7 @@ TEST(WalkFolderTest, StopsBeforeOverwritingWhatNoWalkWrote) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.name) + (c.folder ? " (a folder)" : ""));
-    ScratchWalkFolder scratch;
+    ScratchFolder scratch("tivaro-walk-folder-");
     const auto& output = scratch.path;
     std::ofstream(output / kUsersPicture, std::ios::binary) << kUsersPictureBytes;
     ASSERT_TRUE(demo::recordWalkFile(output, "001-j1-host-home.png"));
@@ -560,7 +553,7 @@ TEST_F(WalkFolderEntryTest, BothWalksStopOnAPageTheyDidNotWrite) {
 // interrupted walk left and a link in place of a picture (not what it leads to), and nothing else,
 // whatever else the record names.
 TEST(WalkFolderTest, ASecondWalkReplacesTheFirstWalksFilesAndOnlyThose) {
-  ScratchWalkFolder scratch;
+  ScratchFolder scratch("tivaro-walk-folder-");
   const auto output = scratch.path / "pictures";
   const auto elsewhere = scratch.path / "elsewhere.png";
   fs::create_directories(output);

@@ -12,27 +12,15 @@
 #include <thread>
 #include <vector>
 
-#include "platform/data/uuid.hpp"
 #include "platform/ui/font_cache.hpp"
+#include "support/scratch_folder.hpp"
 
 namespace tivaro::platform {
 namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of its own for one test, removed with it.
-struct ScratchFolder {
-  fs::path path = fs::temp_directory_path() / ("tivaro-font-cache-" + uuidString());
-  // Owner-only whatever the umask: the cache refuses a folder above it that others may write into.
-  ScratchFolder() {
-    fs::create_directories(path);
-    fs::permissions(path, fs::perms::owner_all);
-  }
-  ~ScratchFolder() {
-    std::error_code ignored;
-    fs::remove_all(path, ignored);
-  }
-};
+using testing::ScratchFolder;
 
 std::string fileBytes(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -59,7 +47,7 @@ ino_t inodeOf(const fs::path& path) {
 const std::string kFont = std::string("OTTO\0\x0b\0\x80", 8) + std::string(200'000, 'g') + "end";
 
 TEST(FontCache, KeepsAFolderPerFontForLaterProcesses) {
-  ScratchFolder scratch;
+  ScratchFolder scratch("tivaro-font-cache-");
   const auto cache = FontCache::at(scratch.path / "fonts");
   ASSERT_TRUE(cache);
   EXPECT_EQ(fs::status(cache->root()).permissions() & fs::perms::all, fs::perms::owner_all);
@@ -115,7 +103,7 @@ TEST(FontCache, ReplacesAFolderItCannotTrust) {
       {"an empty folder", [](const fs::path& folder, const fs::path&) { fs::remove(folder / "Face.otf"); }},
   };
   for (const auto& c : cases) {
-    ScratchFolder scratch;
+    ScratchFolder scratch("tivaro-font-cache-");
     const auto cache = FontCache::at(scratch.path / "fonts");
     ASSERT_TRUE(cache);
     const auto folder = cache->folderFor("Face.otf", kFont);
@@ -132,7 +120,7 @@ TEST(FontCache, ReplacesAFolderItCannotTrust) {
 }
 
 TEST(FontCache, RefusesARootOthersCouldChangeAndNamesThatAreNoFileName) {
-  ScratchFolder scratch;
+  ScratchFolder scratch("tivaro-font-cache-");
   fs::create_directory(scratch.path / "private");
   fs::permissions(scratch.path / "private", fs::perms::owner_all);
   fs::create_directory_symlink(scratch.path / "private", scratch.path / "link");
@@ -182,7 +170,7 @@ TEST(FontCache, RefusesACacheBelowAFolderOthersMayWriteInto) {
       {"private folders", fs::perms::owner_all, "cache/tivaro-sdk/fonts", true},
   };
   for (const auto& c : cases) {
-    ScratchFolder scratch;
+    ScratchFolder scratch("tivaro-font-cache-");
     const auto top = makeFolder(scratch.path, "top", c.top);
     const auto cache = FontCache::at(top / c.below);
     EXPECT_EQ(cache.has_value(), c.accepted) << c.what;
@@ -195,7 +183,7 @@ TEST(FontCache, RefusesACacheBelowAFolderOthersMayWriteInto) {
 // The cache is checked and used by its resolved path, so a link on the way counts for where it
 // leads, and whoever may change the link later changes nothing the cache uses.
 TEST(FontCache, ChecksAndKeepsThePathItsLinksLeadTo) {
-  ScratchFolder scratch;
+  ScratchFolder scratch("tivaro-font-cache-");
   const auto real = makeFolder(scratch.path, "real", fs::perms::owner_all);
   const auto shared = makeFolder(scratch.path, "shared", fs::perms::all);
   makeFolder(shared, "inner", fs::perms::owner_all);
@@ -214,7 +202,7 @@ TEST(FontCache, ChecksAndKeepsThePathItsLinksLeadTo) {
 
 // Folders the cache makes above itself pass its own check whatever the umask.
 TEST(FontCache, MakesTheMissingFoldersAboveItOwnerOnly) {
-  ScratchFolder scratch;
+  ScratchFolder scratch("tivaro-font-cache-");
   const mode_t before = umask(002);
   const auto cache = FontCache::at(scratch.path / "cache" / "tivaro-sdk" / "fonts");
   umask(before);
@@ -227,7 +215,7 @@ TEST(FontCache, MakesTheMissingFoldersAboveItOwnerOnly) {
 // The user's cache below a folder others may write into is no cache: the fonts go to a temporary
 // copy instead.
 TEST(FontCache, UserCacheBelowAFolderOthersMayWriteIntoIsNone) {
-  ScratchFolder scratch;
+  ScratchFolder scratch("tivaro-font-cache-");
   const auto shared = makeFolder(scratch.path, "shared", fs::perms::all);
   const char* saved = std::getenv("XDG_CACHE_HOME");
   const std::optional<std::string> before = saved ? std::optional<std::string>(saved) : std::nullopt;
@@ -246,7 +234,7 @@ TEST(FontCache, UserCacheBelowAFolderOthersMayWriteIntoIsNone) {
 }
 
 TEST(FontCache, ProcessesMakingTheSameFolderAtOnceAllHaveIt) {
-  ScratchFolder scratch;
+  ScratchFolder scratch("tivaro-font-cache-");
   constexpr int kMakers = 8;
   std::vector<std::optional<fs::path>> folders(kMakers);
   std::vector<std::thread> makers;
